@@ -1,0 +1,87 @@
+// Public face of the compiler library: one compilation from a document's text to an image.
+// The caller (IDE or command line) fills a CompileRequest and implements CompileHost.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarnwick {
+
+enum class Target { Cartridge, BootCD, CDProgram };
+
+// Values that replace what the settings file says (command-line flags).
+struct OptionOverrides {
+    std::optional<Target> target;
+    std::optional<bool> labelCheck;   // true: run the label pre-pass
+    std::optional<bool> ignoreScd;
+    std::optional<bool> keepAsm;      // keep basic.s after assembling
+    std::optional<bool> binToFolder;  // copy the image next to the source
+};
+
+struct CompileRequest {
+    std::string documentText;            // the editor text (CR LF, LF or CR line ends)
+    std::string fileName;                // the document's path; may be empty for an untitled one
+    bool uniqueFileName = false;         // the document has a file name of its own
+    bool checkOnly = false;              // compile without assembling; keep the tables
+    std::filesystem::path workFolder;    // basic.s, basicstr.s, basicdat.s, basicasm.cni, image
+    std::filesystem::path settingsPath;  // settings.ini
+    std::filesystem::path assemblerPath; // empty: snasm68k beside the running program
+    OptionOverrides overrides;
+};
+
+enum class MessageIcon { None, Critical, Exclamation, Information };
+
+// One compile error as the user sees it.
+struct CompileError {
+    std::string sourceFile;   // the main document's path, or the included file's path
+    int line = 0;             // 1-based line in that file
+    std::string message;      // the message text alone, e.g. "Data types don't match!"
+    std::string boxText;      // the whole "ERROR:" ... text of the message box (CR LF inside)
+};
+
+// What the compiler needs from the program that runs it.
+class CompileHost {
+public:
+    virtual ~CompileHost() = default;
+    // The "Compile Error" message box; the compilation stops after it.
+    virtual void ShowCompileError(const CompileError& error) = 0;
+    // Any other message box of the compiler: reports, "SNASM68K.EXE?", "UnSuccessfully Compiled".
+    virtual void ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon) = 0;
+    // The position box / status line text ("Compiling Line 20").
+    virtual void SetStatus(const std::string& /*text*/) {}
+    // Called once per source line and while waiting for the assembler.
+    virtual void Yield() {}
+    // The assembler's captured console output (the assembler-output window).
+    virtual void ShowAssemblerOutput(const std::string& /*text*/) {}
+};
+
+// What a compilation leaves behind for its caller and the tool windows.
+struct CompileResult {
+    bool compileFailed = false;     // a compile error was reported
+    bool compileSucceeded = false;  // an image exists and may be started
+    std::filesystem::path runTarget;      // full path of the image to start
+    std::filesystem::path imagePath;      // the produced image (also set for a CD program)
+    std::string assemblerOutput;
+    // Tables read by the memory report and the CD program list.
+    std::vector<std::string> variableNames;   // index 0 is the placeholder ""
+    std::vector<std::int32_t> variableSizes;  // parallel to variableNames
+    std::uint32_t variableBase = 0xFF002A;
+    std::uint32_t heapStart = 0;
+    bool externalSram = false;
+    std::uint32_t sramAddress = 0x200000;
+    std::uint32_t sramSize = 16384;
+    std::string sramMode = "BOTH";
+    std::vector<std::string> cdProgramFiles;  // index 0 is the placeholder ""
+};
+
+CompileResult CompileProgram(const CompileRequest& request, CompileHost& host);
+
+// The lines of the memory window for a check-only compilation's result, in table order.
+std::vector<std::string> MemoryReportLines(const CompileResult& result);
+
+// The folder of the running executable ("the application directory").
+std::filesystem::path ApplicationDirectory();
+
+}  // namespace tarnwick

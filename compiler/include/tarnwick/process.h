@@ -1,0 +1,22 @@
+// Starting outside programs with an argument vector (never through a shell).
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarnwick {
+
+struct CapturedRun {
+    bool started = false;   // the program could be started at all
+    int exitCode = -1;
+    std::string output;     // stdout and stderr together, lines joined with CR LF
+};
+
+// Runs the program in the folder and waits for it, calling poll about every 100 ms.
+CapturedRun RunCaptured(const std::vector<std::string>& argv, const std::filesystem::path& folder,
+                        const std::function<void()>& poll = {});
+// Starts the program and leaves it running; false when it cannot be started.
+bool StartDetached(const std::vector<std::string>& argv, const std::filesystem::path& folder);
+
+}  // namespace tarnwick

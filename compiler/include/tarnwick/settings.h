@@ -1,0 +1,19 @@
+// The one settings file (INI layout, case-insensitive sections and keys).
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace tarnwick {
+
+inline constexpr const char* kYes = "YESPLEASE";
+inline constexpr const char* kNo = "HELLNO";
+
+// The key's value, at most 254 characters; "" when the file, section or key is missing.
+std::string ReadSetting(const std::filesystem::path& file, const std::string& section, const std::string& key);
+// Creates the file, section and key as needed and replaces the value.
+void WriteSetting(const std::filesystem::path& file, const std::string& section, const std::string& key,
+                  const std::string& value);
+// settings.ini beside the program, or $XDG_CONFIG_HOME/tarnwick/settings.ini when that folder is read-only.
+std::filesystem::path DefaultSettingsPath();
+
+}  // namespace tarnwick

@@ -1,0 +1,1 @@
+; Tarnwick runtime library: start-up, interrupts and the routines generated code calls.
