@@ -1,0 +1,1 @@
+; 32-bit multiplication and division, random numbers, block copies.

@@ -1,1 +1,0 @@
-; Tarnwick runtime library: start-up, interrupts and the routines generated code calls.

@@ -1,0 +1,1 @@
+; Text console: characters, numbers, strings, cursor, scrolling, on-screen input.

@@ -1,0 +1,1 @@
+; Colours, tiles and sprites.

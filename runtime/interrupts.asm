@@ -1,0 +1,1 @@
+; Interrupt dispatch, exception screens, TRAP and breakpoint screens.

@@ -1,0 +1,1 @@
+; Joypad reading and pad-driven waits.

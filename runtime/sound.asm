@@ -1,0 +1,1 @@
+; PSG sound and frame timing.

@@ -1,0 +1,1 @@
+; Cold start; falls into the generated program at its last label.

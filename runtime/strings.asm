@@ -1,0 +1,1 @@
+; String heap routines, comparisons and number conversions.
