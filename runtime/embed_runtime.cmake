@@ -1,6 +1,6 @@
 # Joins the runtime sources and writes them as a C++ byte array (a raw string literal would hit
 # compiler limits on long texts and trip over any character sequence).
-string(REPLACE "|" ";" INPUTS "${INPUTS}")
+string(REPLACE "::" ";" INPUTS "${INPUTS}")
 set(text "")
 foreach(input IN LISTS INPUTS)
   file(READ ${input} part HEX)
