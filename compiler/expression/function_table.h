@@ -1,0 +1,31 @@
+// The built-in functions: one row per function, looked up by the expression compiler when a
+// name is followed by "(". The rows live in functions_table.cpp, the generators in
+// functions_*.cpp (one file per function family).
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "pipeline/compile_state.h"
+
+namespace tarnwick {
+
+// A function's code generator. argumentText is the text between the parentheses (also in
+// state.ArgumentText). INTEGER and LONG functions leave their value in d2 (the expression
+// compiler has saved d0/d1/d4 around the call); string functions append their result at a5
+// (called with no register saving). On an error: report it and return.
+using FunctionGenerator = void (*)(CompileState& state, const std::string& argumentText);
+
+struct FunctionRow {
+    std::string_view name;         // upper case, with its suffix: "MID$", "PEEK", "NOT&"
+    std::string_view resultClass;  // "INTEGER_FUN", "LONG_FUN" or "STRING_FUN"
+    FunctionGenerator generator;   // nullptr while not built: the name is then unknown
+};
+
+// All rows, in table order.
+std::span<const FunctionRow> FunctionRows();
+
+// The row whose name equals upperName (with suffix) and whose generator exists; nullptr otherwise.
+const FunctionRow* FindFunction(std::string_view upperName);
+
+}  // namespace tarnwick

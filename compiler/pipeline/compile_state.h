@@ -1,0 +1,183 @@
+// The whole state of one compilation in one object: the driver, the normaliser, the expression
+// compiler and every statement generator read and write these fields. Field names follow the
+// dialect's documentation so that a generator reads like its description.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "tarnwick/compiler.h"
+
+namespace tarnwick {
+
+// An ordered table of names with a hash index beside it. Index 0 is the placeholder entry that
+// lookups never compare; additions append; order is declaration order.
+class NameTable {
+public:
+    NameTable() { Reset(); }
+    void Reset();
+    // 1-based index of the name, or 0 when absent (the placeholder is never matched).
+    std::size_t IndexOf(std::string_view name) const;
+    bool Contains(std::string_view name) const { return IndexOf(name) != 0; }
+    void Add(std::string name);  // no duplicate test: callers test first
+    std::size_t size() const { return entries_.size(); }
+    std::size_t LastIndex() const { return entries_.size() - 1; }
+    const std::string& operator[](std::size_t i) const { return entries_[i]; }
+    const std::vector<std::string>& Entries() const { return entries_; }
+
+private:
+    std::vector<std::string> entries_;
+    std::unordered_map<std::string, std::size_t> index_;  // first index of each name
+};
+
+// A generated text file (basic.s, basicstr.s, basicdat.s): lines end in CR LF. When a capture
+// string is attached (tests, `asm` of the command line), everything written is copied there too.
+class OutputFile {
+public:
+    bool Open(const std::filesystem::path& path);  // replaces an older file; false on failure
+    void WriteLine(std::string_view text);         // text + CR LF
+    void Close();
+    bool IsOpen() const { return stream_.is_open(); }
+    const std::filesystem::path& Path() const { return path_; }
+    std::string* capture = nullptr;
+
+private:
+    std::ofstream stream_;
+    std::filesystem::path path_;
+};
+
+// One open WHILE block.
+struct WhileEntry {
+    std::int32_t number = 0;
+    std::string condition;
+};
+// One open IF block; elseTaken: 0 = the false-branch label is still owed, 1 = already placed.
+struct IfEntry {
+    std::int32_t number = 0;
+    std::int32_t elseTaken = 0;
+};
+// One open FOR loop.
+struct ForEntry {
+    std::int32_t number = 0;
+    std::string variableSymbol;  // "__INTEGER_" or "__LONG_" + name
+    std::string endValue;        // expression text
+    std::string stepValue;       // expression text ("" when no STEP)
+};
+
+inline constexpr int kTokenSlots = 101;
+inline constexpr int kMaxBlockDepth = 20;
+
+struct CompileState {
+    // --- caller and output ---
+    CompileHost* Host = nullptr;
+    std::filesystem::path WorkFolder;
+    std::string DocumentPath;     // the main document's file name ("" for an untitled one)
+    OutputFile CodeFile;          // basic.s
+    OutputFile StringFile;        // basicstr.s (string constants)
+    OutputFile DataFile;          // basicdat.s (DATA area)
+    bool KeepAsm = false;         // AsmOutput
+
+    // --- driver ---
+    std::string CodeBuffer;       // generated text not yet written to basic.s
+    bool CompileFailed = false;
+    bool CheckOnly = false;
+    std::vector<std::string> SourceLines;
+    std::int32_t SourceLineCount = 0;
+    std::int32_t LineNumber = 0;  // while a line compiles: its 1-based number
+    std::string CurrentLine;
+    std::int32_t ProgressCount = 0;
+    bool CompileSucceeded = false;
+    std::string RunTarget;
+    std::uint32_t HeapStart = 0;
+
+    // --- the current line (normaliser) ---
+    std::array<std::string, kTokenSlots> Tokens;
+    std::int32_t TokenIndex = 0;
+    std::int32_t LastToken = -1;
+    std::string LineLabel;
+
+    // --- symbol tables ---
+    NameTable LabelTable;
+    NameTable VariableNames;                  // storage labels: "__INTEGER_x", ...
+    std::vector<std::int32_t> VariableSizes{0};  // parallel to VariableNames
+    NameTable ConstantNames;                  // upper-cased, without "#"
+    std::vector<double> ConstantValues{0};    // parallel to ConstantNames
+
+    // --- options and target ---
+    bool LabelsPrechecked = false;
+    bool TargetCartridge = true;
+    bool TargetBootCD = false;
+    bool TargetCDProgram = false;
+    std::string TargetExtension = ".bin";
+    bool IgnoreScd = false;
+    std::string SourceFolder;       // ends in "/"
+    std::string SourceFolderShort;  // ends in "/" (the same path on this platform)
+    std::string ProgramTitle = " Game";
+    std::string StringSize = "128";
+    std::uint32_t VariableBase = 0xFF002A;
+    std::uint32_t CodeOrigin = 0x200000;
+    bool ExternalSram = false;
+    std::uint32_t SramAddress = 0x200000;
+    std::uint32_t SramSize = 16384;
+    std::string SramMode = "BOTH";
+    bool VarCaseOff = false;
+
+    // --- INCLUDE ---
+    bool InInclude = false;
+    std::string IncludeName;
+    std::int32_t IncludeReturnLine = 0;
+
+    // --- block structure (IF / WHILE / FOR) ---
+    std::int32_t IfCount = 0;
+    std::int32_t IfDepth = 0;
+    std::int32_t ElseIfCount = 0;
+    std::int32_t ElseIfMarker = 0;
+    std::int32_t WhileCount = 0;
+    std::int32_t WhileDepth = 0;
+    std::int32_t ForCount = 0;
+    std::int32_t ForDepth = 0;
+    std::array<WhileEntry, kMaxBlockDepth + 1> WhileStack{};
+    std::array<IfEntry, kMaxBlockDepth + 1> IfStack{};
+    std::array<ForEntry, kMaxBlockDepth + 1> ForStack{};
+
+    // --- text collected for the end of the program ---
+    std::string LibraryIncludes;  // LIBRARY / INCASM
+    std::string CdProgramText;    // ADDSCD
+
+    // --- expression compiler ---
+    std::string ArgumentText;     // text between the parentheses being compiled
+    bool WholeValueResult = true;
+    std::int32_t StringConstantCount = 0;
+    std::int32_t ExpressionDepth = 0;  // nesting guard for sub-expressions
+
+    // --- generator state that lives for one compilation ---
+    std::int32_t AsmLabelCount = 0;
+    std::int32_t CdProgramCount = 0;
+    bool CdCommandsUsed = false;
+    bool AddScdUsed = false;
+    bool HScrollByCell = false;
+    std::vector<std::string> CdProgramFiles{""};
+
+    // --- further counters and stacks of statement families -------------------------------
+    // (families add their own fields here, each with a one-line comment and its start value;
+    //  ResetCompileState in driver.cpp value-initialises the whole object, so a default
+    //  member initialiser is the start value)
+
+    // --- end of the family section ------------------------------------------------------
+};
+
+// Appends text + CR LF to CodeBuffer (the instruction lines are written "\tjsr\tprint_cr").
+void EmitLine(CompileState& state, std::string_view text);
+// One line (text + CR LF) of basicdat.s / basicstr.s.
+void WriteDataLine(CompileState& state, std::string_view text);
+void WriteStringLine(CompileState& state, std::string_view text);
+
+// The numeric value of StringSize (the bytes of a string variable).
+std::int32_t StringSizeBytes(const CompileState& state);
+
+}  // namespace tarnwick

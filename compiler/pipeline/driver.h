@@ -1,0 +1,42 @@
+// Internal entry points of the compile driver, for the command line's `asm` mode, tests and
+// the benchmark: a compilation whose generated files are also handed back as text.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pipeline/compile_state.h"
+#include "tarnwick/compiler.h"
+
+namespace tarnwick {
+
+// The text of the three generated files, exactly as written (CR LF line ends).
+struct GeneratedText {
+    std::string code;     // basic.s
+    std::string strings;  // basicstr.s
+    std::string data;     // basicdat.s
+};
+
+// How far the driver goes after the variables are allocated.
+enum class CompileStop {
+    Normal,       // as the request says: check-only deletes the files, otherwise assemble
+    BeforeAssembly,  // write the complete basic.s (with the target tail) and keep the files; no assembler
+};
+
+// CompileProgram with the generated text copied into *text (may be nullptr).
+CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost& host, GeneratedText* text,
+                                      CompileStop stop = CompileStop::Normal);
+
+
+// Runs one already-normalised line's statements (TokenIndex .. LastToken) through the dispatch;
+// used by the driver and by generator tests that build a state by hand.
+void CompileStatements(CompileState& state);
+
+// Normalises one line into state.Tokens / state.LineLabel; returns the last token index or -1.
+int NormaliseLine(CompileState& state, const std::string& line);
+
+// Splits a text into lines at CR LF, LF or a lone CR; the element after the final line end is
+// kept (empty), as the driver's line count expects.
+std::vector<std::string> SplitSourceLines(std::string_view text);
+
+}  // namespace tarnwick
