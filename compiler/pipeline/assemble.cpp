@@ -1,0 +1,293 @@
+// The assembly step: the target's tail, the runtime library file, the assembler run, the check
+// of the image, the header patches, the copy beside the source and the final report.
+#include "pipeline/assemble.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "tarnwick/process.h"
+#include "tarnwick/runtime_text.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kCaption = "Compile...";
+constexpr const char* kAssemblerName = "snasm68k";
+constexpr const char* kAssemblerPage = "https://tarnwick.org/snasm68k";
+
+// One row per target: how it is named, assembled, finished and reported.
+struct TargetRow {
+    Target target;
+    const char* symbol;      // the assembler symbol that selects the runtime's section
+    const char* extension;
+    const char* reportHead;
+};
+
+constexpr std::array<TargetRow, 3> kTargets{{
+    {Target::Cartridge, "SegaCart", ".bin", "Successfully Compiled for a Sega Cartridge!"},
+    {Target::BootCD, "SegaCD", ".iso", "Successfully Compiled for a Sega Boot CD!"},
+    {Target::CDProgram, "SegaCDProg", ".scd", "Successfully Compiled for a Sega CD program!"},
+}};
+
+const TargetRow& RowOf(Target target) {
+    for (const auto& row : kTargets)
+        if (row.target == target) return row;
+    return kTargets[0];
+}
+
+// The temporary sources of a compilation; basic.s is handled apart because it may be kept.
+constexpr std::array<const char*, 4> kTemporaryFiles{"basicorg.asm", "basicdat.s", "basicstr.s", "basicasm.cni"};
+
+// Header fields of the images.
+constexpr std::uint32_t kCartridgeNameOffset = 0x150;
+constexpr std::size_t kCartridgeNameLength = 48;
+constexpr std::uint32_t kSramFieldsOffset = 0x1B0;
+constexpr std::uint32_t kBootCdNameOffset = 0x120;
+constexpr std::size_t kBootCdNameLength = 96;
+constexpr double kClusterBytes = 262144;
+
+struct SramModeRow {
+    const char* mode;
+    std::uint8_t type;
+    std::uint32_t bytesPerUnit;  // EVEN and ODD use every other byte
+};
+constexpr std::array<SramModeRow, 3> kSramModes{{{"EVEN", 0xF0, 2}, {"ODD", 0xF8, 2}, {"BOTH", 0xE0, 1}}};
+
+const SramModeRow& SramModeOf(const std::string& mode) {
+    for (const auto& row : kSramModes)
+        if (mode == row.mode) return row;
+    return kSramModes[2];
+}
+
+// Decimal with a blank before a number that is not negative and no zero before the point.
+std::string ReportNumber(double number) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", number);
+    std::string digits = buffer;
+    const bool negative = digits.front() == '-';
+    if (negative) digits.erase(0, 1);
+    if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
+    return (negative ? "-" : " ") + digits;
+}
+
+std::string HexDigits(std::uint32_t value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%X", value);
+    return buffer;
+}
+
+bool AppendText(const fs::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    out << text;
+    return bool(out);
+}
+
+bool WriteText(const fs::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    return bool(out);
+}
+
+// Each piece is written as one line: the text and CR LF.
+std::string TailText(const AssemblyJob& job) {
+    std::vector<std::string> lines{"__DATA_Pendcode:"};
+    switch (job.target) {
+        case Target::Cartridge:
+            break;
+        case Target::BootCD:
+            lines.push_back("__end_segacd:");
+            lines.push_back("\tds.b\t262144-(__end_segacd-__initialize_reset_start)");
+            lines.push_back(job.cdProgramText);
+            break;
+        case Target::CDProgram:
+            lines.push_back(std::string("\t__END_CODE_:") + kCrLf);
+            break;
+    }
+    lines.push_back("\tEND");
+    std::string text;
+    for (const auto& line : lines) text += line + kCrLf;
+    return text;
+}
+
+std::string RuntimeFileText() {
+    std::string text(RuntimeLibraryText());
+    std::erase(text, '\0');
+    return text;
+}
+
+std::vector<std::string> AssemblerCommand(const AssemblyJob& job) {
+    const TargetRow& row = RowOf(job.target);
+    return {job.assemblerPath.string(), "-p", "-dmax", "18", "-e", row.symbol,
+            std::string("basic.s,basic") + row.extension};
+}
+
+// What tells a fresh image from one an earlier compilation left behind.
+struct StaleImage {
+    bool present = false;
+    fs::file_time_type writeTime{};
+};
+
+// Removes an earlier image so that only a fresh one can count as success.
+StaleImage RemoveOldImage(const fs::path& image) {
+    std::error_code error;
+    StaleImage stale;
+    if (!fs::exists(image, error)) return stale;
+    if (fs::remove(image, error)) return stale;
+    stale.present = true;
+    stale.writeTime = fs::last_write_time(image, error);
+    return stale;
+}
+
+bool FreshImageExists(const fs::path& image, const StaleImage& stale) {
+    std::error_code error;
+    if (!fs::is_regular_file(image, error)) return false;
+    return !stale.present || fs::last_write_time(image, error) != stale.writeTime;
+}
+
+void PutBytes(std::fstream& file, std::uint32_t offset, const std::string& bytes) {
+    file.seekp(offset);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string BigEndian(std::uint32_t value) {
+    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+std::string FitField(std::string text, std::size_t length, bool padWithBlanks) {
+    if (text.size() > length) text.resize(length);
+    if (padWithBlanks) text.resize(length, ' ');
+    return text;
+}
+
+void PatchCartridge(const AssemblyJob& job, std::fstream& image) {
+    PutBytes(image, kCartridgeNameOffset, FitField("Tarnwick" + job.programTitle, kCartridgeNameLength, false));
+    if (!job.externalSram) return;
+    const SramModeRow& mode = SramModeOf(job.sramMode);
+    const std::uint32_t end = job.sramAddress + mode.bytesPerUnit * job.sramSize;
+    PutBytes(image, kSramFieldsOffset,
+             std::string("RA") + char(mode.type) + char(0x20) + BigEndian(job.sramAddress) + BigEndian(end));
+}
+
+void PatchBootCd(const AssemblyJob& job, std::fstream& image) {
+    PutBytes(image, kBootCdNameOffset, FitField("Tarnwick" + job.programTitle, kBootCdNameLength, true));
+}
+
+void PatchHeader(const AssemblyJob& job, const fs::path& imagePath) {
+    if (job.target == Target::CDProgram) return;
+    std::fstream image(imagePath, std::ios::binary | std::ios::in | std::ios::out);
+    if (!image) return;
+    if (job.target == Target::Cartridge) PatchCartridge(job, image);
+    if (job.target == Target::BootCD) PatchBootCd(job, image);
+}
+
+// The document's path with its extension replaced (or appended when it has none).
+fs::path CopyPathFor(const std::string& documentPath, const char* extension) {
+    return fs::path(documentPath).replace_extension(extension);
+}
+
+// Copies the image beside the source; the copy's path, or "" when no copy was made.
+fs::path CopyBesideSource(const AssemblyJob& job, const fs::path& image) {
+    if (!job.binToFolder || job.documentPath.empty()) return {};
+    const fs::path copy = CopyPathFor(job.documentPath, RowOf(job.target).extension);
+    std::error_code error;
+    // Never overwrite the document itself (a source that already carries the image's extension).
+    if (fs::weakly_canonical(copy, error) == fs::weakly_canonical(job.documentPath, error)) return {};
+    if (!fs::copy_file(image, copy, fs::copy_options::overwrite_existing, error)) return {};
+    return copy;
+}
+
+std::string ReportText(const AssemblyJob& job, const std::string& shownPath, std::uintmax_t size) {
+    const TargetRow& row = RowOf(job.target);
+    const double seconds = std::round(job.compileSeconds * 100) / 100;
+    const std::string amount = job.target == Target::BootCD
+                                   ? ReportNumber(double(size) / kClusterBytes) + " Clusters"
+                                   : ReportNumber(double(size)) + " bytes";
+    return std::string(row.reportHead) + kCrLf + shownPath + " -" + amount + kCrLf + "Compilation Time:" +
+           ReportNumber(seconds) + " Seconds";
+}
+
+void ReportFailure(CompileHost& host, const std::string& output) {
+    host.ShowMessage(kCaption, std::string("UnSuccessfully Compiled :( !") + kCrLf + "Have a nice day",
+                     MessageIcon::Critical);
+    host.ShowAssemblerOutput(output);
+}
+
+void FinishImage(const AssemblyJob& job, const fs::path& image, CompileHost& host, CompileResult& result) {
+    const TargetRow& row = RowOf(job.target);
+    PatchHeader(job, image);
+    std::string shownPath = std::string("basic") + row.extension;
+    result.runTarget = image;
+    result.imagePath = image;
+    const fs::path copy = CopyBesideSource(job, image);
+    if (!copy.empty()) {
+        shownPath = copy.string();
+        result.runTarget = copy;
+        result.imagePath = copy;
+    }
+    std::error_code error;
+    const auto size = fs::file_size(result.imagePath, error);
+    host.ShowMessage(kCaption, ReportText(job, shownPath, error ? 0 : size), MessageIcon::None);
+    // A CD program is loaded by a boot CD; it cannot be started on its own.
+    result.compileSucceeded = job.target != Target::CDProgram;
+}
+
+}  // namespace
+
+fs::path ResolveAssemblerPath(const CompileRequest& request) {
+    if (!request.assemblerPath.empty()) return request.assemblerPath;
+    return ApplicationDirectory() / kAssemblerName;
+}
+
+bool AssemblerPresent(const fs::path& assemblerPath) {
+    std::error_code error;
+    return fs::is_regular_file(assemblerPath, error) && access(assemblerPath.c_str(), X_OK) == 0;
+}
+
+void ShowAssemblerMissing(CompileHost& host) {
+    host.ShowMessage("SNASM68K.EXE?",
+                     std::string("snasm68k.exe needs to be in the application directory") + kCrLf +
+                         "If you don't have snasm68k, download it at " + kAssemblerPage,
+                     MessageIcon::Critical);
+}
+
+void DeleteGeneratedFiles(const fs::path& workFolder, bool keepAsm) {
+    std::error_code error;
+    for (const char* name : kTemporaryFiles) fs::remove(workFolder / name, error);
+    if (!keepAsm) fs::remove(workFolder / "basic.s", error);
+}
+
+void AssembleImage(const AssemblyJob& job, CompileHost& host, CompileResult& result) {
+    result.compileSucceeded = false;
+    if (!AssemblerPresent(job.assemblerPath)) {
+        ShowAssemblerMissing(host);
+        DeleteGeneratedFiles(job.workFolder, job.keepAsm);
+        return;
+    }
+    const fs::path& work = job.workFolder;
+    WriteText(work / "basicasm.cni", RuntimeFileText());
+    AppendText(work / "basic.s", TailText(job));
+    if (job.target == Target::CDProgram)
+        WriteText(work / "basicorg.asm", "\tORG\t$" + HexDigits(job.codeOrigin) + kCrLf);
+
+    const fs::path image = work / (std::string("basic") + RowOf(job.target).extension);
+    const StaleImage stale = RemoveOldImage(image);
+    const CapturedRun run = RunCaptured(AssemblerCommand(job), work, [&host] { host.Yield(); });
+    result.assemblerOutput = run.started ? run.output : "Could not start " + job.assemblerPath.string();
+    const bool assembled = run.started && FreshImageExists(image, stale);
+    DeleteGeneratedFiles(work, job.keepAsm);
+    if (!assembled) {
+        ReportFailure(host, result.assemblerOutput);
+        return;
+    }
+    FinishImage(job, image, host, result);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,208 @@
+// The settings file: an INI text read and written one key at a time.
+// Sections and keys match without regard to case; a write replaces the whole file through a
+// rename so that a crash or a full disk never leaves half a file behind.
+#include "tarnwick/settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "tarnwick/compiler.h"
+
+namespace tarnwick {
+namespace {
+
+// A value comes back through a 255-character buffer, so at most 254 characters survive.
+constexpr std::size_t kMaxValueLength = 254;
+
+struct IniText {
+    std::vector<std::string> lines;  // without their line ends
+    std::string lineEnd = "\n";      // the file's own line end, kept on rewrite
+};
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+IniText LoadIni(const std::filesystem::path& file) {
+    IniText ini;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return ini;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    const auto firstLf = text.find('\n');
+    if (firstLf != std::string::npos && firstLf > 0 && text[firstLf - 1] == '\r') ini.lineEnd = "\r\n";
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ini.lines.push_back(line);
+        start = end + 1;
+    }
+    return ini;
+}
+
+// The section name of a "[name]" line.
+bool SectionHeader(const std::string& line, std::string& name) {
+    const std::string trimmed = Trim(line);
+    if (trimmed.size() < 2 || trimmed.front() != '[') return false;
+    const auto close = trimmed.find(']');
+    if (close == std::string::npos) return false;
+    name = Trim(trimmed.substr(1, close - 1));
+    return true;
+}
+
+// The key and value of a "key=value" line; false for comments and other lines.
+bool KeyLine(const std::string& line, std::string& key, std::string& value) {
+    const std::string trimmed = Trim(line);
+    if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '[') return false;
+    const auto equals = trimmed.find('=');
+    if (equals == std::string::npos) return false;
+    key = Trim(trimmed.substr(0, equals));
+    value = Trim(trimmed.substr(equals + 1));
+    return true;
+}
+
+struct KeyPosition {
+    long sectionLine = -1;  // the "[section]" line
+    long lastLine = -1;     // the last non-empty line of that section
+    long keyLine = -1;      // the key's own line
+};
+
+// Finds the first section of that name holding the key, else the first section of that name.
+// Only the first section of a name grows when a key is added; later duplicates are still read.
+KeyPosition Locate(const IniText& ini, const std::string& section, const std::string& key) {
+    KeyPosition found;
+    bool inSection = false;
+    bool inFirst = false;
+    for (long i = 0; i < long(ini.lines.size()); ++i) {
+        std::string name, k, v;
+        if (SectionHeader(ini.lines[i], name)) {
+            inSection = SameName(name, section);
+            inFirst = inSection && found.sectionLine < 0;
+            if (inFirst) found.sectionLine = found.lastLine = i;
+            continue;
+        }
+        if (!inSection) continue;
+        if (KeyLine(ini.lines[i], k, v) && SameName(k, key)) {
+            found.keyLine = i;
+            return found;
+        }
+        if (inFirst && !Trim(ini.lines[i]).empty()) found.lastLine = i;
+    }
+    return found;
+}
+
+std::string SaveText(const IniText& ini) {
+    std::string text;
+    for (const auto& line : ini.lines) text += line + ini.lineEnd;
+    return text;
+}
+
+// Writes the text beside the file and renames it over the file in one step.
+bool ReplaceFile(const std::filesystem::path& file, const std::string& text) {
+    std::error_code error;
+    const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::filesystem::create_directories(folder, error);
+    std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += std::size_t(n);
+    }
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (ok) {
+        // Keep the old file's permissions; mkstemp creates 0600.
+        const auto status = std::filesystem::status(file, error);
+        const auto permissions = error ? std::filesystem::perms(0644) : status.permissions();
+        std::filesystem::permissions(pattern, permissions, error);
+        ok = std::rename(pattern.c_str(), file.c_str()) == 0;
+    }
+    if (!ok) unlink(pattern.c_str());
+    return ok;
+}
+
+// A line break or an "=" would let a value or a name write lines of its own into the file.
+bool SafeName(const std::string& name, bool isKey) {
+    if (name.find_first_of("\r\n") != std::string::npos) return false;
+    if (isKey && name.find('=') != std::string::npos) return false;
+    if (!isKey && name.find(']') != std::string::npos) return false;
+    return !Trim(name).empty();
+}
+
+std::string FirstLine(const std::string& value) {
+    return value.substr(0, value.find_first_of("\r\n"));
+}
+
+}  // namespace
+
+std::string ReadSetting(const std::filesystem::path& file, const std::string& section, const std::string& key) {
+    const IniText ini = LoadIni(file);
+    const KeyPosition position = Locate(ini, section, key);
+    if (position.keyLine < 0) return "";
+    std::string k, value;
+    KeyLine(ini.lines[position.keyLine], k, value);
+    if (value.size() > kMaxValueLength) value.resize(kMaxValueLength);
+    return value;
+}
+
+void WriteSetting(const std::filesystem::path& file, const std::string& section, const std::string& key,
+                  const std::string& value) {
+    if (!SafeName(section, false) || !SafeName(key, true)) return;
+    IniText ini = LoadIni(file);
+    const std::string line = key + "=" + FirstLine(value);
+    const KeyPosition position = Locate(ini, section, key);
+    if (position.keyLine >= 0) {
+        ini.lines[position.keyLine] = line;
+    } else if (position.sectionLine >= 0) {
+        ini.lines.insert(ini.lines.begin() + position.lastLine + 1, line);
+    } else {
+        if (!ini.lines.empty() && !Trim(ini.lines.back()).empty()) ini.lines.push_back("");
+        ini.lines.push_back("[" + section + "]");
+        ini.lines.push_back(line);
+    }
+    ReplaceFile(file, SaveText(ini));
+}
+
+std::filesystem::path DefaultSettingsPath() {
+    const auto folder = ApplicationDirectory();
+    if (access(folder.c_str(), W_OK) == 0) return folder / "settings.ini";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path base;
+    if (config && *config) {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::filesystem::path(home && *home ? home : "/tmp") / ".config";
+    }
+    return base / "tarnwick" / "settings.ini";
+}
+
+}  // namespace tarnwick
