@@ -1,0 +1,97 @@
+// Image builders for the emulator tests.
+#include "harness/image_builder.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "harness/child_process.h"
+#include "tarnwick/runtime_text.h"
+
+namespace tarnwick::emulator {
+namespace {
+
+constexpr int kToolTimeoutSeconds = 120;
+
+BuildResult ReadImage(const std::filesystem::path& path, const ChildRun& run) {
+    BuildResult result;
+    result.log = run.output;
+    if (run.timedOut) result.log += "\n(timed out)";
+    if (!run.started || run.timedOut || run.exitCode != 0 || !std::filesystem::exists(path)) return result;
+    const std::string bytes = ReadFileText(path);
+    result.image.assign(bytes.begin(), bytes.end());
+    result.ok = !result.image.empty();
+    return result;
+}
+
+std::string Hex(std::uint32_t value) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string text;
+    do {
+        text.insert(text.begin(), digits[value & 15]);
+        value >>= 4;
+    } while (value != 0);
+    return text;
+}
+
+}  // namespace
+
+std::string AssemblerPath() { return std::string(TARNWICK_BIN_DIR) + "/snasm68k"; }
+
+std::string WithCrLf(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            result += "\r\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (c == '\n') {
+            result += "\r\n";
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+BuildResult AssembleProgram(const std::string& driver, const AssembleOptions& options) {
+    TemporaryFolder folder("tarnwick-asm");
+    std::string runtime(RuntimeLibraryText());
+    runtime.erase(std::remove(runtime.begin(), runtime.end(), '\0'), runtime.end());
+    WriteFileText(folder.path() / "basicasm.cni", runtime);
+    std::string source = "\tinclude\tbasicasm.cni\r\n\r\n";
+    source += WithCrLf(driver);
+    if (!source.ends_with("\r\n")) source += "\r\n";
+    source += "forever:\r\n\tbra\tforever\r\n\r\n\r\n\tEVEN\r\n\r\n";
+    source += "HEAPSTART\tEQU\t$" + Hex(options.heapStart) + "\r\n";
+    source += "\tinclude\tbasicstr.s\r\n\tEVEN\r\n\r\n\tinclude\tbasicdat.s\r\n\tEVEN\r\n\r\n";
+    source += "__DATA_Pendcode:\r\n\tEND\r\n";
+    WriteFileText(folder.path() / "basic.s", source);
+    WriteFileText(folder.path() / "basicstr.s", "");
+    WriteFileText(folder.path() / "basicdat.s", "__DATASTART:\r\n" + WithCrLf(options.data));
+    const ChildRun run = RunChild({AssemblerPath(), "-p", "-dmax", "18", "-e", options.symbol, "basic.s,basic.bin"},
+                                  folder.path(), {}, kToolTimeoutSeconds);
+    return ReadImage(folder.path() / "basic.bin", run);
+}
+
+BuildResult CompileBasic(const std::string& basicSource) {
+    TemporaryFolder folder("tarnwick-basic");
+    WriteFileText(folder.path() / "program.twk", WithCrLf(basicSource));
+    const std::string tarnwick = std::string(TARNWICK_BIN_DIR) + "/tarnwick";
+    const ChildRun run = RunChild({tarnwick, "build", "program.twk", "--target", "cartridge", "--output", "program.bin",
+                                   "--settings", (folder.path() / "settings.ini").string()},
+                                  folder.path(), {}, kToolTimeoutSeconds);
+    return ReadImage(folder.path() / "program.bin", run);
+}
+
+BuildResult AssembleWithGnu(const std::string& source) {
+    TemporaryFolder folder("tarnwick-gas");
+    WriteFileText(folder.path() / "image.s", source);
+    ChildRun run = RunChild({"/usr/bin/m68k-linux-gnu-as", "-m68000", "--register-prefix-optional", "image.s", "-o", "image.o"},
+                            folder.path(), {}, kToolTimeoutSeconds);
+    if (run.exitCode != 0) return ReadImage(folder.path() / "missing", run);
+    run = RunChild({"/usr/bin/m68k-linux-gnu-ld", "-e", "0", "-Ttext=0", "--oformat", "binary", "image.o", "-o", "image.bin"},
+                   folder.path(), {}, kToolTimeoutSeconds);
+    return ReadImage(folder.path() / "image.bin", run);
+}
+
+}  // namespace tarnwick::emulator

@@ -1,0 +1,41 @@
+// Building cartridge images for the emulator tests: a BASIC program through the tarnwick command,
+// an assembly driver together with the runtime library through the bundled assembler, or a bare
+// GNU assembler source (for testing the harness itself without the runtime).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarnwick::emulator {
+
+struct BuildResult {
+    bool ok = false;
+    std::vector<std::uint8_t> image;
+    std::string log;   // the tool's output, for failure messages
+};
+
+struct AssembleOptions {
+    std::string symbol = "SegaCart";        // the target symbol given with -e
+    std::uint32_t heapStart = 0xFF1000;      // HEAPSTART (the compiler puts it after the variables)
+    std::string data;                        // lines after __DATASTART:
+};
+
+// The bundled assembler (TARNWICK_BIN_DIR/snasm68k).
+std::string AssemblerPath();
+
+// Writes basic.s the way the compiler lays it out (include of basicasm.cni, the driver's code
+// where generated code goes, the end loop, HEAPSTART, the data area, the tail) together with
+// basicasm.cni from the built-in runtime text, and runs "snasm68k -p -dmax 18 -e SegaCart".
+// Driver lines may end in LF; they are written with CR LF.
+BuildResult AssembleProgram(const std::string& driver, const AssembleOptions& options = {});
+
+// Compiles a BASIC source with the tarnwick command for the cartridge target.
+BuildResult CompileBasic(const std::string& basicSource);
+
+// Assembles a GNU-syntax 68000 source at origin 0 with m68k-linux-gnu-as and -ld.
+BuildResult AssembleWithGnu(const std::string& source);
+
+// The same text with every line ending in CR LF.
+std::string WithCrLf(const std::string& text);
+
+}  // namespace tarnwick::emulator
