@@ -1,0 +1,105 @@
+// The LONG functions: each leaves its value in d2. The expression compiler has saved d0, d1
+// and d4 around the call, so the generated code may use them.
+#include "expression/function_generators.h"
+#include "expression/functions_common.h"
+#include "pipeline/symbols.h"
+
+namespace tarnwick {
+namespace {
+
+// VARPTR& of a plain variable: its storage label, declared on first use like any operand.
+struct PlainVariableKind {
+    std::string_view operandClass;
+    std::string_view labelPrefix;
+};
+constexpr PlainVariableKind kPlainVariables[] = {
+    {operand_class::kStringVar, "__STRING_"},
+    {operand_class::kIntegerVar, "__INTEGER_"},
+    {operand_class::kLongVar, "__LONG_"},
+};
+
+std::int32_t StorageSize(const CompileState& state, std::string_view labelPrefix) {
+    if (labelPrefix == "__STRING_") return StringSizeBytes(state);
+    return labelPrefix == "__LONG_" ? 4 : 2;
+}
+
+// VARPTR& of an INTEGER or LONG array element: base + index * element size.
+void GenerateElementAddress(CompileState& state, const std::string& label, const std::string& index,
+                            std::string_view shift) {
+    if (IsNewVariable(state, label)) {
+        ReportCompileError(state, "Arrays have to be predimensioned!");
+        return;
+    }
+    CompileArgument(state, index, "LONG");
+    if (state.CompileFailed) return;
+    EmitLine(state, "\tmove.l\td0,d2");
+    EmitLine(state, shift);
+    EmitLine(state, "\tadd.l\t#" + label + ",d2");
+}
+
+}  // namespace
+
+// VARPTR&(variable): the address of a variable or of an INTEGER / LONG array element. The
+// argument is a reference, not an expression.
+void GenerateVarPtr(CompileState& state, const std::string& argumentText) {
+    std::string name = argumentText;
+    std::string index;
+    const std::string operandClass = ClassifyOperand(name, index);
+    if (operandClass == operand_class::kArrayIntegerVar) {
+        GenerateElementAddress(state, "__INTEGER_" + name, index, "\tlsl.w\t#1,d2");
+        return;
+    }
+    if (operandClass == operand_class::kArrayLongVar) {
+        GenerateElementAddress(state, "__LONG_" + name, index, "\tlsl.w\t#2,d2");
+        return;
+    }
+    for (const PlainVariableKind& kind : kPlainVariables) {
+        // An empty name would become a bare storage prefix that nothing declares.
+        if (operandClass != kind.operandClass || name.empty()) continue;
+        const std::string label = std::string(kind.labelPrefix) + name;
+        DeclareVariable(state, label, StorageSize(state, kind.labelPrefix));
+        EmitLine(state, "\tmove.l\t#" + label + ",d2");
+        return;
+    }
+    ReportCompileError(state, "Expecting a variable");
+}
+
+void GeneratePeekLong(CompileState& state, const std::string& argumentText) {
+    CompileOneArgument(state, argumentText, "IFF_LONG", {"\tmove.l\td0,a0", "\tmove.l\t(a0),d2"});
+}
+
+// DATAPTR&: the current DATA pointer.
+void GenerateDataPtr(CompileState& state, const std::string&) { EmitLine(state, "\tmove.l\ta6,d2"); }
+
+// LBLPTR&(label): the position in the DATA area that follows the labelled line.
+void GenerateLblPtr(CompileState& state, const std::string& argumentText) {
+    if (state.LabelsPrechecked && IsNewLabel(state, argumentText)) {
+        ReportCompileError(state, "Label does not exist!");
+        return;
+    }
+    EmitLine(state, "\tmove.l\t#__DATA_P" + argumentText + ",d2");
+}
+
+void GenerateNotLong(CompileState& state, const std::string& argumentText) {
+    CompileOneArgument(state, argumentText, "LONG", {"\tmove.l\td0,d2", "\tnot.l\td2"});
+}
+
+// ASCL&: the first four bytes of the string, read one at a time because the string may start
+// at an odd address; the string is dropped from the heap.
+void GenerateAscL(CompileState& state, const std::string& argumentText) {
+    CompileMarkedString(state, argumentText,
+                        {"\tmove.b\t(a2),d2", "\tlsl.l\t#8,d2", "\tmove.b\t1(a2),d2", "\tlsl.l\t#8,d2",
+                         "\tmove.b\t2(a2),d2", "\tlsl.l\t#8,d2", "\tmove.b\t3(a2),d2", "\tmove.l\ta2,a5",
+                         "\tclr.b\t(a5)"});
+}
+
+void GenerateEndCode(CompileState& state, const std::string&) { EmitLine(state, "\tmove.l\t__END_CODE_,d2"); }
+
+void GenerateStartCode(CompileState& state, const std::string&) {
+    EmitLine(state, "\tmove.l\t__START_CODE_,d2");
+}
+
+// READLONG&: the next long word of the DATA area at a6.
+void GenerateReadLong(CompileState& state, const std::string&) { EmitLine(state, "\tmove.l\t(a6)+,d2"); }
+
+}  // namespace tarnwick
