@@ -1,1 +1,49 @@
 ; Joypad reading and pad-driven waits.
+
+; d2 = buttons held on pad port d0 (0..2; low two bits used), 1 = pressed: bits 0-7 Up, Down,
+; Left, Right, B, C, A, Start; bits 8-11 Z, Y, X, Mode of a six-button pad. Port 3 has no data
+; port and reads 0. The eight reads are kept at a5 (a5 unchanged); d0 and d1 are preserved.
+joypad:
+	movem.l	d0-d1,-(a7)
+	move.w	sr,-(a7)
+	moveq	#0,d2
+	andi.w	#3,d0
+	cmpi.w	#3,d0
+	beq.s	@done
+	ori.w	#$0700,sr
+	add.w	d0,d0
+	movea.l	#$A10003,a0
+	adda.w	d0,a0
+	movea.l	a5,a1
+	moveq	#3,d0
+@cycle	move.b	(a0),(a1)+
+	move.b	#$00,(a0)
+	moveq	#10,d1
+@settle1	dbra	d1,@settle1
+	move.b	(a0),(a1)+
+	move.b	#$40,(a0)
+	moveq	#10,d1
+@settle2	dbra	d1,@settle2
+	dbra	d0,@cycle
+	move.b	2(a5),d2
+	andi.w	#$3F,d2
+	move.b	3(a5),d0
+	andi.w	#$30,d0
+	lsl.w	#2,d0
+	or.w	d0,d2
+	move.b	6(a5),d0
+	andi.w	#$0F,d0
+	lsl.w	#8,d0
+	or.w	d0,d2
+	not.w	d2
+	andi.w	#$0FFF,d2
+@done	move.w	(a7)+,sr
+	movem.l	(a7)+,d0-d1
+	rts
+
+; Returns once no button of pad port d0 is held (d0 preserved, d2 = 0).
+waitpadup:
+	bsr.s	joypad
+	tst.w	d2
+	bne.s	waitpadup
+	rts
