@@ -192,7 +192,10 @@ void WriteSetting(const std::filesystem::path& file, const std::string& section,
 }
 
 std::filesystem::path DefaultSettingsPath() {
-    const auto folder = ApplicationDirectory();
+    return SettingsPathIn(ApplicationDirectory());
+}
+
+std::filesystem::path SettingsPathIn(const std::filesystem::path& folder) {
     if (access(folder.c_str(), W_OK) == 0) return folder / "settings.ini";
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::filesystem::path base;

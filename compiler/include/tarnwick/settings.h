@@ -15,5 +15,8 @@ void WriteSetting(const std::filesystem::path& file, const std::string& section,
                   const std::string& value);
 // settings.ini beside the program, or $XDG_CONFIG_HOME/tarnwick/settings.ini when that folder is read-only.
 std::filesystem::path DefaultSettingsPath();
+// The same choice for a given program folder: settings.ini in it when it is writable, else
+// $XDG_CONFIG_HOME/tarnwick/settings.ini ($HOME/.config when XDG_CONFIG_HOME is unset or empty).
+std::filesystem::path SettingsPathIn(const std::filesystem::path& programFolder);
 
 }  // namespace tarnwick

@@ -1,0 +1,356 @@
+// The assembly step, run against a stand-in assembler script that records what it was given
+// and writes an image of the size named in "image_size" (or fails when that file is absent).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "pipeline/assemble.h"
+#include "scratch_folder.h"
+#include "tarnwick/runtime_text.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFileText;
+using testing_support::ScratchFolder;
+using testing_support::WriteFileText;
+
+// Records its arguments and folder, keeps copies of the inputs (the step deletes them), fills
+// the image with '.' so that every patched byte stands out.
+constexpr const char* kStandInAssembler = R"SH(#!/bin/sh
+printf '%s\n' "$0" "$@" > seen_argv
+pwd -P > seen_folder
+cp basic.s seen_basic.s
+[ -f basicorg.asm ] && cp basicorg.asm seen_basicorg.asm
+cp basicasm.cni seen_basicasm.cni
+echo "stand-in assembler"
+if [ -f image_size ]; then
+  head -c "$(cat image_size)" /dev/zero | tr '\0' '.' > "${6#*,}"
+  exit 0
+fi
+echo "basic.s(3) : Error : no image today"
+exit 1
+)SH";
+
+struct Message {
+    std::string caption;
+    std::string text;
+    MessageIcon icon;
+};
+
+class RecordingHost : public CompileHost {
+public:
+    void ShowCompileError(const CompileError& error) override { errors.push_back(error.boxText); }
+    void ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon) override {
+        messages.push_back({caption, text, icon});
+    }
+    void Yield() override { ++yields; }
+    void ShowAssemblerOutput(const std::string& text) override { assemblerOutputs.push_back(text); }
+
+    std::vector<std::string> errors;
+    std::vector<Message> messages;
+    std::vector<std::string> assemblerOutputs;
+    int yields = 0;
+};
+
+class AssembleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFileText(work / "snasm68k", kStandInAssembler);
+        fs::permissions(work / "snasm68k", fs::perms::owner_all);
+        job.workFolder = work.path();
+        job.assemblerPath = work / "snasm68k";
+        job.compileSeconds = 0.456;
+        WriteInputs();
+    }
+
+    void WriteInputs() {
+        WriteFileText(work / "basic.s", "\tinclude\tbasicasm.cni\r\n\r\n");
+        WriteFileText(work / "basicstr.s", "__DATA_1:\r\n");
+        WriteFileText(work / "basicdat.s", "__DATASTART:\r\n");
+    }
+
+    void ImageOfSize(std::size_t size) { WriteFileText(work / "image_size", std::to_string(size)); }
+
+    void Assemble() { AssembleImage(job, host, result); }
+
+    std::string ImageBytes(const char* name, std::size_t offset, std::size_t length) {
+        return ReadFileText(work / name).substr(offset, length);
+    }
+
+    ScratchFolder work;
+    AssemblyJob job;
+    RecordingHost host;
+    CompileResult result;
+};
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    return text;
+}
+
+TEST_F(AssembleTest, EachTargetGetsItsCommandLineAndTail) {
+    struct Case {
+        Target target;
+        const char* symbol;
+        const char* image;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {Target::Cartridge, "SegaCart", "basic.bin", "__DATA_Pendcode:\r\n\tEND\r\n"},
+        {Target::BootCD, "SegaCD", "basic.iso",
+         "__DATA_Pendcode:\r\n__end_segacd:\r\n\tds.b\t262144-(__end_segacd-__initialize_reset_start)\r\n"
+         "\tincbin\tmenu.scd\r\n\r\n\tEND\r\n"},
+        {Target::CDProgram, "SegaCDProg", "basic.scd", "__DATA_Pendcode:\r\n\t__END_CODE_:\r\n\r\n\tEND\r\n"},
+    };
+    ImageOfSize(1024);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        WriteInputs();
+        job.target = c.target;
+        job.cdProgramText = "\tincbin\tmenu.scd\r\n";
+        Assemble();
+        EXPECT_EQ(ReadFileText(work / "seen_argv"),
+                  Lines({job.assemblerPath.string(), "-p", "-dmax", "18", "-e", c.symbol,
+                         std::string("basic.s,") + c.image}));
+        EXPECT_EQ(ReadFileText(work / "seen_folder"), fs::canonical(work.path()).string() + "\n");
+        EXPECT_EQ(ReadFileText(work / "seen_basic.s"), "\tinclude\tbasicasm.cni\r\n\r\n" + c.tail);
+        EXPECT_TRUE(fs::exists(work / c.image));
+        EXPECT_EQ(result.runTarget, work / c.image);
+        EXPECT_EQ(result.assemblerOutput, "stand-in assembler");
+    }
+}
+
+TEST_F(AssembleTest, RuntimeLibraryIsWrittenWithoutNuls) {
+    ImageOfSize(1024);
+    Assemble();
+    std::string expected(RuntimeLibraryText());
+    expected.erase(std::remove(expected.begin(), expected.end(), '\0'), expected.end());
+    EXPECT_EQ(ReadFileText(work / "seen_basicasm.cni"), expected);
+    EXPECT_FALSE(expected.empty());
+}
+
+TEST_F(AssembleTest, CdProgramGetsItsOriginFile) {
+    ImageOfSize(1024);
+    job.target = Target::CDProgram;
+    job.codeOrigin = 0x20A000;
+    Assemble();
+    EXPECT_EQ(ReadFileText(work / "seen_basicorg.asm"), "\tORG\t$20A000\r\n");
+    EXPECT_FALSE(fs::exists(work / "basicorg.asm"));
+}
+
+TEST_F(AssembleTest, TemporaryFilesGoAndBasicSStaysOnlyWhenAsked) {
+    struct Case { bool keepAsm; bool assembles; };
+    for (const Case c : {Case{false, true}, Case{true, true}, Case{false, false}, Case{true, false}}) {
+        SCOPED_TRACE(std::to_string(c.keepAsm) + std::to_string(c.assembles));
+        WriteInputs();
+        fs::remove(work / "image_size");
+        if (c.assembles) ImageOfSize(1024);
+        job.keepAsm = c.keepAsm;
+        job.target = Target::CDProgram;
+        Assemble();
+        for (const char* name : {"basicstr.s", "basicdat.s", "basicasm.cni", "basicorg.asm"})
+            EXPECT_FALSE(fs::exists(work / name)) << name;
+        EXPECT_EQ(fs::exists(work / "basic.s"), c.keepAsm);
+        EXPECT_EQ(fs::exists(work / "basic.scd"), c.assembles);
+    }
+}
+
+TEST_F(AssembleTest, OldImageIsNotMistakenForSuccess) {
+    WriteFileText(work / "basic.bin", std::string(1024, 'o'));
+    Assemble();
+    EXPECT_FALSE(fs::exists(work / "basic.bin"));
+    EXPECT_FALSE(result.compileSucceeded);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].caption, "Compile...");
+    EXPECT_EQ(host.messages[0].text, "UnSuccessfully Compiled :( !\r\nHave a nice day");
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Critical);
+    const std::string output = "stand-in assembler\r\nbasic.s(3) : Error : no image today";
+    EXPECT_EQ(result.assemblerOutput, output);
+    EXPECT_EQ(host.assemblerOutputs, std::vector<std::string>{output});
+}
+
+TEST_F(AssembleTest, CartridgeNameField) {
+    struct Case { std::string title; std::string field; };
+    const Case cases[] = {
+        {" Game", "Tarnwick Game" + std::string(35, '.')},
+        {": Hello", "Tarnwick: Hello" + std::string(33, '.')},
+        {": " + std::string(60, 'L'), "Tarnwick: " + std::string(38, 'L')},
+    };
+    ImageOfSize(512);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        job.programTitle = c.title;
+        Assemble();
+        EXPECT_EQ(ImageBytes("basic.bin", 0x150, 48), c.field);
+        EXPECT_EQ(ImageBytes("basic.bin", 0x14F, 1), ".");
+        EXPECT_EQ(ImageBytes("basic.bin", 0x180, 0x80), std::string(0x80, '.'));  // no save-RAM fields
+        EXPECT_EQ(fs::file_size(work / "basic.bin"), 512u);
+    }
+}
+
+TEST_F(AssembleTest, SaveRamFields) {
+    struct Case { const char* mode; std::uint32_t address; std::uint32_t size; std::string fields; };
+    const Case cases[] = {
+        {"ODD", 0x200001, 8192, std::string("RA\xF8\x20\x00\x20\x00\x01\x00\x20\x40\x01", 12)},
+        {"EVEN", 0x200000, 8192, std::string("RA\xF0\x20\x00\x20\x00\x00\x00\x20\x40\x00", 12)},
+        {"BOTH", 0x200000, 16384, std::string("RA\xE0\x20\x00\x20\x00\x00\x00\x20\x40\x00", 12)},
+    };
+    ImageOfSize(512);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        WriteInputs();
+        job.externalSram = true;
+        job.sramMode = c.mode;
+        job.sramAddress = c.address;
+        job.sramSize = c.size;
+        Assemble();
+        EXPECT_EQ(ImageBytes("basic.bin", 0x1B0, 12), c.fields);
+        EXPECT_EQ(ImageBytes("basic.bin", 0x1BC, 4), "....");
+    }
+}
+
+TEST_F(AssembleTest, BootCdNameFieldsAndClusterReport) {
+    ImageOfSize(393216);
+    job.target = Target::BootCD;
+    Assemble();
+    EXPECT_EQ(ImageBytes("basic.iso", 0x120, 96), "Tarnwick Game" + std::string(83, ' '));
+    EXPECT_EQ(ImageBytes("basic.iso", 0x180, 1), ".");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "Successfully Compiled for a Sega Boot CD!\r\nbasic.iso - 1.5 Clusters\r\n"
+              "Compilation Time: .46 Seconds");
+    EXPECT_TRUE(result.compileSucceeded);
+
+    job.programTitle = ": " + std::string(100, 'T');
+    Assemble();
+    EXPECT_EQ(ImageBytes("basic.iso", 0x120, 96), "Tarnwick: " + std::string(86, 'T'));
+    EXPECT_EQ(ImageBytes("basic.iso", 0x180, 1), ".");
+}
+
+TEST_F(AssembleTest, ReportsPerTarget) {
+    struct Case { Target target; std::size_t size; double seconds; const char* report; bool succeeded; };
+    const Case cases[] = {
+        {Target::Cartridge, 131072, 0.456,
+         "Successfully Compiled for a Sega Cartridge!\r\nbasic.bin - 131072 bytes\r\nCompilation Time: .46 Seconds", true},
+        {Target::Cartridge, 1024, 12.0,
+         "Successfully Compiled for a Sega Cartridge!\r\nbasic.bin - 1024 bytes\r\nCompilation Time: 12 Seconds", true},
+        {Target::CDProgram, 1000, 2.004,
+         "Successfully Compiled for a Sega CD program!\r\nbasic.scd - 1000 bytes\r\nCompilation Time: 2 Seconds", false},
+        {Target::BootCD, 262144, 0.0,
+         "Successfully Compiled for a Sega Boot CD!\r\nbasic.iso - 1 Clusters\r\nCompilation Time: 0 Seconds", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        WriteInputs();
+        ImageOfSize(c.size);
+        host.messages.clear();
+        result = {};
+        job.target = c.target;
+        job.compileSeconds = c.seconds;
+        Assemble();
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].caption, "Compile...");
+        EXPECT_EQ(host.messages[0].text, c.report);
+        EXPECT_EQ(host.messages[0].icon, MessageIcon::None);
+        EXPECT_EQ(result.compileSucceeded, c.succeeded);
+        EXPECT_TRUE(host.assemblerOutputs.empty());
+    }
+}
+
+TEST_F(AssembleTest, ImageCopiedBesideTheSource) {
+    ScratchFolder source;
+    fs::create_directories(source / "v1.2");
+    struct Case { std::string document; std::string copy; };
+    const Case cases[] = {
+        {"my.game.twk", "my.game.bin"},
+        {"v1.2/demo.bas", "v1.2/demo.bin"},
+        {"v1.2/demo", "v1.2/demo.bin"},
+    };
+    ImageOfSize(512);
+    job.binToFolder = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        WriteInputs();
+        host.messages.clear();
+        job.documentPath = (source / c.document).string();
+        Assemble();
+        const fs::path copy = source / c.copy;
+        ASSERT_TRUE(fs::exists(copy));
+        EXPECT_EQ(ReadFileText(copy), ReadFileText(work / "basic.bin"));  // patched before copying
+        EXPECT_EQ(ReadFileText(copy).substr(0x150, 13), "Tarnwick Game");
+        EXPECT_EQ(result.runTarget, copy);
+        EXPECT_EQ(host.messages.at(0).text,
+                  "Successfully Compiled for a Sega Cartridge!\r\n" + copy.string() +
+                      " - 512 bytes\r\nCompilation Time: .46 Seconds");
+    }
+}
+
+TEST_F(AssembleTest, NoCopyForUntitledDocumentsOrFailedCopies) {
+    ImageOfSize(512);
+    job.binToFolder = true;
+    for (const std::string& document : {std::string(), (work / "no-such-folder" / "game.twk").string()}) {
+        SCOPED_TRACE(document);
+        WriteInputs();
+        host.messages.clear();
+        job.documentPath = document;
+        Assemble();
+        EXPECT_EQ(result.runTarget, work / "basic.bin");
+        EXPECT_TRUE(result.compileSucceeded);
+        EXPECT_NE(host.messages.at(0).text.find("\r\nbasic.bin - 512 bytes\r\n"), std::string::npos);
+    }
+}
+
+TEST_F(AssembleTest, SourceCarryingTheImageExtensionIsNotOverwritten) {
+    ScratchFolder source;
+    WriteFileText(source / "odd.bin", "PRINT 1\n");
+    ImageOfSize(512);
+    job.binToFolder = true;
+    job.documentPath = (source / "odd.bin").string();
+    Assemble();
+    EXPECT_EQ(ReadFileText(source / "odd.bin"), "PRINT 1\n");
+    EXPECT_EQ(result.runTarget, work / "basic.bin");
+}
+
+TEST_F(AssembleTest, MissingAssembler) {
+    job.assemblerPath = work / "nothing-here";
+    Assemble();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].caption, "SNASM68K.EXE?");
+    const std::string head =
+        "snasm68k.exe needs to be in the application directory\r\nIf you don't have snasm68k, download it at ";
+    EXPECT_EQ(host.messages[0].text.substr(0, head.size()), head);
+    EXPECT_GT(host.messages[0].text.size(), head.size());
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Critical);
+    EXPECT_FALSE(result.compileSucceeded);
+    EXPECT_FALSE(fs::exists(work / "basicstr.s"));
+    EXPECT_FALSE(fs::exists(work / "basic.s"));
+}
+
+TEST(AssemblerPath, BesideTheProgramUnlessNamed) {
+    CompileRequest request;
+    EXPECT_EQ(ResolveAssemblerPath(request), fs::path(TARNWICK_BIN_DIR) / "snasm68k");
+    request.assemblerPath = "/opt/asm/snasm68k";
+    EXPECT_EQ(ResolveAssemblerPath(request), fs::path("/opt/asm/snasm68k"));
+    EXPECT_FALSE(AssemblerPresent("/opt/asm/snasm68k"));
+    EXPECT_TRUE(AssemblerPresent("/bin/sh"));
+}
+
+TEST(DeleteGeneratedFiles, KeepsBasicSOnlyWhenAsked) {
+    ScratchFolder work;
+    for (bool keep : {true, false}) {
+        for (const char* name : {"basic.s", "basicstr.s", "basicdat.s", "basicasm.cni", "basicorg.asm", "basic.bin"})
+            WriteFileText(work / name, "x");
+        DeleteGeneratedFiles(work.path(), keep);
+        EXPECT_EQ(fs::exists(work / "basic.s"), keep);
+        for (const char* name : {"basicstr.s", "basicdat.s", "basicasm.cni", "basicorg.asm"})
+            EXPECT_FALSE(fs::exists(work / name));
+        EXPECT_TRUE(fs::exists(work / "basic.bin"));
+    }
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,144 @@
+// The settings file: reading, case-insensitive names, the value limit and safe rewriting.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "scratch_folder.h"
+#include "tarnwick/compiler.h"
+#include "tarnwick/settings.h"
+#include "tarnwick/settings_keys.h"
+
+namespace tarnwick {
+namespace {
+
+using testing_support::ReadFileText;
+using testing_support::ScratchFolder;
+using testing_support::WriteFileText;
+
+TEST(Settings, MissingFileSectionOrKeyReadsEmpty) {
+    ScratchFolder folder;
+    const auto file = folder / "settings.ini";
+    EXPECT_EQ(ReadSetting(file, "CompileOps", "AsmOutput"), "");
+    WriteFileText(file, "[Paths]\nEmulator=/usr/games/blastem\n");
+    EXPECT_EQ(ReadSetting(file, "CompileOps", "Emulator"), "");
+    EXPECT_EQ(ReadSetting(file, "Paths", "TileEidtor"), "");
+    EXPECT_EQ(ReadSetting(file, "Paths", "Emulator"), "/usr/games/blastem");
+}
+
+TEST(Settings, SectionsAndKeysMatchWithoutRegardToCase) {
+    ScratchFolder folder;
+    const auto file = folder / "settings.ini";
+    WriteFileText(file, "[compileops]\r\nCOMPILENRUN = YESPLEASE \r\n; a comment\r\nasmoutput=HELLNO\r\n");
+    EXPECT_EQ(ReadSetting(file, "CompileOps", "CoMpIlEnRuN"), "YESPLEASE");
+    EXPECT_EQ(ReadSetting(file, "COMPILEOPS", "AsmOutput"), "HELLNO");
+}
+
+TEST(Settings, LongValueReadsBackCutTo254Characters) {
+    ScratchFolder folder;
+    const auto file = folder / "settings.ini";
+    const std::string value(300, 'v');
+    WriteSetting(file, "Paths", "Emulator", value);
+    EXPECT_EQ(ReadSetting(file, "Paths", "Emulator"), std::string(254, 'v'));
+    EXPECT_NE(ReadFileText(file).find(value), std::string::npos);  // stored whole
+}
+
+TEST(Settings, NewFileLayout) {
+    ScratchFolder folder;
+    const auto file = folder / "settings.ini";
+    WriteSetting(file, "CompileOps", "AsmOutput", "YESPLEASE");
+    WriteSetting(file, "Paths", "Emulator", "/usr/games/blastem");
+    WriteSetting(file, "CompileOps", "Destination608", "SEGACDBOOTISO");
+    EXPECT_EQ(ReadFileText(file),
+              "[CompileOps]\nAsmOutput=YESPLEASE\nDestination608=SEGACDBOOTISO\n"
+              "\n"
+              "[Paths]\nEmulator=/usr/games/blastem\n");
+}
+
+TEST(Settings, WritingOneKeyKeepsEveryOtherLine) {
+    ScratchFolder folder;
+    const auto file = folder / "settings.ini";
+    WriteFileText(file,
+                  "[Editor]\r\nFontSize=10\r\n\r\n; compiler\r\n[compileops]\r\nasmoutput=HELLNO\r\n"
+                  "IgnoreSCD=YESPLEASE\r\n\r\n[Annoying]\r\nSplash=1.0.0\r\n");
+    WriteSetting(file, "CompileOps", "AsmOutput", "YESPLEASE");
+    WriteSetting(file, "CompileOps", "BinToFolder", "HELLNO");
+    EXPECT_EQ(ReadFileText(file),
+              "[Editor]\r\nFontSize=10\r\n\r\n; compiler\r\n[compileops]\r\nAsmOutput=YESPLEASE\r\n"
+              "IgnoreSCD=YESPLEASE\r\nBinToFolder=HELLNO\r\n\r\n[Annoying]\r\nSplash=1.0.0\r\n");
+}
+
+TEST(Settings, LineBreaksCannotAddKeysOrSections) {
+    ScratchFolder folder;
+    const auto file = folder / "settings.ini";
+    WriteSetting(file, "Paths", "Emulator", "/usr/games/blastem\n[CompileOps]\nAsmOutput=YESPLEASE");
+    WriteSetting(file, "Paths", "Tile=Eidtor", "x");
+    WriteSetting(file, "Pa]ths", "Key", "x");
+    EXPECT_EQ(ReadFileText(file), "[Paths]\nEmulator=/usr/games/blastem\n");
+}
+
+TEST(Settings, UnwritableFolderLeavesTheFileAndReadingWorks) {
+    ScratchFolder folder;
+    const auto file = folder / "settings.ini";
+    WriteSetting(file, "Editor", "FontSize", "10");
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    WriteSetting(file, "Editor", "FontSize", "12");
+    EXPECT_EQ(ReadSetting(file, "Editor", "FontSize"), geteuid() == 0 ? "12" : "10");
+
+    // A folder that cannot exist (its parent is a file) defeats even the superuser.
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+    WriteFileText(folder / "plain", "x");
+    const auto impossible = folder / "plain" / "settings.ini";
+    WriteSetting(impossible, "Editor", "FontSize", "12");
+    EXPECT_EQ(ReadSetting(impossible, "Editor", "FontSize"), "");
+    EXPECT_EQ(ReadFileText(folder / "plain"), "x");
+}
+
+TEST(Settings, WriteCreatesMissingFolders) {
+    ScratchFolder folder;
+    const auto file = folder / "config" / "tarnwick" / "settings.ini";
+    WriteSetting(file, "Annoying", "Splash", "0.1.0");
+    EXPECT_EQ(ReadSetting(file, "Annoying", "Splash"), "0.1.0");
+}
+
+TEST(Settings, FileBesideTheProgramOrInTheUserConfigFolder) {
+    EXPECT_EQ(ApplicationDirectory(), std::filesystem::path(TARNWICK_BIN_DIR));
+    EXPECT_EQ(DefaultSettingsPath(), std::filesystem::path(TARNWICK_BIN_DIR) / "settings.ini");
+
+    ScratchFolder folder;
+    const auto missing = folder / "gone";
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = oldConfig ? oldConfig : "";
+    setenv("XDG_CONFIG_HOME", "/home/u/.cfg", 1);
+    EXPECT_EQ(SettingsPathIn(missing), std::filesystem::path("/home/u/.cfg/tarnwick/settings.ini"));
+    setenv("XDG_CONFIG_HOME", "", 1);
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/tmp";
+    EXPECT_EQ(SettingsPathIn(missing), std::filesystem::path(home) / ".config/tarnwick/settings.ini");
+    EXPECT_EQ(SettingsPathIn(folder.path()), folder / "settings.ini");
+    if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(SettingKeys, RowsCarryTheFileSpellingAndFallbacks) {
+    struct Case { const char* section; const char* key; const char* fallback; SettingKind kind; };
+    const Case cases[] = {
+        {"editor", "foreground", "&H0000FFFF&", SettingKind::Colour},
+        {"Editor", "Background", "&H007F0000&", SettingKind::Colour},
+        {"Paths", "TileEidtor", "", SettingKind::Path},
+        {"CompileOps", "MessedUpCompilation", "YESPLEASE", SettingKind::Boolean},
+        {"CompileOps", "Destination608", "MGDCARTRIDGE", SettingKind::Choice},
+        {"PrevioslyOpened", "File0", "", SettingKind::Path},
+    };
+    for (const auto& c : cases) {
+        const SettingKey* row = FindSettingKey(c.section, c.key);
+        ASSERT_NE(row, nullptr) << c.key;
+        EXPECT_EQ(row->fallback, c.fallback) << c.key;
+        EXPECT_EQ(row->kind, c.kind) << c.key;
+    }
+    EXPECT_EQ(FindSettingKey("Paths", "TileEditor"), nullptr);
+    for (std::size_t i = 0; i < kSettingKeys.size(); ++i)
+        for (std::size_t j = i + 1; j < kSettingKeys.size(); ++j)
+            EXPECT_FALSE(kSettingKeys[i].section == kSettingKeys[j].section && kSettingKeys[i].key == kSettingKeys[j].key);
+}
+
+}  // namespace
+}  // namespace tarnwick
