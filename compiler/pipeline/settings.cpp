@@ -121,9 +121,11 @@ std::string SaveText(const IniText& ini) {
     return text;
 }
 
-// Writes the text beside the file and renames it over the file in one step.
-bool ReplaceFile(const std::filesystem::path& file, const std::string& text) {
+// Writes the text beside the file and renames it over the file in one step. A settings file
+// that is a symbolic link is replaced at the link's target, so the link survives.
+bool ReplaceFile(const std::filesystem::path& link, const std::string& text) {
     std::error_code error;
+    const auto file = std::filesystem::is_symlink(link, error) ? std::filesystem::weakly_canonical(link, error) : link;
     const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     std::filesystem::create_directories(folder, error);
     std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();

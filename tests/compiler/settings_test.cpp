@@ -94,6 +94,15 @@ TEST(Settings, UnwritableFolderLeavesTheFileAndReadingWorks) {
     EXPECT_EQ(ReadFileText(folder / "plain"), "x");
 }
 
+TEST(Settings, LinkedFileIsWrittenThroughTheLink) {
+    ScratchFolder folder;
+    WriteFileText(folder / "real.ini", "[Editor]\nFontSize=8\n");
+    std::filesystem::create_symlink(folder / "real.ini", folder / "settings.ini");
+    WriteSetting(folder / "settings.ini", "Editor", "FontSize", "9");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "settings.ini"));
+    EXPECT_EQ(ReadFileText(folder / "real.ini"), "[Editor]\nFontSize=9\n");
+}
+
 TEST(Settings, WriteCreatesMissingFolders) {
     ScratchFolder folder;
     const auto file = folder / "config" / "tarnwick" / "settings.ini";
