@@ -85,6 +85,7 @@ struct CompileState {
     // --- driver ---
     std::string CodeBuffer;       // generated text not yet written to basic.s
     bool CompileFailed = false;
+    CompileError FirstError;      // the error that stopped the compilation
     bool CheckOnly = false;
     std::vector<std::string> SourceLines;
     std::int32_t SourceLineCount = 0;
@@ -131,6 +132,7 @@ struct CompileState {
     bool InInclude = false;
     std::string IncludeName;
     std::int32_t IncludeReturnLine = 0;
+    bool IncludeSwitched = false;  // the line's INCLUDE has just replaced SourceLines
 
     // --- block structure (IF / WHILE / FOR) ---
     std::int32_t IfCount = 0;
@@ -167,6 +169,10 @@ struct CompileState {
     // (families add their own fields here, each with a one-line comment and its start value;
     //  ResetCompileState in driver.cpp value-initialises the whole object, so a default
     //  member initialiser is the start value)
+
+    // Control flow: for each IfStack entry, how many ELSEIF entries of its own chain lie
+    // beneath it (0 for an IF); ENDIF closes that many + 1 entries.
+    std::array<std::int32_t, kMaxBlockDepth + 1> IfChainLinks{};
 
     // --- end of the family section ------------------------------------------------------
 };

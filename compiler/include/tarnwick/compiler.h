@@ -60,6 +60,7 @@ public:
 // What a compilation leaves behind for its caller and the tool windows.
 struct CompileResult {
     bool compileFailed = false;     // a compile error was reported
+    CompileError firstError;        // the error that stopped the compilation (when compileFailed)
     bool compileSucceeded = false;  // an image exists and may be started
     std::filesystem::path runTarget;      // full path of the image to start
     std::filesystem::path imagePath;      // the produced image (also set for a CD program)
@@ -74,12 +75,20 @@ struct CompileResult {
     std::uint32_t sramSize = 16384;
     std::string sramMode = "BOTH";
     std::vector<std::string> cdProgramFiles;  // index 0 is the placeholder ""
+    bool targetBootCD = false;                // compiled as a bootable Sega CD image
 };
 
 CompileResult CompileProgram(const CompileRequest& request, CompileHost& host);
 
 // The lines of the memory window for a check-only compilation's result, in table order.
 std::vector<std::string> MemoryReportLines(const CompileResult& result);
+
+// Work RAM used (from the start of work RAM at $FF0000 to the end of the variables) and free.
+struct MemoryTotals {
+    std::int64_t usedBytes = 0;
+    std::int64_t freeBytes = 0;
+};
+MemoryTotals MemoryReportTotals(const CompileResult& result);
 
 // The folder of the running executable ("the application directory").
 std::filesystem::path ApplicationDirectory();

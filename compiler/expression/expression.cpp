@@ -1,0 +1,362 @@
+// The expression compiler: a single left-to-right scan. Each operand is completed (constants,
+// function calls, array elements, parenthesised sub-expressions, bit tests) and the operator
+// before it is applied at once; only comparisons and logical operators wait for their right side.
+#include "expression/expression.h"
+
+#include <string>
+
+#include "expression/function_table.h"
+#include "expression/operand.h"
+#include "pipeline/symbols.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr int kMaxNesting = 100;  // sub-expressions, indexes and function arguments in each other
+constexpr std::string_view kOperatorCharacters = "+-/*%=><  ()      ";
+constexpr int kOpenParenthesis = 11;
+
+// Multi-character operators, tested in this order before single characters.
+struct LongOperator {
+    std::string_view text;
+    int code;
+    bool anyCase;
+};
+constexpr LongOperator kLongOperators[] = {
+    {"[AND]", 14, true}, {"[OR]", 15, true}, {"[XOR]", 16, true}, {"=>", 9, false}, {">=", 9, false},
+    {"=<", 10, false},   {"<=", 10, false},  {"<>", 13, false},   {"!=", 13, false}, {"%%", 5, false},
+    {"<<", 17, false},   {">>", 18, false},
+};
+
+std::string TrimSpaces(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return "";
+    const auto last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+class ExpressionCompiler {
+public:
+    ExpressionCompiler(CompileState& state, std::string text, std::string_view requested)
+        : state_(state), text_(std::move(text)), requested_(requested), run_{state, "", "", "", false} {}
+
+    std::string Compile() {
+        state_.WholeValueResult = true;
+        if (text_.empty()) return Fail("Missing expression");
+        while (pos_ < text_.size()) {
+            const int found = ScanStep();
+            if (found == 0 && pos_ < text_.size()) continue;
+            CompleteOperand(found);
+            if (state_.CompileFailed) return "";
+            Apply();
+            if (state_.CompileFailed) return "";
+            operand_.clear();
+            if (pos_ < text_.size()) previous_ = found;
+        }
+        return Finish();
+    }
+
+private:
+    std::string Fail(std::string_view message) {
+        ReportCompileError(state_, message);
+        return "";
+    }
+
+    // Reads one character or operator; returns the operator code found, or 0.
+    int ScanStep() {
+        if (quoted_) {
+            const char c = text_[pos_++];
+            operand_ += c;
+            if (c == '"') quoted_ = false;
+            return 0;
+        }
+        for (const LongOperator& op : kLongOperators) {
+            const std::string_view here = std::string_view(text_).substr(pos_, op.text.size());
+            if (op.anyCase ? ToUpper(here) == op.text : here == op.text) {
+                pos_ += op.text.size();
+                return op.code;
+            }
+        }
+        const char c = text_[pos_++];
+        if (c == '"') {
+            operand_ += c;
+            quoted_ = true;
+            return 0;
+        }
+        const auto at = kOperatorCharacters.find(c);
+        const bool negativeSign = c == '-' && operand_.empty() && previous_ != kOpenParenthesis;
+        if (at == std::string_view::npos || negativeSign) {
+            operand_ += c;
+            return 0;
+        }
+        return static_cast<int>(at) + 1;
+    }
+
+    void CompleteOperand(int current) {
+        std::string index;
+        current_.text = operand_;
+        current_.kind = ClassifyOperand(current_.text, index);
+        if (StartsWith(operand_, "#") && !SubstituteConstant()) return;
+        bool afterParenthesis = false;
+        if (current == kOpenParenthesis) {
+            if (!CompileParenthesis()) return;
+            afterParenthesis = true;
+        }
+        if (!StartsWith(current_.kind, "STRING") && operand_.find('.') != std::string::npos)
+            BitTest(afterParenthesis);
+    }
+
+    bool SubstituteConstant() {
+        const std::size_t found = FindConstant(state_, ToUpper(std::string_view(operand_).substr(1)));
+        if (found == 0) {
+            Fail("Cannot find constant name!\r\nConstant MUST be defined before it is used");
+            return false;
+        }
+        const double value = state_.ConstantValues[found];
+        current_.text = DecimalText(value);
+        current_.kind = (value < -32768 || value > 65535) ? "LONG_CON" : "INTEGER_CON";
+        operand_ = current_.text;
+        return true;
+    }
+
+    // Copies the text up to the matching ")" into ArgumentText and steps past it.
+    bool ReadArgumentText() {
+        std::string argument;
+        int depth = 1;
+        bool quoted = false;
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_++];
+            if (quoted) {
+                if (c == '"') quoted = false;
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == '(') {
+                ++depth;
+            } else if (c == ')' && --depth == 0) {
+                state_.ArgumentText = std::move(argument);
+                return true;
+            }
+            argument += c;
+        }
+        Fail("Missing )");
+        return false;
+    }
+
+    bool CompileParenthesis() {
+        if (!ReadArgumentText()) return false;
+        const std::string argument = state_.ArgumentText;
+        if (operand_.empty()) {
+            if (!CompileSubExpression(argument)) return false;
+        } else if (!CompileCall(argument)) {
+            return false;
+        }
+        operand_.clear();
+        ReadBitSuffix();
+        return true;
+    }
+
+    bool CompileSubExpression(const std::string& argument) {
+        if (requested_ == "STRING") {
+            Fail("No parenthesis in string expressions!");
+            return false;
+        }
+        EmitLine(state_, "\tmovem.l\td0/d1/d4,-(a7)");
+        CompileExpression(state_, argument, requested_);
+        if (state_.CompileFailed) return false;
+        EmitLine(state_, "\tmove.l\td0,d2");
+        EmitLine(state_, "\tmovem.l\t(a7)+,d0/d1/d4");
+        current_.kind = std::string(requested_) + "_FUN";
+        return true;
+    }
+
+    // A name before "(": a built-in function or an array element.
+    bool CompileCall(const std::string& argument) {
+        const std::string name = ToUpper(current_.text);
+        if (current_.kind == "STRING_VAR") {
+            const FunctionRow* row = FindFunction(name + "$");
+            if (row == nullptr || row->resultClass != "STRING_FUN") return Fail("Cannot Identify Function!"), false;
+            row->generator(state_, argument);
+            current_.kind = "STRING_FUN";
+            return !state_.CompileFailed;
+        }
+        const bool isLong = current_.kind == "LONG_VAR";
+        if (!isLong && current_.kind != "INTEGER_VAR") return Fail("Functions cannot start with numbers!"), false;
+        const std::string_view resultClass = isLong ? "LONG_FUN" : "INTEGER_FUN";
+        EmitLine(state_, "\tmovem.l\td0/d1/d4,-(a7)");
+        const FunctionRow* row = FindFunction(isLong ? name + "&" : name);
+        if (row != nullptr && row->resultClass == resultClass) {
+            row->generator(state_, argument);
+        } else if (!CompileArrayElement(argument, isLong)) {
+            return false;
+        }
+        if (state_.CompileFailed) return false;
+        EmitLine(state_, "\tmovem.l\t(a7)+,d0/d1/d4");
+        current_.kind = std::string(resultClass);
+        return true;
+    }
+
+    bool CompileArrayElement(const std::string& argument, bool isLong) {
+        const std::string label = (isLong ? "__LONG_" : "__INTEGER_") + current_.text;
+        if (IsNewVariable(state_, label)) return Fail("Cannot Identify Function!"), false;
+        const std::string type = CompileExpression(state_, argument, "");
+        if (state_.CompileFailed) return false;
+        if (type != "INTEGER") return Fail("Arguments in an array have to be integers"), false;
+        if (isLong) {
+            EmitLine(state_, "\tlsl.w\t#2,d0");
+            EmitLine(state_, "\tmove.l\t#" + label + ",a0");
+            EmitLine(state_, "\tmove.l\t0(d0.w,a0),d2");
+        } else {
+            EmitLine(state_, "\tlsl.w\t#1,d0");
+            EmitLine(state_, "\tmove.l\t#" + label + ",a0");
+            EmitLine(state_, "\tclr.l\td2");
+            EmitLine(state_, "\tmove.w\t0(d0.w,a0),d2");
+        }
+        return true;
+    }
+
+    // ".n" right after ")" is a bit test of the value just computed.
+    void ReadBitSuffix() {
+        if (pos_ >= text_.size() || text_[pos_] != '.') return;
+        static constexpr std::string_view kEnds = "+-/*%=><()!";
+        const auto end = text_.find_first_of(kEnds, pos_);
+        if (end == std::string::npos) {
+            operand_ = text_.substr(pos_);
+            pos_ = text_.size();
+            return;
+        }
+        operand_ = text_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        terminatorConsumed_ = true;
+    }
+
+    void BitTest(bool afterParenthesis) {
+        const auto dot = operand_.find('.');
+        std::string bit = operand_.substr(dot + 1);
+        if (current_.kind != "INTEGER_FUN" && current_.kind != "LONG_FUN") {
+            std::string value = operand_.substr(0, dot);
+            std::string index;
+            const std::string kind = ClassifyOperand(value, index);
+            if (kind == "INTEGER_CON" || kind == "LONG_CON")
+                EmitLine(state_, "\tmove.l\t" + ConstantValueText({kind, value}) + ",d2");
+            else if (kind == "INTEGER_VAR")
+                EmitLine(state_, "\tmove.w\t" + IntegerVariable(state_, value) + ",d2");
+            else if (kind == "LONG_VAR")
+                EmitLine(state_, "\tmove.l\t" + LongVariable(state_, value) + ",d2");
+            else
+                return (void)Fail("Argument Type Cannot Support This Operation");
+        }
+        std::string index;
+        const std::string bitKind = ClassifyOperand(bit, index);
+        if (StartsWith(bitKind, "ARRAY_")) return (void)Fail("Arguneric Cannot be a function or array!");
+        if (bitKind == "INTEGER_CON" || bitKind == "LONG_CON") {
+            EmitLine(state_, "\tbtst.l\t#" + DecimalText(NumericValue(bit)) + ",d2");
+        } else if (bitKind == "INTEGER_VAR") {
+            EmitLine(state_, "\tmove.w\t" + IntegerVariable(state_, bit) + ",d3");
+            EmitLine(state_, "\tbtst.l\td3,d2");
+        } else if (bitKind == "LONG_VAR") {
+            EmitLine(state_, "\tmove.l\t" + LongVariable(state_, bit) + ",d3");
+            EmitLine(state_, "\tbtst.l\td3,d2");
+        } else {
+            return (void)Fail("Argument Type Cannot Support This Operation");
+        }
+        EmitLine(state_, "\tsne\td2");
+        EmitLine(state_, "\tand.l\t#1,d2");
+        current_.kind = "INTEGER_FUN";
+        state_.WholeValueResult = false;
+        if (afterParenthesis && terminatorConsumed_) --pos_;  // scan the terminator again
+        terminatorConsumed_ = false;
+    }
+
+    void Apply() {
+        if (previous_ == 0) return LoadFirstOperand();
+        ApplyOperator(run_, previous_, current_);
+    }
+
+    // Fixes the expression type from the first operand and the requested type, then loads it.
+    void LoadFirstOperand() {
+        const std::string& kind = current_.kind;
+        const std::string_view r = requested_;
+        if (StartsWith(kind, "LONG")) {
+            if (r == "INTEGER" || r == "STRING") return (void)Fail("Data Types Do Not Match!");
+            if (r == "IFF_INTEGER" || r == "IFF_STRING") return (void)Fail("Expecting a long data type");
+            run_.type = "LONG";
+        } else if (StartsWith(kind, "INTEGER")) {
+            if (r == "STRING") return (void)Fail("Data Types Do Not Match!");
+            if (r == "IFF_LONG" || r == "IFF_STRING") return (void)Fail("Expecting an integer data type");
+            run_.type = r == "LONG" ? "LONG" : "INTEGER";
+        } else if (StartsWith(kind, "STRING")) {
+            if (r == "IFF_LONG" || r == "IFF_INTEGER") return (void)Fail("Expecting a string data type");
+            stringUnderNumericRequest_ = r == "LONG" || r == "INTEGER";
+            run_.type = "STRING";
+        }
+        if (kind == "INTEGER_CON" || kind == "LONG_CON") {
+            EmitLine(state_, "\tmove.l\t" + ConstantValueText(current_) + ",d0");
+        } else if (kind == "INTEGER_VAR") {
+            EmitLine(state_, "\tclr.l\td0");
+            EmitLine(state_, "\tmove.w\t" + IntegerVariable(state_, current_.text) + ",d0");
+        } else if (kind == "LONG_VAR") {
+            EmitLine(state_, "\tmove.l\t" + LongVariable(state_, current_.text) + ",d0");
+        } else if (kind == "INTEGER_FUN") {
+            EmitLine(state_, "\tclr.l\td0");
+            EmitLine(state_, "\tmove.w\td2,d0");
+        } else if (kind == "LONG_FUN") {
+            EmitLine(state_, "\tmove.l\td2,d0");
+        } else if (kind == "STRING_CON" || kind == "STRING_VAR") {
+            PushString(state_, current_);
+        } else if (kind != "STRING_FUN") {
+            Fail("Cannot Identify Argument");
+        }
+    }
+
+    std::string Finish() {
+        std::string result = run_.type;
+        if (!run_.pendingCompare.empty()) {
+            if (result == "STRING") EmitLine(state_, "\tjsr\tstr_cmp");
+            else EmitLine(state_, result == "LONG" ? "\tcmp.l\td1,d0" : "\tcmp.w\td1,d0");
+            EmitLine(state_, "\t" + run_.pendingCompare + "\td0");
+            result = "INTEGER";
+        }
+        if (!run_.pendingLogic.empty())
+            EmitLine(state_, "\t" + run_.pendingLogic + (run_.type == "LONG" ? ".l" : ".w") + "\td4,d0");
+        if (stringUnderNumericRequest_) {
+            if (run_.stringCompareSeen) return "INTEGER";
+            return Fail("Data Types Do Not Match!");
+        }
+        return result;
+    }
+
+    CompileState& state_;
+    std::string text_;
+    std::string_view requested_;
+    ExpressionRun run_;
+    std::size_t pos_ = 0;
+    std::string operand_;
+    Operand current_;
+    int previous_ = 0;
+    bool quoted_ = false;
+    bool stringUnderNumericRequest_ = false;
+    bool terminatorConsumed_ = false;
+};
+
+// Keeps the nesting count right however the compilation of one level ends.
+struct NestingGuard {
+    explicit NestingGuard(CompileState& state) : state(state) { ++state.ExpressionDepth; }
+    ~NestingGuard() { --state.ExpressionDepth; }
+    CompileState& state;
+};
+
+}  // namespace
+
+std::string CompileExpression(CompileState& state, std::string expression, std::string_view requestedType) {
+    if (state.CompileFailed) return "";
+    NestingGuard guard(state);
+    if (state.ExpressionDepth > kMaxNesting) {
+        ReportCompileError(state, "Expression nested too deeply");
+        return "";
+    }
+    const std::string requested(requestedType);
+    ExpressionCompiler compiler(state, TrimSpaces(expression), requested);
+    return compiler.Compile();
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,179 @@
+// Assignments, compound assignments (+= and -=), increments (++), decrements (--) and constant
+// definitions (CONST #NAME = number).
+#include "pipeline/assignments.h"
+
+#include <string>
+
+#include "expression/expression.h"
+#include "pipeline/symbols.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr std::string_view kTypesDontMatch = "Data types don't match!";
+constexpr std::string_view kNotPredimensioned = "Arrays have to be predimensioned!";
+constexpr std::string_view kExpectingVariable = "Expecting a variable";
+constexpr std::string_view kArrayIndexType = "Arguments in an array have to be longs/integers";
+constexpr std::string_view kIncrementIndexType = "Arguments in an array have to be integers";
+
+bool IsDataPointer(const std::string& name) { return ToUpper(name) == "DATAPTR"; }
+
+// The token after the assignment token: the value expression's text ("" when missing).
+std::string ValueText(const CompileState& state) {
+    const int index = state.TokenIndex + 1;
+    return index < kTokenSlots ? state.Tokens[index] : std::string();
+}
+
+// Compiles the value; true when its type is one of the accepted ones.
+bool CompileValue(CompileState& state, std::string_view requested, bool longAccepted) {
+    const std::string type = CompileExpression(state, ValueText(state), requested);
+    if (state.CompileFailed) return false;
+    if (type == requested || (longAccepted && type == "INTEGER")) return true;
+    ReportCompileError(state, kTypesDontMatch);
+    return false;
+}
+
+// The array index into d0; true when it is an INTEGER or LONG.
+bool CompileIndex(CompileState& state, const std::string& index, std::string_view message) {
+    const std::string type = CompileExpression(state, index, "");
+    if (state.CompileFailed) return false;
+    if (type == "INTEGER" || type == "LONG") return true;
+    ReportCompileError(state, message);
+    return false;
+}
+
+bool CheckPredimensioned(CompileState& state, const std::string& label) {
+    if (!IsNewVariable(state, label)) return true;
+    ReportCompileError(state, kNotPredimensioned);
+    return false;
+}
+
+void DefineConstant(CompileState& state, const std::string& target) {
+    const std::string name = ToUpper(std::string_view(target).substr(1));
+    if (FindConstant(state, name) != 0) {
+        ReportCompileError(state, "Constant Name Already Exists");
+        return;
+    }
+    state.ConstantNames.Add(name);
+    state.ConstantValues.push_back(0);
+    const double value = NumericValue(ValueText(state));
+    state.TokenIndex += 2;
+    if (value < -2147483648.0 || value > 4294967295.0) {
+        ReportCompileError(state, "Constant exceeds data width");
+        return;
+    }
+    state.ConstantValues.back() = value;
+}
+
+// Stores d0 (or operates on it) into the target of an assignment; op is "" for a plain store.
+void StoreValue(CompileState& state, std::string name, const std::string& index, const std::string& kind,
+                std::string_view op) {
+    const bool plain = op.empty();
+    if (kind == "ARRAY_INTEGER_VAR") {
+        const std::string label = "__INTEGER_" + name;
+        if (!CheckPredimensioned(state, label) || !CompileValue(state, "INTEGER", false)) return;
+        EmitLine(state, "\tmove.w\td0,-(a7)");
+        if (!CompileIndex(state, index, kArrayIndexType)) return;
+        EmitLine(state, "\tlsl.w\t#1,d0");
+        EmitLine(state, "\tmove.l\t#" + label + ",a0");
+        if (plain) {
+            EmitLine(state, "\tmove.w\t(a7)+,0(d0.w,a0)");
+        } else {
+            EmitLine(state, "\tmove.w\t(a7)+,d1");
+            EmitLine(state, "\t" + std::string(op) + ".w\td1,0(d0.w,a0)");
+        }
+    } else if (kind == "ARRAY_LONG_VAR") {
+        const std::string label = "__LONG_" + name;
+        if (!CheckPredimensioned(state, label) || !CompileValue(state, "LONG", true)) return;
+        EmitLine(state, "\tmove.l\td0,-(a7)");
+        if (!CompileIndex(state, index, kArrayIndexType)) return;
+        EmitLine(state, "\tlsl.w\t#2,d0");
+        EmitLine(state, "\tmove.l\t#" + label + ",a0");
+        if (plain) {
+            EmitLine(state, "\tmove.l\t(a7)+,0(d0.w,a0)");
+        } else {
+            EmitLine(state, "\tmove.l\t(a7)+,d1");
+            EmitLine(state, "\t" + std::string(op) + ".l\td1,0(d0.w,a0)");
+        }
+    } else if (kind == "STRING_VAR" && plain) {
+        const std::string label = "__STRING_" + name;
+        DeclareVariable(state, label, StringSizeBytes(state));
+        if (!CompileValue(state, "STRING", false)) return;
+        EmitLine(state, "\tmove.l\t#" + label + ",a0");
+        EmitLine(state, "\tjsr\tpopstring");
+    } else if (kind == "INTEGER_VAR") {
+        const std::string label = "__INTEGER_" + name;
+        DeclareVariable(state, label, 2);
+        if (!CompileValue(state, "INTEGER", false)) return;
+        EmitLine(state, "\t" + std::string(plain ? "move" : op) + ".w\td0,(" + label + ")");
+    } else if (kind == "LONG_VAR" && IsDataPointer(name)) {
+        if (!CompileValue(state, "LONG", true)) return;
+        EmitLine(state, "\t" + std::string(plain ? "move" : op) + ".l\td0,a6");
+    } else if (kind == "LONG_VAR") {
+        const std::string label = "__LONG_" + name;
+        DeclareVariable(state, label, 4);
+        if (!CompileValue(state, "LONG", true)) return;
+        EmitLine(state, "\t" + std::string(plain ? "move" : op) + ".l\td0,(" + label + ")");
+    } else {
+        ReportCompileError(state, kExpectingVariable);
+        return;
+    }
+    state.TokenIndex += 2;
+}
+
+}  // namespace
+
+void CompileAssignment(CompileState& state) {
+    const std::string target = state.Tokens[state.TokenIndex].substr(11);
+    if (StartsWith(target, "#")) {
+        DefineConstant(state, target);
+        return;
+    }
+    std::string name = target;
+    std::string index;
+    const std::string kind = ClassifyOperand(name, index);
+    StoreValue(state, name, index, kind, "");
+}
+
+void CompileCompoundAssignment(CompileState& state) {
+    const std::string& token = state.Tokens[state.TokenIndex];
+    const std::string op = token.back() == '+' ? "add" : "sub";
+    std::string name = token.substr(11, token.size() - 12);
+    std::string index;
+    const std::string kind = ClassifyOperand(name, index);
+    StoreValue(state, name, index, kind, op);
+}
+
+void CompileIncrement(CompileState& state) {
+    const std::string& token = state.Tokens[state.TokenIndex];
+    const std::string op = EndsWith(token, "++") ? "add" : "sub";
+    std::string name = token.size() > 12 ? token.substr(10, token.size() - 12) : std::string();
+    if (name.empty()) {
+        ReportCompileError(state, "?");
+        return;
+    }
+    std::string index;
+    const std::string kind = ClassifyOperand(name, index);
+    if (kind == "ARRAY_INTEGER_VAR" || kind == "ARRAY_LONG_VAR") {
+        const bool isLong = kind == "ARRAY_LONG_VAR";
+        const std::string label = (isLong ? "__LONG_" : "__INTEGER_") + name;
+        if (!CheckPredimensioned(state, label) || !CompileIndex(state, index, kIncrementIndexType)) return;
+        EmitLine(state, isLong ? "\tlsl.w\t#2,d0" : "\tlsl.w\t#1,d0");
+        EmitLine(state, "\tmove.l\t#" + label + ",a0");
+        EmitLine(state, isLong ? "\t" + op + "q.l\t#1,0(d0.w,a0)" : "\t" + op + ".w\t#1,0(d0.w,a0)");
+    } else if (kind == "INTEGER_VAR") {
+        DeclareVariable(state, "__INTEGER_" + name, 2);
+        EmitLine(state, "\t" + op + "q.w\t#1,(__INTEGER_" + name + ")");
+    } else if (kind == "LONG_VAR" && IsDataPointer(name)) {
+        EmitLine(state, "\t" + op + "q\t#1,a6");
+    } else if (kind == "LONG_VAR") {
+        DeclareVariable(state, "__LONG_" + name, 4);
+        EmitLine(state, "\t" + op + "q.l\t#1,(__LONG_" + name + ")");
+    } else {
+        ReportCompileError(state, kExpectingVariable);
+        return;
+    }
+    ++state.TokenIndex;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,351 @@
+// The compile driver: options, label pre-pass, the main pass over the source lines, the end of
+// the program, the variable layout and the hand-over to the assembly step.
+#include "pipeline/driver.h"
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+#include "pipeline/assemble.h"
+#include "pipeline/assignments.h"
+#include "pipeline/include_program.h"
+#include "pipeline/paths.h"
+#include "pipeline/symbols.h"
+#include "statements/generators.h"
+#include "tarnwick/runtime_text.h"
+#include "tarnwick/settings.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWriteEveryLines = 20;
+constexpr int kPrecheckStatusEveryLines = 50;
+constexpr std::string_view kLineEnd = "\r\n";
+
+using Clock = std::chrono::steady_clock;
+
+// --- options ---------------------------------------------------------------------------------
+
+struct DriverOptions {
+    bool keepAsm = false;
+    bool binToFolder = false;
+};
+
+void SetTarget(CompileState& state, Target target) {
+    state.TargetCartridge = target == Target::Cartridge;
+    state.TargetBootCD = target == Target::BootCD;
+    state.TargetCDProgram = target == Target::CDProgram;
+    state.TargetExtension = state.TargetBootCD ? ".iso" : state.TargetCDProgram ? ".scd" : ".bin";
+}
+
+Target TargetOf(const CompileState& state) {
+    if (state.TargetBootCD) return Target::BootCD;
+    if (state.TargetCDProgram) return Target::CDProgram;
+    return Target::Cartridge;
+}
+
+Target TargetFromSetting(const std::string& destination) {
+    if (destination == "SEGACDBOOTISO") return Target::BootCD;
+    if (destination == "TRANSFERSUITE") return Target::CDProgram;
+    return Target::Cartridge;
+}
+
+DriverOptions ReadOptions(CompileState& state, const CompileRequest& request) {
+    const auto setting = [&request](const char* key) {
+        return request.settingsPath.empty() ? std::string() : ReadSetting(request.settingsPath, "CompileOps", key);
+    };
+    const OptionOverrides& overrides = request.overrides;
+    state.LabelsPrechecked = overrides.labelCheck.value_or(setting("MessedUpCompilation") == kNo) && !state.CheckOnly;
+    SetTarget(state, overrides.target.value_or(TargetFromSetting(setting("Destination608"))));
+    state.IgnoreScd = overrides.ignoreScd.value_or(setting("IgnoreSCD") == kYes);
+    DriverOptions options;
+    options.keepAsm = overrides.keepAsm.value_or(setting("AsmOutput") == kYes);
+    options.binToFolder = overrides.binToFolder.value_or(setting("BinToFolder") == kYes);
+    return options;
+}
+
+// --- source lines ----------------------------------------------------------------------------
+
+void LoadDocumentLines(CompileState& state, const std::string& documentText) {
+    state.SourceLines = SplitSourceLines(documentText + "\r\n");
+    state.SourceLineCount = static_cast<std::int32_t>(state.SourceLines.size()) - 1;
+}
+
+std::string SourcePathOf(const CompileRequest& request, const fs::path& assemblerPath) {
+    std::error_code error;
+    if (request.uniqueFileName && !request.fileName.empty())
+        return fs::absolute(request.fileName, error).lexically_normal().string();
+    return fs::absolute(assemblerPath, error).lexically_normal().string();
+}
+
+void Status(CompileState& state, const std::string& text) { state.Host->SetStatus(text); }
+
+// --- passes ----------------------------------------------------------------------------------
+
+// Enters every line label of the main document, so that references can be checked.
+void LabelPrePass(CompileState& state) {
+    while (state.LineNumber < state.SourceLineCount) {
+        state.Host->Yield();
+        state.CurrentLine = state.SourceLines[state.LineNumber];
+        ++state.LineNumber;
+        if (++state.ProgressCount == kPrecheckStatusEveryLines) {
+            Status(state, "Label Check" + NumberText(state.LineNumber));
+            state.ProgressCount = 0;
+        }
+        if (state.CurrentLine.empty()) continue;
+        NormaliseLine(state, state.CurrentLine);
+        if (state.CompileFailed) return;
+        if (state.LineLabel.empty()) continue;
+        if (!IsNewLabel(state, state.LineLabel)) return ReportCompileError(state, "Label Already Exists!");
+        AddLabel(state, state.LineLabel);
+    }
+}
+
+void FlushCodeBuffer(CompileState& state) {
+    state.CodeFile.WriteLine(state.CodeBuffer);
+    state.CodeBuffer.clear();
+}
+
+void ShowProgress(CompileState& state) {
+    Status(state, (state.CheckOnly ? "Checking Line" : "Compiling Line") + NumberText(state.LineNumber));
+}
+
+// The end of the main document: open blocks are errors. False when the pass must go on.
+bool EndOfSource(CompileState& state, const std::string& documentText) {
+    if (state.InInclude) {
+        state.InInclude = false;
+        LoadDocumentLines(state, documentText);
+        state.LineNumber = state.IncludeReturnLine;
+        return false;
+    }
+    if (state.IfDepth != 0) ReportCompileError(state, "If...Then without EndIf");
+    else if (state.WhileDepth != 0) ReportCompileError(state, "While without Wend");
+    return true;
+}
+
+void MainPass(CompileState& state, const std::string& documentText) {
+    state.CurrentLine.clear();
+    state.LineNumber = 0;
+    state.ProgressCount = 0;
+    while (true) {
+        state.Host->Yield();
+        if (state.LineNumber >= state.SourceLineCount) {
+            if (EndOfSource(state, documentText)) return;
+            continue;
+        }
+        state.CurrentLine = state.SourceLines[state.LineNumber];
+        ++state.LineNumber;
+        if (state.CurrentLine.empty()) continue;
+        state.TokenIndex = 0;
+        state.LastToken = NormaliseLine(state, state.CurrentLine);
+        if (state.CompileFailed) return;
+        if (!state.LineLabel.empty()) {
+            EmitLine(state, "__LABEL_" + state.LineLabel + ":");
+            WriteDataLine(state, "__DATA_P" + state.LineLabel + ":");
+        }
+        CompileStatements(state);
+        if (state.CompileFailed) return;
+        if (state.IncludeSwitched) {
+            state.IncludeSwitched = false;
+            continue;
+        }
+        if (++state.ProgressCount == kWriteEveryLines) {
+            FlushCodeBuffer(state);
+            ShowProgress(state);
+            state.ProgressCount = 0;
+        }
+    }
+}
+
+void FinishProgramText(CompileState& state) {
+    state.CodeBuffer += "forever:\r\n\tbra\tforever\r\n\r\n";
+    state.CodeBuffer += state.LibraryIncludes;
+    state.CodeBuffer += "\r\n\tEVEN\r\n\r\n";
+    FlushCodeBuffer(state);
+    ShowProgress(state);
+}
+
+bool LivesInSaveRam(const std::string& label) {
+    const std::string upper = ToUpper(label);
+    return StartsWith(upper, "__INTEGER_EXT_") || StartsWith(upper, "__LONG_EXT_") || StartsWith(upper, "__STRING_EXT_");
+}
+
+// Equates for every variable in declaration order, then the heap start.
+void AllocateVariables(CompileState& state) {
+    std::uint32_t ram = state.VariableBase;
+    std::uint32_t sram = state.SramAddress;
+    for (std::size_t i = 1; i < state.VariableNames.size(); ++i) {
+        const std::string& label = state.VariableNames[i];
+        std::uint32_t& counter = LivesInSaveRam(label) ? sram : ram;
+        state.CodeFile.WriteLine(label + "\tEQU\t$" + HexText(counter));
+        counter += static_cast<std::uint32_t>(state.VariableSizes[i]);
+    }
+    state.CodeFile.WriteLine("HEAPSTART\tEQU\t$" + HexText(ram));
+    state.HeapStart = ram;
+    state.CodeFile.WriteLine("\tinclude\tbasicstr.s\r\n\tEVEN\r\n\r\n\tinclude\tbasicdat.s\r\n\tEVEN\r\n\r\n");
+}
+
+bool OpenOutputFiles(CompileState& state, GeneratedText* text) {
+    if (text != nullptr) {
+        state.CodeFile.capture = &text->code;
+        state.StringFile.capture = &text->strings;
+        state.DataFile.capture = &text->data;
+    }
+    const fs::path& work = state.WorkFolder;
+    const bool opened = state.CodeFile.Open(work / "basic.s") && state.StringFile.Open(work / "basicstr.s") &&
+                        state.DataFile.Open(work / "basicdat.s");
+    if (!opened) {
+        ReportCompileError(state, "Cannot write the generated files in " + work.string());
+        return false;
+    }
+    state.CodeFile.WriteLine("\tinclude\tbasicasm.cni\r\n");
+    state.DataFile.WriteLine("__DATASTART:");
+    return true;
+}
+
+void CloseOutputFiles(CompileState& state) {
+    state.CodeFile.Close();
+    state.StringFile.Close();
+    state.DataFile.Close();
+}
+
+// The end of basic.s for the target, as the assembler needs it (asm mode: no assembly step).
+void WriteTargetTail(CompileState& state) {
+    state.CodeFile.WriteLine("__DATA_Pendcode:");
+    if (state.TargetBootCD) {
+        state.CodeFile.WriteLine("__end_segacd:");
+        state.CodeFile.WriteLine("\tds.b\t262144-(__end_segacd-__initialize_reset_start)");
+        state.CodeFile.WriteLine(state.CdProgramText);
+    } else if (state.TargetCDProgram) {
+        state.CodeFile.WriteLine("\t__END_CODE_:\r\n");
+    }
+    state.CodeFile.WriteLine("\tEND");
+}
+
+void WriteRuntimeFiles(const CompileState& state) {
+    std::string runtime(RuntimeLibraryText());
+    std::erase(runtime, '\0');
+    std::ofstream(state.WorkFolder / "basicasm.cni", std::ios::binary) << runtime;
+    if (state.TargetCDProgram)
+        std::ofstream(state.WorkFolder / "basicorg.asm", std::ios::binary)
+            << "\tORG\t$" + HexText(state.CodeOrigin) + "\r\n";
+}
+
+void FillResult(const CompileState& state, CompileResult& result) {
+    result.compileFailed = state.CompileFailed;
+    result.firstError = state.FirstError;
+    result.variableNames = state.VariableNames.Entries();
+    result.variableSizes = state.VariableSizes;
+    result.variableBase = state.VariableBase;
+    result.heapStart = state.HeapStart;
+    result.externalSram = state.ExternalSram;
+    result.sramAddress = state.SramAddress;
+    result.sramSize = state.SramSize;
+    result.sramMode = state.SramMode;
+    result.cdProgramFiles = state.CdProgramFiles;
+    result.targetBootCD = state.TargetBootCD;
+}
+
+AssemblyJob MakeAssemblyJob(const CompileState& state, const CompileRequest& request, const DriverOptions& options,
+                            const fs::path& assemblerPath, double seconds) {
+    AssemblyJob job;
+    job.workFolder = state.WorkFolder;
+    job.assemblerPath = assemblerPath;
+    job.target = TargetOf(state);
+    job.keepAsm = options.keepAsm;
+    job.binToFolder = options.binToFolder;
+    job.documentPath = request.uniqueFileName ? state.DocumentPath : std::string();
+    job.programTitle = state.ProgramTitle;
+    job.externalSram = state.ExternalSram;
+    job.sramAddress = state.SramAddress;
+    job.sramSize = state.SramSize;
+    job.sramMode = state.SramMode;
+    job.codeOrigin = state.CodeOrigin;
+    job.cdProgramText = state.CdProgramText;
+    job.compileSeconds = seconds;
+    return job;
+}
+
+}  // namespace
+
+void CompileStatements(CompileState& state) {
+    while (state.TokenIndex <= state.LastToken && state.TokenIndex < kTokenSlots && !state.CompileFailed) {
+        const std::string& token = state.Tokens[state.TokenIndex];
+        if (StartsWith(token, "__EQUATION_")) {
+            if (EndsWith(token, "+") || EndsWith(token, "-")) CompileCompoundAssignment(state);
+            else CompileAssignment(state);
+        } else if (EndsWith(token, "++") || EndsWith(token, "--")) {
+            CompileIncrement(state);
+        } else if (!StartsWith(token, "__COMMAND_")) {
+            ++state.TokenIndex;
+        } else {
+            const std::string keyword = ToUpper(std::string_view(token).substr(10));
+            ++state.TokenIndex;
+            const KeywordRow* row = FindKeyword(keyword);
+            if (row == nullptr || (row->action == KeywordAction::Generate && row->generator == nullptr)) {
+                ReportCompileError(state, "Cannot identify instruction!");
+            } else if (row->action == KeywordAction::Generate) {
+                row->generator(state);
+            } else if (row->action == KeywordAction::Include) {
+                state.IncludeSwitched = IncludeProgram(state);
+                return;
+            }
+        }
+    }
+}
+
+CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost& host, GeneratedText* text,
+                                      CompileStop stop) {
+    const auto started = Clock::now();
+    CompileResult result;
+    const fs::path assemblerPath = ResolveAssemblerPath(request);
+    if (stop == CompileStop::Normal && !AssemblerPresent(assemblerPath)) {
+        ShowAssemblerMissing(host);
+        return result;
+    }
+    auto state = std::make_unique<CompileState>();
+    state->Host = &host;
+    state->CheckOnly = request.checkOnly;
+    state->WorkFolder = request.workFolder;
+    state->DocumentPath = SourcePathOf(request, assemblerPath);
+    state->SourceFolder = FolderOf(state->DocumentPath);
+    state->SourceFolderShort = state->SourceFolder;
+    LoadDocumentLines(*state, request.documentText);
+    const DriverOptions options = ReadOptions(*state, request);
+    AddLabel(*state, "endcode");
+
+    if (state->LabelsPrechecked) LabelPrePass(*state);
+    if (!state->CompileFailed && OpenOutputFiles(*state, text)) {
+        MainPass(*state, request.documentText);
+        if (!state->CompileFailed && state->ForDepth != 0) ReportCompileError(*state, "For without Next");
+    }
+    if (!state->CompileFailed) {
+        FinishProgramText(*state);
+        AllocateVariables(*state);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    FillResult(*state, result);
+    if (state->CompileFailed || state->CheckOnly) {
+        CloseOutputFiles(*state);
+        DeleteGeneratedFiles(state->WorkFolder, false);
+        return result;
+    }
+    if (stop == CompileStop::BeforeAssembly) {
+        WriteTargetTail(*state);
+        CloseOutputFiles(*state);
+        WriteRuntimeFiles(*state);
+        return result;
+    }
+    CloseOutputFiles(*state);
+    AssembleImage(MakeAssemblyJob(*state, request, options, assemblerPath, seconds), host, result);
+    return result;
+}
+
+CompileResult CompileProgram(const CompileRequest& request, CompileHost& host) {
+    return CompileProgramCapturing(request, host, nullptr, CompileStop::Normal);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,39 @@
+// INCLUDE: the driver reads its lines from another source file for a while.
+#include <fstream>
+#include <sstream>
+
+#include "pipeline/driver.h"
+#include "pipeline/include_program.h"
+#include "pipeline/symbols.h"
+
+namespace tarnwick {
+
+bool IncludeProgram(CompileState& state) {
+    if (state.InInclude) {
+        ReportCompileError(state, "Include programs cannot be nested into other included programs");
+        return false;
+    }
+    const std::string name = state.TokenIndex < kTokenSlots ? state.Tokens[state.TokenIndex] : std::string();
+    const std::filesystem::path path = state.SourceFolder + name;
+    std::error_code error;
+    if (name.empty() || !std::filesystem::is_regular_file(path, error)) {
+        ReportCompileError(state, "File does not exist!");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        ReportCompileError(state, "Cannot read the included file!");
+        return false;
+    }
+    state.IncludeName = name;
+    state.InInclude = true;
+    state.IncludeReturnLine = state.LineNumber;
+    state.SourceLines = SplitSourceLines(text.str() + "\r\n");
+    state.SourceLineCount = static_cast<std::int32_t>(state.SourceLines.size()) - 1;
+    state.LineNumber = 0;
+    return true;
+}
+
+}  // namespace tarnwick

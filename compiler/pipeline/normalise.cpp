@@ -1,0 +1,406 @@
+// Source preparation: one source line becomes the flat token array that every generator reads.
+// Each statement starts with a marker token ("__COMMAND_", "__EQUATION_"), keyword arguments are
+// split at their separators, blanks outside string literals are dropped, and IF ... THEN,
+// FOR ... TO ... STEP and DIM ... AS are rewritten into fixed token shapes.
+#include <optional>
+#include <string>
+
+#include "pipeline/driver.h"
+#include "pipeline/symbols.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr std::string_view kTooManyTokens = "Too many tokens on one line";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The upper-cased text of `count` characters at `pos` (shorter at the end of the text).
+std::string UpperAt(const std::string& text, std::size_t pos, std::size_t count) {
+    if (pos >= text.size()) return "";
+    return ToUpper(std::string_view(text).substr(pos, count));
+}
+
+// True when `word` (upper case) stands at pos and is followed by a blank.
+bool WordThenBlankAt(const std::string& text, std::size_t pos, std::string_view word) {
+    return UpperAt(text, pos, word.size()) == word && pos + word.size() < text.size() &&
+           IsBlank(text[pos + word.size()]);
+}
+
+// True when `word` (upper case) is exactly the rest of the text from pos.
+bool WordEndsLineAt(const std::string& text, std::size_t pos, std::string_view word) {
+    return pos + word.size() == text.size() && UpperAt(text, pos, word.size()) == word;
+}
+
+class Normaliser {
+public:
+    Normaliser(CompileState& state, const std::string& line) : state_(state), text_(line) {}
+
+    int Run() {
+        for (auto& token : state_.Tokens) token.clear();
+        state_.LineLabel.clear();
+        ReadLabel();
+        if (!stopped_) StatementLoop();
+        return count_ - 1;
+    }
+
+private:
+    enum class Next { Statement, Stop };
+
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    char Here() const { return text_[pos_]; }
+
+    bool Fail(std::string_view message) {
+        ReportCompileError(state_, message);
+        stopped_ = true;
+        return false;
+    }
+
+    bool Store(std::string token) {
+        if (count_ >= kTokenSlots) return Fail(kTooManyTokens);
+        state_.Tokens[count_++] = std::move(token);
+        return true;
+    }
+
+    void SkipBlanks() {
+        while (!AtEnd() && IsBlank(Here())) ++pos_;
+    }
+
+    // A word at column 1 is a label; it ends at a blank, a ":" (consumed) or a comment.
+    void ReadLabel() {
+        if (AtEnd() || IsBlank(Here())) return;
+        std::string label;
+        while (!AtEnd()) {
+            const char c = Here();
+            if (IsBlank(c)) break;
+            if (c == ':') {
+                ++pos_;
+                break;
+            }
+            if (c == '\'') {
+                stopped_ = true;
+                break;
+            }
+            label += c;
+            ++pos_;
+        }
+        state_.LineLabel = label;
+    }
+
+    // State A: statements separated by colons until a comment or the end of the line.
+    void StatementLoop() {
+        while (!stopped_) {
+            while (!AtEnd() && (IsBlank(Here()) || Here() == ':')) ++pos_;
+            if (AtEnd() || Here() == '\'') return;
+            if (ReadStatement() == Next::Stop) return;
+        }
+    }
+
+    Next ReadStatement() {
+        std::string word;
+        while (!AtEnd() && !IsBlank(Here()) && Here() != ':' && Here() != '=' && Here() != '\'') word += text_[pos_++];
+        if (AtEnd() || Here() == '\'') {
+            Store("__COMMAND_" + word);
+            return Next::Stop;
+        }
+        if (Here() == ':') {
+            ++pos_;
+            return Store("__COMMAND_" + word) ? Next::Statement : Next::Stop;
+        }
+        if (Here() == '=') {
+            if (word.empty()) return Fail("Missing left side of equation"), Next::Stop;
+            return ReadAssignment(word);
+        }
+        // A blank ended the word.
+        if (!Store("__COMMAND_" + word)) return Next::Stop;
+        SkipBlanks();
+        if (AtEnd() || Here() == '\'') return Next::Stop;
+        if (Here() == ':') return Next::Statement;
+        if (Here() == '=') {
+            --count_;
+            return ReadAssignment(word);
+        }
+        const std::string keyword = ToUpper(word);
+        if (keyword == "LET" || keyword == "CONST") return Next::Statement;
+        if (keyword == "IF" || keyword == "ELSEIF") return ReadIf();
+        if (keyword == "FOR") return ReadFor();
+        if (keyword == "DIM") return ReadDim();
+        return ReadArguments("");
+    }
+
+    // pos_ is on the "=" of "target = value".
+    Next ReadAssignment(const std::string& target) {
+        if (pos_ + 1 >= text_.size()) return Fail("Missing right side of equation"), Next::Stop;
+        ++pos_;
+        if (!Store("__EQUATION_" + target)) return Next::Stop;
+        return ReadArguments("");
+    }
+
+    // Arguments split at "," and ";" (depth 0, outside literals), blanks dropped.
+    Next ReadArguments(std::string word) {
+        int depth = 0;
+        bool quoted = false;
+        while (!AtEnd()) {
+            const char c = text_[pos_++];
+            if (quoted) {
+                word += c;
+                if (c == '"') quoted = false;
+                continue;
+            }
+            switch (c) {
+                case '"':
+                    quoted = true;
+                    word += c;
+                    break;
+                case '(':
+                    ++depth;
+                    word += c;
+                    break;
+                case ')':
+                    if (depth == 0) return Fail("No ( Found"), Next::Stop;
+                    --depth;
+                    word += c;
+                    break;
+                case ',':
+                case ';':
+                    if (depth > 0) {
+                        word += c;
+                        break;
+                    }
+                    if (c == ';') word += ';';
+                    if (!Store(std::move(word))) return Next::Stop;
+                    word.clear();
+                    if (const auto next = AfterSeparator()) return *next;
+                    break;
+                case ':':
+                case '\'':
+                    if (depth != 0) return Fail("No ) with ("), Next::Stop;
+                    if (!Store(std::move(word))) return Next::Stop;
+                    return c == ':' ? Next::Statement : Next::Stop;
+                case ' ':
+                case '\t':
+                    break;
+                default:
+                    word += c;
+            }
+        }
+        if (quoted) word += '"';
+        if (depth > 0) return Fail("Extra ('s"), Next::Stop;
+        Store(std::move(word));
+        return Next::Stop;
+    }
+
+    // After "," or ";": further separators give empty arguments or ";" tokens. Returns how the
+    // statement goes on when it ended here, or nothing when the next argument starts.
+    std::optional<Next> AfterSeparator() {
+        while (true) {
+            SkipBlanks();
+            if (AtEnd() || Here() == '\'') {
+                Store("");
+                return Next::Stop;
+            }
+            const char c = Here();
+            if (c == ',' || c == ';') {
+                ++pos_;
+                if (!Store(c == ',' ? "" : ";")) return Next::Stop;
+                continue;
+            }
+            if (c == ':') {
+                ++pos_;
+                return Store("") ? Next::Statement : Next::Stop;
+            }
+            return std::nullopt;
+        }
+    }
+
+    // IF / ELSEIF condition THEN [statements [ELSE statements]]
+    Next ReadIf() {
+        std::string condition;
+        bool quoted = false;
+        while (true) {
+            if (AtEnd()) return Fail("If without Then"), Next::Stop;
+            const char c = Here();
+            if (quoted) {
+                condition += c;
+                if (c == '"') quoted = false;
+                ++pos_;
+                continue;
+            }
+            if (c == '"') {
+                quoted = true;
+                condition += c;
+                ++pos_;
+                continue;
+            }
+            if (c == '\'') return Fail("If without Then"), Next::Stop;
+            if (c == ':') return Fail("Unexpected Colon"), Next::Stop;
+            if (IsBlank(c)) {
+                if (WordThenBlankAt(text_, pos_ + 1, "THEN")) break;
+                if (WordEndsLineAt(text_, pos_ + 1, "THEN")) {
+                    Store(std::move(condition));
+                    return Next::Stop;  // a block IF
+                }
+                ++pos_;
+                continue;
+            }
+            condition += c;
+            ++pos_;
+        }
+        if (!Store(std::move(condition))) return Next::Stop;
+        pos_ += 6;  // the blank, "THEN" and its blank
+        if (SplitSingleLineElse()) return Next::Statement;  // ELSE ends the line: no ENDIF
+        while (!AtEnd() && (IsBlank(Here()) || Here() == ':')) ++pos_;
+        if (AtEnd() || Here() == '\'') return Next::Stop;  // a block IF
+        CloseSingleLineIf();
+        return Next::Statement;
+    }
+
+    // "ELSE" between blanks becomes a statement of its own. True when ELSE ends the line.
+    bool SplitSingleLineElse() {
+        for (std::size_t i = pos_; i < text_.size(); ++i) {
+            if (text_[i] == '\'') return false;
+            if (!IsBlank(text_[i])) continue;
+            if (WordThenBlankAt(text_, i + 1, "ELSE")) {
+                text_ = text_.substr(0, i + 1) + ":ELSE:" + text_.substr(i + 6);
+                return false;
+            }
+            if (WordEndsLineAt(text_, i + 1, "ELSE")) {
+                text_ = text_.substr(0, i + 1) + ":ELSE";
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The statements after THEN end with an ENDIF, placed before a trailing comment.
+    void CloseSingleLineIf() {
+        bool quoted = false;
+        std::size_t comment = text_.size();
+        for (std::size_t i = pos_; i < text_.size(); ++i) {
+            if (text_[i] == '"') quoted = !quoted;
+            else if (text_[i] == '\'' && !quoted) {
+                comment = i;
+                break;
+            }
+        }
+        text_.insert(comment, ":ENDIF");
+    }
+
+    // FOR var = start TO end [STEP step]
+    Next ReadFor() {
+        std::string word;
+        bool quoted = false;
+        while (true) {
+            if (AtEnd()) return Fail("For without To"), Next::Stop;
+            const char c = Here();
+            if (quoted || c == '"') {
+                quoted = quoted ? c != '"' : true;
+                word += c;
+                ++pos_;
+                continue;
+            }
+            if (c == '\'') return Fail("For without To"), Next::Stop;
+            if (c == ':') return Fail("Unexpected Colon"), Next::Stop;
+            if (c == '=') {
+                if (!Store("__VAR_" + word)) return Next::Stop;
+                word.clear();
+                ++pos_;
+                continue;
+            }
+            if (IsBlank(c)) {
+                if (WordThenBlankAt(text_, pos_ + 1, "TO")) break;
+                if (WordEndsLineAt(text_, pos_ + 1, "TO")) {
+                    Store("__INIT_" + word);
+                    return Next::Stop;
+                }
+                ++pos_;
+                continue;
+            }
+            word += c;
+            ++pos_;
+        }
+        if (!Store("__INIT_" + word)) return Next::Stop;
+        pos_ += 4;  // the blank, "TO" and its blank
+        return ReadForEnd();
+    }
+
+    Next ReadForEnd() {
+        std::string word;
+        bool quoted = false;
+        while (!AtEnd()) {
+            const char c = Here();
+            if (quoted || c == '"') {
+                quoted = quoted ? c != '"' : true;
+                word += c;
+                ++pos_;
+                continue;
+            }
+            if (c == '\'') break;
+            if (c == ':') {
+                ++pos_;
+                return Store("__TO_" + word) ? Next::Statement : Next::Stop;
+            }
+            if (IsBlank(c)) {
+                if (WordThenBlankAt(text_, pos_ + 1, "STEP")) {
+                    if (!Store("__TO_" + word)) return Next::Stop;
+                    pos_ += 6;  // the blank, "STEP" and its blank
+                    return ReadArguments("__STEP_");
+                }
+                if (WordEndsLineAt(text_, pos_ + 1, "STEP")) return Fail("Missing STEP Argument"), Next::Stop;
+                ++pos_;
+                continue;
+            }
+            word += c;
+            ++pos_;
+        }
+        Store("__TO_" + word);
+        return Next::Stop;
+    }
+
+    // DIM name AS type
+    Next ReadDim() {
+        std::string name;
+        while (true) {
+            if (AtEnd() || Here() == '\'' || Here() == ':') return Fail("Dim without As"), Next::Stop;
+            const char c = Here();
+            if (IsBlank(c)) {
+                if (WordThenBlankAt(text_, pos_ + 1, "AS")) break;
+                ++pos_;
+                continue;
+            }
+            name += c;
+            ++pos_;
+        }
+        if (!Store(std::move(name))) return Next::Stop;
+        pos_ += 4;  // the blank, "AS" and its blank
+        return ReadArguments("");
+    }
+
+    CompileState& state_;
+    std::string text_;  // working copy: ELSE and ENDIF may be spliced in
+    std::size_t pos_ = 0;
+    int count_ = 0;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+int NormaliseLine(CompileState& state, const std::string& line) {
+    Normaliser normaliser(state, line);
+    return normaliser.Run();
+}
+
+std::vector<std::string> SplitSourceLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+}  // namespace tarnwick

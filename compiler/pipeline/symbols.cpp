@@ -1,0 +1,154 @@
+// Symbol tables, the operand classifier, the end-of-statement test and the compile-error report.
+#include "pipeline/symbols.h"
+
+#include <cctype>
+
+namespace tarnwick {
+
+// --- NameTable ---------------------------------------------------------------------------
+
+void NameTable::Reset() {
+    entries_.assign(1, std::string());
+    index_.clear();
+}
+
+std::size_t NameTable::IndexOf(std::string_view name) const {
+    auto found = index_.find(std::string(name));
+    return found == index_.end() ? 0 : found->second;
+}
+
+void NameTable::Add(std::string name) {
+    index_.emplace(name, entries_.size());  // keeps the first index of a repeated name
+    entries_.push_back(std::move(name));
+}
+
+// --- tables --------------------------------------------------------------------------------
+
+bool IsNewLabel(const CompileState& state, std::string_view name) { return !state.LabelTable.Contains(name); }
+
+void AddLabel(CompileState& state, std::string name) { state.LabelTable.Add(std::move(name)); }
+
+bool IsNewVariable(const CompileState& state, std::string_view label) { return !state.VariableNames.Contains(label); }
+
+void AddVariable(CompileState& state, std::string label, std::int32_t size) {
+    state.VariableNames.Add(std::move(label));
+    state.VariableSizes.push_back(size);
+}
+
+void DeclareVariable(CompileState& state, const std::string& label, std::int32_t size) {
+    if (IsNewVariable(state, label)) AddVariable(state, label, size);
+}
+
+std::size_t FindConstant(const CompileState& state, std::string_view upperName) {
+    return state.ConstantNames.IndexOf(upperName);
+}
+
+// --- text helpers --------------------------------------------------------------------------
+
+std::string ToUpper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+namespace {
+
+std::string TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return "";
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// Inside an assembler string written between single quotes, a quote is the byte 39.
+std::string QuoteApostrophes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\'') out += "',39,'";
+        else out += c;
+    }
+    return out;
+}
+
+bool LooksLikeNumber(const std::string& s) {
+    if (StartsWith(s, "&h") || StartsWith(s, "&H")) return true;
+    if (!s.empty() && s[0] == '0') return true;
+    return NumericValue(s) != 0;
+}
+
+}  // namespace
+
+// --- ClassifyOperand -----------------------------------------------------------------------
+
+std::string ClassifyOperand(std::string& operand, std::string& index) {
+    std::string s = TrimBlanks(operand);
+    std::string prefix;
+    const bool literal = !s.empty() && s[0] == '"';
+    if (!literal) {
+        const auto open = s.find('(');
+        if (open != std::string::npos) {
+            // The index runs to the character before the last one (the closing parenthesis);
+            // an operand that ends at its "(" has an empty index.
+            index = s.size() >= open + 2 ? s.substr(open + 1, s.size() - open - 2) : std::string();
+            s.erase(open);
+            prefix = "ARRAY_";
+        }
+    }
+    static constexpr std::pair<char, std::string_view> kSuffixes[] = {
+        {'$', "STRING_VAR"}, {'&', "LONG_VAR"}, {'%', "INTEGER_VAR"}};
+    for (const auto& [suffix, kind] : kSuffixes) {
+        if (!s.empty() && s.back() == suffix) {
+            operand = s.substr(0, s.size() - 1);
+            return prefix + std::string(kind);
+        }
+    }
+    if (!literal) {
+        if (LooksLikeNumber(s)) {
+            const double value = NumericValue(s);
+            return (value < -32768 || value > 65535) ? "LONG_CON" : "INTEGER_CON";
+        }
+        operand = s;
+        return prefix + "INTEGER_VAR";
+    }
+    std::string body = s.substr(1);
+    if (!body.empty() && body.back() == '"') body.pop_back();
+    operand = QuoteApostrophes(body);
+    return "STRING_CON";
+}
+
+// --- statements and errors -----------------------------------------------------------------
+
+bool MoreArguments(const CompileState& state) {
+    if (state.TokenIndex > state.LastToken || state.TokenIndex < 0 || state.TokenIndex >= kTokenSlots) return false;
+    const std::string& token = state.Tokens[state.TokenIndex];
+    return !StartsWith(token, "__COMMAND_") && !StartsWith(token, "__EQUATION_") && !EndsWith(token, "--") &&
+           !EndsWith(token, "++");
+}
+
+void ReportCompileError(CompileState& state, std::string_view message) {
+    // The first error ends the compilation; later reports from callers unwinding are not shown.
+    if (state.CompileFailed) return;
+    state.CompileFailed = true;
+    CompileError error;
+    error.message = std::string(message);
+    error.line = state.LineNumber;
+    error.boxText = "ERROR:\r\n";
+    if (state.InInclude) {
+        error.sourceFile = state.SourceFolder + state.IncludeName;
+        error.boxText += "Program:" + state.IncludeName + "\r\n";
+    } else {
+        error.sourceFile = state.DocumentPath;
+    }
+    error.boxText += "Line" + NumberText(state.LineNumber) + ": " + error.message;
+    state.FirstError = error;
+    if (state.Host != nullptr) state.Host->ShowCompileError(error);
+}
+
+}  // namespace tarnwick
