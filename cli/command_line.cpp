@@ -1,0 +1,119 @@
+// Parsing the tarnwick command line into one invocation.
+#include "command_line.h"
+
+#include <array>
+#include <string_view>
+
+namespace tarnwick::cli {
+namespace {
+
+struct CommandName {
+    std::string_view name;
+    Command command;
+};
+constexpr std::array<CommandName, 5> kCommands{{
+    {"build", Command::Build}, {"asm", Command::Asm}, {"check", Command::Check}, {"run", Command::Run},
+    {"help", Command::Help},
+}};
+
+struct TargetName {
+    std::string_view name;
+    Target target;
+};
+constexpr std::array<TargetName, 3> kTargets{{
+    {"cartridge", Target::Cartridge}, {"segacd", Target::BootCD}, {"segacdprogram", Target::CDProgram},
+}};
+
+ParseOutcome Error(std::string text) { return {std::nullopt, std::move(text)}; }
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: tarnwick COMMAND SOURCE [options]\n"
+           "\n"
+           "Commands:\n"
+           "  build SOURCE   compile SOURCE and assemble the image (written to --output, by default\n"
+           "                 SOURCE with the target's extension: .bin, .iso or .scd)\n"
+           "  asm SOURCE --emit DIR\n"
+           "                 compile only: write basic.s, basicstr.s, basicdat.s and basicasm.cni\n"
+           "                 (the assembler's input files) into DIR\n"
+           "  check SOURCE   check-only compilation: print the memory report (every variable's\n"
+           "                 address and size, then the work RAM used and free)\n"
+           "  run SOURCE     build, then start the emulator configured in the settings\n"
+           "                 (section Paths, key Emulator) on the image\n"
+           "  help, --help   show this text\n"
+           "\n"
+           "Options (defaults come from the settings file; flags override them):\n"
+           "  --target cartridge|segacd|segacdprogram   the kind of image\n"
+           "  --output FILE        where build and run write the image\n"
+           "  --emit DIR           where asm writes the assembler's input files\n"
+           "  --keep-asm           also keep basic.s beside the image (FILE with .s)\n"
+           "  --label-check        check label references in a pre-pass\n"
+           "  --no-label-check     leave unknown labels to the assembler\n"
+           "  --ignore-scd         compile the CD statements (CDPLAY, LOADSCD, ADDSCD, ...) to nothing\n"
+           "  --settings FILE      use this settings file instead of the default one\n"
+           "\n"
+           "Exit status: 0 success, 1 compile or assembly error, 2 usage error.\n"
+           "Compile errors are printed as FILE:LINE: error: MESSAGE.\n";
+}
+
+ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
+    Invocation invocation;
+    if (arguments.empty()) return Error("no command given");
+    const std::string& first = arguments[0];
+    if (first == "--help" || first == "-h") return {invocation, ""};
+    bool known = false;
+    for (const auto& row : kCommands)
+        if (first == row.name) invocation.command = row.command, known = true;
+    if (!known) return Error("unknown command '" + first + "'");
+    if (invocation.command == Command::Help) return {invocation, ""};
+
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const auto value = [&](std::string& target) {
+            if (i + 1 >= arguments.size()) return false;
+            target = arguments[++i];
+            return true;
+        };
+        if (argument == "--help" || argument == "-h") {
+            invocation.command = Command::Help;
+            return {invocation, ""};
+        } else if (argument == "--target") {
+            std::string name;
+            if (!value(name)) return Error("--target needs a value");
+            bool found = false;
+            for (const auto& row : kTargets)
+                if (name == row.name) invocation.overrides.target = row.target, found = true;
+            if (!found) return Error("unknown target '" + name + "' (cartridge, segacd or segacdprogram)");
+        } else if (argument == "--output") {
+            if (!value(invocation.output)) return Error("--output needs a file name");
+        } else if (argument == "--emit") {
+            if (!value(invocation.emitDir)) return Error("--emit needs a folder");
+        } else if (argument == "--settings") {
+            if (!value(invocation.settings)) return Error("--settings needs a file name");
+        } else if (argument == "--keep-asm") {
+            invocation.overrides.keepAsm = true;
+        } else if (argument == "--label-check") {
+            invocation.overrides.labelCheck = true;
+        } else if (argument == "--no-label-check") {
+            invocation.overrides.labelCheck = false;
+        } else if (argument == "--ignore-scd") {
+            invocation.overrides.ignoreScd = true;
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            return Error("unknown option '" + argument + "'");
+        } else if (invocation.source.empty()) {
+            invocation.source = argument;
+        } else {
+            return Error("more than one source file given");
+        }
+    }
+    if (invocation.source.empty()) return Error("no source file given");
+    const bool emits = invocation.command == Command::Asm;
+    if (emits && invocation.emitDir.empty()) return Error("asm needs --emit DIR");
+    if (!emits && !invocation.emitDir.empty()) return Error("--emit belongs to the asm command");
+    const bool writesImage = invocation.command == Command::Build || invocation.command == Command::Run;
+    if (!writesImage && !invocation.output.empty()) return Error("--output belongs to build and run");
+    return {invocation, ""};
+}
+
+}  // namespace tarnwick::cli

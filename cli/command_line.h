@@ -1,0 +1,30 @@
+// The tarnwick command line: commands, options and the usage text.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tarnwick/compiler.h"
+
+namespace tarnwick::cli {
+
+enum class Command { Build, Asm, Check, Run, Help };
+
+struct Invocation {
+    Command command = Command::Help;
+    std::string source;
+    std::string output;     // build / run: --output
+    std::string emitDir;    // asm: --emit
+    std::string settings;   // --settings ("" = the default settings file)
+    OptionOverrides overrides;
+};
+
+struct ParseOutcome {
+    std::optional<Invocation> invocation;
+    std::string error;  // set when the command line is wrong
+};
+
+ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments);
+const char* UsageText();
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,40 @@
+// Compiler messages on the terminal.
+#include "console_host.h"
+
+#include <cstdio>
+
+namespace tarnwick::cli {
+
+std::string TerminalText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i] == '\r' ? '\n' : text[i];
+    }
+    return out;
+}
+
+ConsoleHost::ConsoleHost(std::string mainAbsolute, std::string mainShownAs)
+    : mainAbsolute_(std::move(mainAbsolute)), mainShownAs_(std::move(mainShownAs)) {}
+
+void ConsoleHost::ShowCompileError(const CompileError& error) {
+    failureShown_ = true;
+    const std::string& file = error.sourceFile == mainAbsolute_ ? mainShownAs_ : error.sourceFile;
+    std::fprintf(stderr, "%s:%d: error: %s\n", file.c_str(), error.line, TerminalText(error.message).c_str());
+}
+
+void ConsoleHost::ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon) {
+    if (icon == MessageIcon::Critical || icon == MessageIcon::Exclamation) {
+        failureShown_ = true;
+        std::fprintf(stderr, "tarnwick: %s\n%s\n", caption.c_str(), TerminalText(text).c_str());
+        return;
+    }
+    std::printf("%s\n", TerminalText(text).c_str());
+}
+
+void ConsoleHost::ShowAssemblerOutput(const std::string& text) {
+    if (!text.empty()) std::fprintf(stderr, "%s\n", TerminalText(text).c_str());
+}
+
+}  // namespace tarnwick::cli
