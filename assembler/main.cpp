@@ -1,6 +1,136 @@
-// snasm68k: the bundled 68000 assembler's command line.
+// snasm68k: the command line of the bundled 68000 assembler.
+//   snasm68k [-p] [-e SYMBOL[=VALUE]]... [-dmax N] [-o OPTIONS] SOURCE,IMAGE[,MAP]
+// -p      pure binary image from the lowest origin (the only image format; accepted for compatibility)
+// -e      defines SYMBOL (value 1 unless given)
+// -dmax N deepest nesting of include files, macro calls and rept blocks (default 32)
+// -o      options as for OPT, e.g. -o ow+,os+
+// Diagnostics and the summary go to standard output; exit 0 on success, 1 on errors, 2 on usage errors.
+// The image (and map) is written only after a run without errors.
+#include "tarnwick/assembler.h"
+
 #include <cstdio>
-int main() {
-    std::fprintf(stderr, "snasm68k: not built yet\n");
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tarnwick::assembler::AssembleOptions;
+
+int Usage(const char* message) {
+    if (message && *message) std::fprintf(stderr, "snasm68k: %s\n", message);
+    std::fprintf(stderr,
+                 "usage: snasm68k [-p] [-e SYMBOL[=VALUE]]... [-dmax N] [-o OPTIONS] SOURCE,IMAGE[,MAP]\n"
+                 "  -p            write a pure binary image (from the lowest origin)\n"
+                 "  -e SYM[=VAL]  define a symbol (value 1 unless given)\n"
+                 "  -dmax N       deepest nesting of include files, macros and rept blocks\n"
+                 "  -o OPTIONS    assembler options as for OPT, e.g. ow+,os+\n");
     return 2;
+}
+
+bool ParseNumber(const std::string& text, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const char* s = text.c_str();
+    int base = 10;
+    if (*s == '$') { ++s; base = 16; }
+    else if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) { s += 2; base = 16; }
+    bool negative = *s == '-';
+    if (negative) ++s;
+    if (!*s) return false;
+    long long v = std::strtoll(s, &end, base);
+    if (*end) return false;
+    out = negative ? -v : v;
+    return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    return static_cast<bool>(out);
+}
+
+std::vector<std::string> SplitCommas(const std::string& s) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t comma = s.find(',', start);
+        std::string part = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        while (!part.empty() && part.front() == ' ') part.erase(part.begin());
+        while (!part.empty() && part.back() == ' ') part.pop_back();
+        parts.push_back(part);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AssembleOptions options;
+    std::string files;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "-p") {
+            options.pureBinary = true;
+        } else if (arg == "-e") {
+            if (++i >= argc) return Usage("-e needs a symbol");
+            std::string def = argv[i];
+            tarnwick::assembler::Define d;
+            std::size_t eq = def.find('=');
+            d.name = def.substr(0, eq);
+            if (eq != std::string::npos) {
+                long long v;
+                if (!ParseNumber(def.substr(eq + 1), v)) return Usage("bad value in -e");
+                d.value = v;
+            }
+            if (d.name.empty()) return Usage("-e needs a symbol");
+            options.defines.push_back(d);
+        } else if (arg == "-dmax") {
+            long long v;
+            if (++i >= argc || !ParseNumber(argv[i], v) || v < 1 || v > 1000) return Usage("-dmax needs a number from 1 to 1000");
+            options.maxDepth = static_cast<int>(v);
+        } else if (arg == "-o") {
+            if (++i >= argc) return Usage("-o needs options");
+            if (!options.initialOptions.empty()) options.initialOptions += ",";
+            options.initialOptions += argv[i];
+        } else if (arg == "-h" || arg == "--help" || arg == "-?") {
+            Usage(nullptr);
+            return 0;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return Usage(("unknown option " + arg).c_str());
+        } else {
+            if (!files.empty()) files += ",";
+            files += arg;
+        }
+    }
+    std::vector<std::string> names = SplitCommas(files);
+    if (files.empty() || names.size() < 2 || names.size() > 3 || names[0].empty() || names[1].empty())
+        return Usage("expected SOURCE,IMAGE[,MAP]");
+    options.sourcePath = names[0];
+
+    tarnwick::assembler::AssembleResult result = tarnwick::assembler::Assemble(options);
+    for (const auto& d : result.diagnostics) std::printf("%s\n", tarnwick::assembler::FormatDiagnostic(d).c_str());
+    if (!result.ok) {
+        std::printf("%s: %d error%s, %d warning%s; no image written\n", names[0].c_str(), result.errors,
+                    result.errors == 1 ? "" : "s", result.warnings, result.warnings == 1 ? "" : "s");
+        return 1;
+    }
+    std::string image(result.image.begin(), result.image.end());
+    if (!WriteFile(names[1], image)) {
+        std::printf("Error : cannot write image '%s'\n", names[1].c_str());
+        std::remove(names[1].c_str());
+        return 1;
+    }
+    if (names.size() == 3 && !names[2].empty() && !WriteFile(names[2], tarnwick::assembler::FormatSymbolMap(result))) {
+        std::printf("Error : cannot write map '%s'\n", names[2].c_str());
+        return 1;
+    }
+    std::printf("%s: %zu lines, %d passes, %zu bytes from $%llX written to %s, %d warning%s\n", names[0].c_str(),
+                result.lines, result.passes, result.image.size(), static_cast<unsigned long long>(result.origin),
+                names[1].c_str(), result.warnings, result.warnings == 1 ? "" : "s");
+    return 0;
 }

@@ -1,0 +1,119 @@
+// The assembler's entry point: reads the source, runs the passes and collects image, symbols and
+// diagnostics. Also the symbol table (case-sensitive unless opt c-; local labels scoped).
+#include "assembler_internal.h"
+
+#include <algorithm>
+
+namespace tarnwick::assembler {
+namespace detail {
+
+Assembler::Assembler(const AssembleOptions& options) : options_(options) {
+    statements_.reserve(1024);
+    rsSymbol_ = SymbolId("__rs");
+    symbols_[rsSymbol_].kind = SymKind::Set;
+    symbols_[rsSymbol_].hasValue = true;
+}
+
+bool Assembler::IsLocalName(std::string_view name) const {
+    return !name.empty() && (name[0] == '.' || name[0] == '@');
+}
+
+std::string Assembler::QualifiedName(std::string_view name) const {
+    std::string out;
+    if (IsLocalName(name)) out = scope_;
+    out += name;
+    if (!caseSensitive_)
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+}
+
+std::int32_t Assembler::FindSymbol(std::string_view name) const {
+    auto find = [&](std::string_view n) {
+        auto it = symbolIndex_.find(n);
+        return it == symbolIndex_.end() ? -1 : it->second;
+    };
+    if (caseSensitive_ && !IsLocalName(name)) return find(name);
+    return find(QualifiedName(name));
+}
+
+std::int32_t Assembler::SymbolId(std::string_view name) {
+    std::string qualified;
+    if (!caseSensitive_ || IsLocalName(name)) {
+        qualified = QualifiedName(name);
+        name = qualified;
+    }
+    auto it = symbolIndex_.find(name);
+    if (it != symbolIndex_.end()) return it->second;
+    auto id = static_cast<std::int32_t>(symbols_.size());
+    symbols_.push_back(Symbol{std::string(name)});
+    symbolIndex_.emplace(std::string(name), id);
+    return id;
+}
+
+bool Assembler::DefineSymbol(std::string_view name, SymKind kind, const SourceLoc& loc, std::int32_t& id) {
+    id = SymbolId(name);
+    Symbol& s = symbols_[id];
+    if (s.kind == SymKind::Undefined || (kind == SymKind::Set && s.kind == SymKind::Set)) {
+        s.kind = kind;
+        return true;
+    }
+    if (kind == SymKind::Set || s.kind == SymKind::Set) Report(Msg::SetLabelConflict, loc, s.name);
+    else Report(Msg::SymbolRedefined, loc, s.name);
+    return false;
+}
+
+AssembleResult Assembler::Run() {
+    AssembleResult result;
+    for (const Define& d : options_.defines) {
+        std::int32_t id = SymbolId(d.name);
+        Symbol& s = symbols_[id];
+        s.kind = SymKind::Equ;
+        s.value = d.value;
+        s.hasValue = true;
+    }
+    if (!options_.initialOptions.empty())
+        for (std::string_view o : SplitOperands(options_.initialOptions)) ApplyOption(o, SourceLoc{});
+    ReadFile(options_.sourcePath, nullptr);
+    if (capture_ != Capture::None)
+        Report(capture_ == Capture::Macro ? Msg::MissingEndm : Msg::MissingEndr, captureLoc_);
+    if (!conds_.empty()) Report(Msg::MissingEndif, locs_.empty() ? SourceLoc{} : locs_.back());
+    if (!TooManyErrors()) RunPasses();
+
+    result.errors = errorCount_;
+    result.warnings = warningCount_;
+    result.ok = errorCount_ == 0;
+    result.lines = lineCount_;
+    result.passes = passes_;
+    result.diagnostics = std::move(diagnostics_);
+    for (const Symbol& s : symbols_)
+        if ((s.kind == SymKind::Label || s.kind == SymKind::Equ || s.kind == SymKind::Set) && s.hasValue)
+            result.symbols.push_back({s.name, s.value});
+    std::sort(result.symbols.begin(), result.symbols.end(),
+              [](const SymbolValue& a, const SymbolValue& b) { return a.name < b.name; });
+    if (!result.ok) return result;
+
+    std::int64_t lo = 0, hi = 0;
+    bool any = false;
+    for (const Chunk& c : chunks_) {
+        if (c.bytes.empty()) continue;
+        std::int64_t end = c.origin + static_cast<std::int64_t>(c.bytes.size());
+        if (!any || c.origin < lo) lo = c.origin;
+        if (!any || end > hi) hi = end;
+        any = true;
+    }
+    result.origin = lo;
+    result.image.assign(static_cast<std::size_t>(hi - lo), 0);
+    for (const Chunk& c : chunks_)
+        std::copy(c.bytes.begin(), c.bytes.end(), result.image.begin() + (c.origin - lo));
+    return result;
+}
+
+}  // namespace detail
+
+AssembleResult Assemble(const AssembleOptions& options) {
+    detail::Assembler assembler(options);
+    return assembler.Run();
+}
+
+}  // namespace tarnwick::assembler

@@ -1,0 +1,124 @@
+// The assembler's messages as data rows, and their formatting for the console.
+#include "assembler_internal.h"
+
+#include <cstdio>
+
+namespace tarnwick::assembler {
+namespace detail {
+
+namespace {
+constexpr Severity E = Severity::Error;
+constexpr Severity W = Severity::Warning;
+// In the order of the Msg enum.
+constexpr MsgRow kMessages[] = {
+    {Msg::UndefinedSymbol, E, "Undefined symbol '%s'"},
+    {Msg::SymbolRedefined, E, "Symbol '%s' is already defined"},
+    {Msg::UnknownInstruction, E, "Unknown instruction or directive '%s'"},
+    {Msg::BadAddressingMode, E, "Addressing mode not allowed here%s"},
+    {Msg::BadSize, E, "Size not allowed for this instruction%s"},
+    {Msg::BadOperandCount, E, "Wrong number of operands%s"},
+    {Msg::BadExpression, E, "Bad expression%s"},
+    {Msg::DivisionByZero, E, "Division by zero in expression"},
+    {Msg::BranchOutOfRange, E, "Branch target out of range%s"},
+    {Msg::ShortBranchToNext, E, "A short branch cannot go to the next instruction"},
+    {Msg::ValueOutOfRange, E, "Value out of range%s"},
+    {Msg::FileNotFound, E, "Cannot open file '%s'"},
+    {Msg::IncludeTooDeep, E, "Nesting of include files, macros and rept blocks deeper than %s"},
+    {Msg::UnbalancedIf, E, "%s without matching if"},
+    {Msg::UnbalancedMacro, E, "endm without macro"},
+    {Msg::UnbalancedRept, E, "endr without rept"},
+    {Msg::MissingEndr, E, "rept without endr"},
+    {Msg::MissingEndm, E, "macro without endm"},
+    {Msg::MissingEndif, E, "if without endif"},
+    {Msg::OddAddress, E, "%s at an odd address"},
+    {Msg::TooManyPasses, E, "Sizes do not settle after %s passes"},
+    {Msg::ConditionNotKnown, E, "Value must be known when the line is read%s"},
+    {Msg::ShiftCountRange, E, "Shift count must be 1 to 8"},
+    {Msg::QuickRange, E, "Quick value out of range%s"},
+    {Msg::UnknownOption, W, "Unknown option '%s' ignored"},
+    {Msg::BadRegisterList, E, "Bad register list"},
+    {Msg::UserMessage, W, "%s"},
+    {Msg::UserWarning, W, "%s"},
+    {Msg::UserError, E, "%s"},
+    {Msg::UserFail, E, "Assembly failed%s"},
+    {Msg::BadString, E, "Unterminated string"},
+    {Msg::MissingLabel, E, "%s needs a label"},
+    {Msg::NotDuringPass, E, "%s"},
+    {Msg::BadFileName, E, "Missing file name"},
+    {Msg::TooManyErrors, E, "Too many errors, stopping"},
+    {Msg::MacroRedefined, E, "Macro '%s' is already defined"},
+    {Msg::BadIndexRegister, E, "Bad index register"},
+    {Msg::BadRegister, E, "Register expected%s"},
+    {Msg::DisplacementRange, E, "Displacement out of range%s"},
+    {Msg::ShiftOutsideMacro, E, "%s outside a macro"},
+    {Msg::CountNegative, E, "Count must not be negative"},
+    {Msg::AbsoluteWordRange, E, "Address does not fit an absolute word"},
+    {Msg::SetLabelConflict, E, "Symbol '%s' cannot be both a label and a set value"},
+};
+static_assert(sizeof(kMessages) / sizeof(kMessages[0]) == static_cast<std::size_t>(Msg::SetLabelConflict) + 1);
+}  // namespace
+
+const MsgRow& MessageRow(Msg id) { return kMessages[static_cast<std::size_t>(id)]; }
+
+std::uint32_t Assembler::AddLoc(const SourceLoc& loc) {
+    locs_.push_back(loc);
+    return static_cast<std::uint32_t>(locs_.size() - 1);
+}
+
+void Assembler::ReportAt(Msg id, std::uint32_t locIndex, std::string_view arg) {
+    Report(id, locs_[locIndex], arg);
+}
+
+void Assembler::Report(Msg id, const SourceLoc& loc, std::string_view arg) {
+    const MsgRow& row = MessageRow(id);
+    if (row.severity == Severity::Error) {
+        if (errorCount_ >= options_.errorLimit) {
+            if (!tooManyReported_) {
+                tooManyReported_ = true;
+                diagnostics_.push_back({Severity::Error, "", 0, MessageRow(Msg::TooManyErrors).text, ""});
+            }
+            return;
+        }
+        ++errorCount_;
+    } else {
+        ++warningCount_;
+    }
+    std::string text = row.text;
+    if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, arg);
+    Diagnostic d;
+    d.severity = row.severity;
+    d.file = loc.file < fileNames_.size() ? fileNames_[loc.file] : std::string();
+    d.line = static_cast<int>(loc.line);
+    d.message = std::move(text);
+    d.sourceLine = std::string(loc.text);
+    diagnostics_.push_back(std::move(d));
+}
+
+}  // namespace detail
+
+std::string FormatDiagnostic(const Diagnostic& d) {
+    const char* kind = d.severity == Severity::Error ? "Error" : "Warning";
+    std::string out;
+    if (!d.file.empty()) out += d.file + "(" + std::to_string(d.line) + ") : ";
+    out += kind;
+    out += " : ";
+    out += d.message;
+    if (!d.sourceLine.empty()) {
+        out += "\n";
+        out += d.sourceLine;
+    }
+    return out;
+}
+
+std::string FormatSymbolMap(const AssembleResult& result) {
+    std::string out;
+    char buf[32];
+    for (const auto& s : result.symbols) {
+        std::snprintf(buf, sizeof buf, "\t$%08X\n", static_cast<unsigned>(s.value & 0xFFFFFFFF));
+        out += s.name;
+        out += buf;
+    }
+    return out;
+}
+
+}  // namespace tarnwick::assembler

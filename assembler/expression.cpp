@@ -1,0 +1,317 @@
+// Expressions: parsed once into postfix nodes, evaluated on every pass.
+// Precedence, highest first: ( ); unary + - ~; << >>; & ^ ! | (! is or); * / %; + -;
+// comparisons = <> < > <= >= (true is -1). Values are 32-bit.
+#include "assembler_internal.h"
+
+#include <cstring>
+
+namespace tarnwick::assembler::detail {
+
+namespace {
+
+std::int64_t Wrap32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+
+// Binary operators by level, lowest level first.
+struct BinOp {
+    const char* text;
+    int level;
+    ExprOp op;
+};
+constexpr BinOp kBinOps[] = {
+    {"<=", 1, ExprOp::Le}, {">=", 1, ExprOp::Ge}, {"<>", 1, ExprOp::Ne}, {"!=", 1, ExprOp::Ne},
+    {"==", 1, ExprOp::Eq}, {"<<", 5, ExprOp::Shl}, {">>", 5, ExprOp::Shr}, {"=", 1, ExprOp::Eq},
+    {"<", 1, ExprOp::Lt},  {">", 1, ExprOp::Gt},   {"+", 2, ExprOp::Add},  {"-", 2, ExprOp::Sub},
+    {"*", 3, ExprOp::Mul}, {"/", 3, ExprOp::Div},  {"%", 3, ExprOp::Mod},  {"&", 4, ExprOp::And},
+    {"^", 4, ExprOp::Xor}, {"!", 4, ExprOp::Or},   {"|", 4, ExprOp::Or},
+};
+constexpr int kTopLevel = 1;
+constexpr int kUnaryLevel = 6;
+
+class Parser {
+public:
+    Parser(Assembler& a, std::string_view text) : a_(a), s_(text) {}
+
+    bool Parse(std::string& error) {
+        if (!Binary(kTopLevel)) { error = error_; return false; }
+        SkipBlanks();
+        if (p_ != s_.size()) { error = ": unexpected '" + std::string(s_.substr(p_)) + "'"; return false; }
+        return true;
+    }
+
+private:
+    Assembler& a_;
+    std::string_view s_;
+    std::size_t p_ = 0;
+    std::string error_;
+
+    void SkipBlanks() { while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t')) ++p_; }
+    bool Fail(std::string msg) { if (error_.empty()) error_ = std::move(msg); return false; }
+    void Emit(ExprOp op, std::int64_t num = 0, std::int32_t sym = -1) { a_.nodes_.push_back({op, sym, num}); }
+
+    const BinOp* PeekOp() {
+        SkipBlanks();
+        for (const BinOp& b : kBinOps) {
+            std::size_t n = std::strlen(b.text);
+            if (s_.compare(p_, n, b.text) == 0) return &b;
+        }
+        return nullptr;
+    }
+
+    bool Binary(int level) {
+        if (level >= kUnaryLevel) return Unary();
+        if (!Binary(level + 1)) return false;
+        for (;;) {
+            const BinOp* b = PeekOp();
+            if (!b || b->level != level) return true;
+            p_ += std::strlen(b->text);
+            if (!Binary(level + 1)) return false;
+            Emit(b->op);
+        }
+    }
+
+    bool Unary() {
+        SkipBlanks();
+        if (p_ < s_.size()) {
+            char c = s_[p_];
+            if (c == '-' || c == '~') {
+                ++p_;
+                if (!Unary()) return false;
+                Emit(c == '-' ? ExprOp::Neg : ExprOp::Com);
+                return true;
+            }
+            if (c == '+') { ++p_; return Unary(); }
+        }
+        return Primary();
+    }
+
+    bool Number(int base) {
+        std::size_t start = p_;
+        std::uint64_t v = 0;
+        while (p_ < s_.size()) {
+            char c = s_[p_];
+            int d;
+            if (c >= '0' && c <= '9') d = c - '0';
+            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            else if (c == '_' && p_ > start) { ++p_; continue; }
+            else break;
+            if (d >= base) break;
+            v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+            ++p_;
+        }
+        if (p_ == start) return Fail(": digits expected");
+        if (p_ < s_.size() && IsIdentChar(s_[p_]) && s_[p_] != '.')
+            return Fail(": bad number '" + std::string(s_.substr(start - (base != 10), p_ + 1 - start + (base != 10))) + "'");
+        Emit(ExprOp::Num, Wrap32(static_cast<std::int64_t>(v & 0xFFFFFFFFu)));
+        return true;
+    }
+
+    bool String(std::string& out) {
+        char q = s_[p_++];
+        for (;;) {
+            if (p_ >= s_.size()) return Fail(": unterminated string");
+            char c = s_[p_++];
+            if (c == q) {
+                if (p_ < s_.size() && s_[p_] == q) { out += q; ++p_; continue; }
+                return true;
+            }
+            out += c;
+        }
+    }
+
+    std::string_view Ident() {
+        std::size_t start = p_;
+        while (p_ < s_.size() && IsIdentChar(s_[p_])) ++p_;
+        return s_.substr(start, p_ - start);
+    }
+
+    bool SymbolArgument(std::string_view& name) {
+        SkipBlanks();
+        if (p_ >= s_.size() || s_[p_] != '(') return Fail(": '(' expected");
+        ++p_;
+        SkipBlanks();
+        name = Ident();
+        SkipBlanks();
+        if (name.empty() || p_ >= s_.size() || s_[p_] != ')') return Fail(": symbol name expected");
+        ++p_;
+        return true;
+    }
+
+    bool Function(std::string_view lower) {
+        if (lower == "strlen") {
+            SkipBlanks();
+            if (p_ >= s_.size() || s_[p_] != '(') return Fail(": '(' expected");
+            ++p_;
+            SkipBlanks();
+            std::string text;
+            if (p_ < s_.size() && (s_[p_] == '"' || s_[p_] == '\'')) {
+                if (!String(text)) return false;
+            } else {
+                std::size_t start = p_;
+                while (p_ < s_.size() && s_[p_] != ')') ++p_;
+                text = std::string(Trim(s_.substr(start, p_ - start)));
+            }
+            SkipBlanks();
+            if (p_ >= s_.size() || s_[p_] != ')') return Fail(": ')' expected");
+            ++p_;
+            Emit(ExprOp::Num, static_cast<std::int64_t>(text.size()));
+            return true;
+        }
+        std::string_view name;
+        if (!SymbolArgument(name)) return false;
+        std::int32_t id = a_.FindSymbol(name);
+        bool yes = false;
+        if (id >= 0) {
+            const Symbol& s = a_.symbols_[id];
+            yes = lower == "def" ? s.kind != SymKind::Undefined : s.referenced;
+        }
+        if (lower == "def" && !yes && a_.macros_.count(std::string(name))) yes = true;
+        Emit(ExprOp::Num, yes ? -1 : 0);
+        return true;
+    }
+
+    bool Primary() {
+        SkipBlanks();
+        if (p_ >= s_.size()) return Fail(": value expected");
+        char c = s_[p_];
+        if (c == '(') {
+            ++p_;
+            if (!Binary(kTopLevel)) return false;
+            SkipBlanks();
+            if (p_ >= s_.size() || s_[p_] != ')') return Fail(": ')' expected");
+            ++p_;
+            return true;
+        }
+        if (c == '$') { ++p_; return Number(16); }
+        if (c == '%') { ++p_; return Number(2); }
+        if (c >= '0' && c <= '9') return Number(10);
+        if (c == '*') { ++p_; Emit(ExprOp::Pc); return true; }
+        if (c == '\'' || c == '"') {
+            std::string text;
+            if (!String(text)) return false;
+            if (text.size() > 4) return Fail(": more than four characters in a constant");
+            std::uint32_t v = 0;
+            for (unsigned char ch : text) v = (v << 8) | ch;
+            Emit(ExprOp::Num, Wrap32(v));
+            return true;
+        }
+        if (IsIdentStart(c)) {
+            std::string_view name = Ident();
+            std::string lower;
+            ToLower(name, lower);
+            if (lower == "def" || lower == "ref" || lower == "strlen") {
+                std::size_t save = p_;
+                SkipBlanks();
+                bool call = p_ < s_.size() && s_[p_] == '(';
+                p_ = save;
+                if (call) return Function(lower);
+            }
+            if (lower == "narg" && !a_.macroStack_.empty()) {
+                Emit(ExprOp::Num, static_cast<std::int64_t>(a_.macroStack_.back()->args.size()));
+                return true;
+            }
+            std::int32_t id = a_.SymbolId(name);
+            a_.symbols_[id].referenced = true;
+            Emit(ExprOp::Sym, 0, id);
+            return true;
+        }
+        return Fail(std::string(": unexpected '") + c + "'");
+    }
+};
+
+}  // namespace
+
+bool Assembler::ParseExpression(std::string_view text, Expr& out, const SourceLoc& loc) {
+    out.first = static_cast<std::uint32_t>(nodes_.size());
+    text = Trim(text);
+    // Fast paths: a plain decimal number or a plain symbol name.
+    Parser parser(*this, text);
+    std::string error;
+    if (text.empty()) error = ": value expected";
+    else if (parser.Parse(error)) {
+        out.count = static_cast<std::uint32_t>(nodes_.size() - out.first);
+        return true;
+    }
+    nodes_.resize(out.first);
+    out.count = 0;
+    Report(Msg::BadExpression, loc, error);
+    return false;
+}
+
+Value Assembler::Evaluate(const Expr& e, std::int64_t pc, bool report, std::uint32_t locIndex) {
+    Value small[64];
+    std::vector<Value> large;
+    Value* stack = small;
+    if (e.count > 64) { large.resize(e.count); stack = large.data(); }
+    int sp = 0;
+    const ExprNode* n = nodes_.data() + e.first;
+    const ExprNode* end = n + e.count;
+    for (; n != end; ++n) {
+        switch (n->op) {
+        case ExprOp::Num: stack[sp++] = {n->num, true, 0}; continue;
+        case ExprOp::Pc: stack[sp++] = {pc, true, 1}; continue;
+        case ExprOp::Sym: {
+            const Symbol& s = symbols_[n->sym];
+            if (s.hasValue) stack[sp++] = {s.value, true, s.rel};
+            else {
+                stack[sp++] = {0, false, 0};
+                if (report && s.kind == SymKind::Undefined) ReportAt(Msg::UndefinedSymbol, locIndex, s.name);
+            }
+            continue;
+        }
+        case ExprOp::Neg: stack[sp - 1].v = Wrap32(-stack[sp - 1].v); stack[sp - 1].rel = 0; continue;
+        case ExprOp::Com: stack[sp - 1].v = Wrap32(~stack[sp - 1].v); stack[sp - 1].rel = 0; continue;
+        default: break;
+        }
+        Value b = stack[--sp];
+        Value& a = stack[sp - 1];
+        bool known = a.known && b.known;
+        std::int64_t r = 0;
+        std::int8_t rel = 0;
+        switch (n->op) {
+        case ExprOp::Add: r = a.v + b.v; rel = static_cast<std::int8_t>(a.rel + b.rel); break;
+        case ExprOp::Sub: r = a.v - b.v; rel = static_cast<std::int8_t>(a.rel - b.rel); break;
+        case ExprOp::Mul: r = a.v * b.v; break;
+        case ExprOp::Div:
+        case ExprOp::Mod:
+            if (b.v == 0) {
+                if (known && report) ReportAt(Msg::DivisionByZero, locIndex);
+                r = 0;
+            } else {
+                r = n->op == ExprOp::Div ? a.v / b.v : a.v % b.v;
+            }
+            break;
+        case ExprOp::Shl: r = (b.v >= 32 || b.v < 0) ? 0 : static_cast<std::int64_t>(static_cast<std::uint64_t>(a.v) << b.v); break;
+        case ExprOp::Shr: r = (b.v >= 32 || b.v < 0) ? (a.v < 0 ? -1 : 0) : (a.v >> b.v); break;
+        case ExprOp::And: r = a.v & b.v; break;
+        case ExprOp::Xor: r = a.v ^ b.v; break;
+        case ExprOp::Or: r = a.v | b.v; break;
+        case ExprOp::Eq: r = a.v == b.v ? -1 : 0; break;
+        case ExprOp::Ne: r = a.v != b.v ? -1 : 0; break;
+        case ExprOp::Lt: r = a.v < b.v ? -1 : 0; break;
+        case ExprOp::Gt: r = a.v > b.v ? -1 : 0; break;
+        case ExprOp::Le: r = a.v <= b.v ? -1 : 0; break;
+        case ExprOp::Ge: r = a.v >= b.v ? -1 : 0; break;
+        default: break;
+        }
+        a = {Wrap32(r), known, rel};
+    }
+    return sp ? stack[0] : Value{};
+}
+
+bool Assembler::EvaluateNow(std::string_view text, std::int64_t& value, const SourceLoc& loc, bool mustBeKnown) {
+    Expr e;
+    if (!ParseExpression(text, e, loc)) return false;
+    std::uint32_t li = AddLoc(loc);
+    Value v = Evaluate(e, readPc_, false, li);
+    if (v.known) v = Evaluate(e, readPc_, true, li);  // reports division by zero
+    nodes_.resize(e.first);
+    if (!v.known) {
+        if (mustBeKnown) Report(Msg::ConditionNotKnown, loc);
+        return false;
+    }
+    value = v.v;
+    return true;
+}
+
+}  // namespace tarnwick::assembler::detail

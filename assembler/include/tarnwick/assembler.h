@@ -1,0 +1,73 @@
+// The bundled 68000 assembler as a library: one call turns a source file (and what it includes)
+// into a binary image, the symbol table and the diagnostics of the run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarnwick::assembler {
+
+enum class Severity : std::uint8_t { Warning, Error };
+
+// One message of a run, with the place it belongs to ("" and 0 for messages about the run itself).
+struct Diagnostic {
+    Severity severity = Severity::Error;
+    std::string file;
+    int line = 0;
+    std::string message;
+    std::string sourceLine;  // the line's text as assembled (after macro expansion)
+};
+
+// A symbol given on the command line (-e NAME or -e NAME=VALUE); without a value it is 1.
+struct Define {
+    std::string name;
+    std::int64_t value = 1;
+};
+
+struct AssembleOptions {
+    std::string sourcePath;
+    std::vector<Define> defines;
+    // The image is always a pure binary starting at the lowest origin; the flag records -p.
+    bool pureBinary = true;
+    // Options in OPT syntax applied before the first line, e.g. "ow+,os+".
+    std::string initialOptions;
+    // Deepest nesting of include files, macro calls and rept blocks (the -dmax value).
+    int maxDepth = 32;
+    // Stop reporting after this many errors.
+    int errorLimit = 100;
+    // In-memory files looked up by exact path before the file system (tests, benchmark).
+    std::map<std::string, std::string> sources;
+    // Optional file reader replacing the file system; returns nothing when the file is missing.
+    std::function<std::optional<std::string>(const std::string& path)> readFile;
+};
+
+struct SymbolValue {
+    std::string name;
+    std::int64_t value = 0;
+};
+
+struct AssembleResult {
+    bool ok = false;
+    std::vector<std::uint8_t> image;  // pure binary from the lowest origin, gaps zero-filled
+    std::int64_t origin = 0;          // address of image[0]
+    std::vector<SymbolValue> symbols; // labels and equates, sorted by name
+    std::vector<Diagnostic> diagnostics;
+    int errors = 0;
+    int warnings = 0;
+    std::size_t lines = 0;  // source lines read, including macro and rept expansions
+    int passes = 0;
+};
+
+AssembleResult Assemble(const AssembleOptions& options);
+
+// "FILE(LINE) : Error : MESSAGE" followed by the source line on the next line when there is one.
+std::string FormatDiagnostic(const Diagnostic& diagnostic);
+
+// The map file: one line per symbol, "NAME<tab>$VALUE" in eight hexadecimal digits, sorted by name.
+std::string FormatSymbolMap(const AssembleResult& result);
+
+}  // namespace tarnwick::assembler

@@ -1,0 +1,338 @@
+// Reading: source files line by line, with include, conditional assembly, macros and rept expanded
+// once, in order. Every line that makes code or data becomes a Statement record for the passes.
+#include "assembler_internal.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace tarnwick::assembler::detail {
+
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+enum class CondWord : std::uint8_t { None, If, Ifeq, Ifne, Ifgt, Ifge, Iflt, Ifle, Ifd, Ifnd, ElseIf, Else, Endif };
+struct CondRow {
+    const char* name;
+    CondWord word;
+};
+constexpr CondRow kCondWords[] = {
+    {"if", CondWord::If},       {"ifeq", CondWord::Ifeq},   {"ifne", CondWord::Ifne},   {"ifgt", CondWord::Ifgt},
+    {"ifge", CondWord::Ifge},   {"iflt", CondWord::Iflt},   {"ifle", CondWord::Ifle},   {"ifd", CondWord::Ifd},
+    {"ifdef", CondWord::Ifd},   {"ifnd", CondWord::Ifnd},   {"ifndef", CondWord::Ifnd}, {"elseif", CondWord::ElseIf},
+    {"else", CondWord::Else},   {"endif", CondWord::Endif}, {"endc", CondWord::Endif},
+};
+
+CondWord FindCondWord(std::string_view lower) {
+    if (lower.empty() || (lower[0] != 'i' && lower[0] != 'e')) return CondWord::None;
+    for (const CondRow& r : kCondWords)
+        if (lower == r.name) return r.word;
+    return CondWord::None;
+}
+
+// Lower-cases a mnemonic into a fixed buffer; longer words cannot be mnemonics.
+std::string_view LowerWord(std::string_view w, char (&buf)[24]) {
+    if (w.size() >= sizeof buf) return {};
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        char c = w[i];
+        buf[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    }
+    return std::string_view(buf, w.size());
+}
+
+}  // namespace
+
+bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved, std::string& content) {
+    auto tryOne = [&](const std::string& p) {
+        if (auto it = options_.sources.find(p); it != options_.sources.end()) { content = it->second; return true; }
+        if (options_.readFile) {
+            if (auto text = options_.readFile(p)) { content = std::move(*text); return true; }
+            return false;
+        }
+        std::ifstream in(p, std::ios::binary);
+        if (!in) return false;
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        content = ss.str();
+        return true;
+    };
+    resolved = path;
+    if (tryOne(path)) return true;
+    if (!fromDir.empty() && path[0] != '/') {
+        resolved = fromDir + path;
+        if (tryOne(resolved)) return true;
+    }
+    resolved = path;
+    return false;
+}
+
+void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
+    std::string fromDir = from ? DirectoryOf(fileNames_[from->file]) : std::string();
+    std::string resolved, content;
+    if (!LoadFile(path, fromDir, resolved, content)) {
+        if (from) Report(Msg::FileNotFound, *from, path);
+        else Report(Msg::FileNotFound, SourceLoc{}, path);
+        return;
+    }
+    if (depth_ >= options_.maxDepth) {
+        Report(Msg::IncludeTooDeep, from ? *from : SourceLoc{}, std::to_string(options_.maxDepth));
+        return;
+    }
+    ++depth_;
+    fileNames_.push_back(resolved);
+    auto fileIndex = static_cast<std::uint32_t>(fileNames_.size() - 1);
+    texts_.push_back(std::move(content));
+    std::string_view text = texts_.back();
+    std::uint32_t lineNo = 0;
+    std::size_t p = 0;
+    while (p < text.size() && !ended_ && !TooManyErrors()) {
+        std::size_t e = text.find_first_of("\r\n", p);
+        if (e == std::string_view::npos) e = text.size();
+        ProcessLine(text.substr(p, e - p), fileIndex, ++lineNo);
+        p = (e + 1 < text.size() && text[e] == '\r' && text[e + 1] == '\n') ? e + 2 : e + 1;
+    }
+    --depth_;
+}
+
+void Assembler::ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo) {
+    ++lineCount_;
+    SourceLoc loc{file, lineNo, line};
+    if (capture_ != Capture::None) { CaptureLine(line, loc); return; }
+    LineFields f = SplitLine(line, blanksInOperands_);
+    char buf[24];
+    std::string_view lower = LowerWord(f.mnemonic, buf);
+    CondWord cw = FindCondWord(lower);
+    if (cw != CondWord::None) { Conditional(lower, f, loc); return; }
+    if (!conds_.empty() && !conds_.back().active) return;
+    if (!macroStack_.empty() && macroStack_.back()->exit) return;
+    if (f.mnemonic.empty()) {
+        if (!f.label.empty()) PlaceLabel(f.label, loc, false);
+        return;
+    }
+    if (int s = SizeFromText(f.size); s < 0) {
+        Report(Msg::BadSize, loc, " '." + std::string(f.size) + "'");
+        return;
+    }
+    if (const DirectiveRow* d = FindDirective(lower)) {
+        bool even = d->needsEven && SizeFromText(f.size) != 1;
+        if (!d->ownsLabel) PlaceLabel(f.label, loc, even);
+        DirectiveArgs args{f.label, f.size, f.operands, loc};
+        (this->*(d->handler))(args);
+        return;
+    }
+    if (const InstrRow* row = FindInstruction(lower)) {
+        PlaceLabel(f.label, loc, true);
+        Instruction(*row, f, loc);
+        return;
+    }
+    if (auto it = macros_.find(f.mnemonic); it != macros_.end()) {
+        if (!f.label.empty()) PlaceLabel(f.label, loc, false);
+        ExpandMacro(*it->second, f.size, f.operands, loc);
+        return;
+    }
+    Report(Msg::UnknownInstruction, loc, f.mnemonic);
+}
+
+void Assembler::Instruction(const InstrRow& row, const LineFields& f, const SourceLoc& loc) {
+    Statement st;
+    st.kind = StmtKind::Instr;
+    st.row = &row;
+    st.size = static_cast<std::uint8_t>(SizeFromText(f.size));
+    st.operandFirst = static_cast<std::uint32_t>(operands_.size());
+    bool listAllowed = row.kind == Kind::Movem;
+    if (!f.operands.empty()) {
+        for (std::string_view text : SplitOperands(f.operands)) {
+            Operand op;
+            if (!ParseOperand(text, op, loc, listAllowed)) {
+                operands_.resize(st.operandFirst);
+                return;
+            }
+            operands_.push_back(op);
+        }
+    }
+    st.operandCount = static_cast<std::uint32_t>(operands_.size() - st.operandFirst);
+    st.length = 10;  // the longest 68000 instruction, until the first pass knows better
+    AddStatement(st, loc);
+}
+
+void Assembler::AddStatement(Statement st, const SourceLoc& loc) {
+    st.opt = opt_;
+    st.loc = AddLoc(loc);
+    statements_.push_back(st);
+}
+
+// Labels: a name starting with '.' or '@' is local to the last global label.
+void Assembler::PlaceLabel(std::string_view label, const SourceLoc& loc, bool needsEven) {
+    if (needsEven && opt_.autoEven) {
+        Statement even;
+        even.kind = StmtKind::Even;
+        AddStatement(even, loc);
+    }
+    if (label.empty()) return;
+    std::int32_t id;
+    if (!IsLocalName(label)) scope_ = std::string(label);
+    if (!DefineSymbol(label, SymKind::Label, loc, id)) return;
+    Statement st;
+    st.kind = StmtKind::Label;
+    st.label = id;
+    AddStatement(st, loc);
+}
+
+// ---------------------------------------------------------------- conditional assembly
+
+bool Assembler::Conditional(std::string_view lower, const LineFields& f, const SourceLoc& loc) {
+    CondWord w = FindCondWord(lower);
+    bool outerActive = conds_.empty() || conds_.back().active;
+    if (!macroStack_.empty() && macroStack_.back()->exit) outerActive = false;
+    auto evaluate = [&](CondWord kind) -> bool {
+        if (kind == CondWord::Ifd || kind == CondWord::Ifnd) {
+            std::int32_t id = FindSymbol(Trim(f.operands));
+            bool def = (id >= 0 && symbols_[id].kind != SymKind::Undefined) || macros_.count(std::string(Trim(f.operands)));
+            return kind == CondWord::Ifd ? def : !def;
+        }
+        std::int64_t v = 0;
+        if (!EvaluateNow(f.operands, v, loc, true)) return false;
+        switch (kind) {
+        case CondWord::Ifeq: return v == 0;
+        case CondWord::Ifgt: return v > 0;
+        case CondWord::Ifge: return v >= 0;
+        case CondWord::Iflt: return v < 0;
+        case CondWord::Ifle: return v <= 0;
+        default: return v != 0;
+        }
+    };
+    switch (w) {
+    case CondWord::ElseIf: {
+        if (conds_.empty()) { Report(Msg::UnbalancedIf, loc, "elseif"); return true; }
+        CondLevel& c = conds_.back();
+        if (!c.parentActive || c.taken) { c.active = false; return true; }
+        c.active = evaluate(CondWord::If);
+        c.taken = c.active;
+        return true;
+    }
+    case CondWord::Else: {
+        if (conds_.empty()) { Report(Msg::UnbalancedIf, loc, "else"); return true; }
+        CondLevel& c = conds_.back();
+        c.active = c.parentActive && !c.taken;
+        c.taken = true;
+        return true;
+    }
+    case CondWord::Endif:
+        if (conds_.empty()) { Report(Msg::UnbalancedIf, loc, "endif"); return true; }
+        conds_.pop_back();
+        return true;
+    default: {
+        bool value = outerActive ? evaluate(w) : false;
+        conds_.push_back({value, value || !outerActive, outerActive, false});
+        return true;
+    }
+    }
+}
+
+// ---------------------------------------------------------------- macro and rept bodies
+
+void Assembler::CaptureLine(std::string_view line, const SourceLoc& loc) {
+    LineFields f = SplitLine(line, blanksInOperands_);
+    char buf[24];
+    std::string_view lower = LowerWord(f.mnemonic, buf);
+    bool isMacro = capture_ == Capture::Macro;
+    if (lower == (isMacro ? "macro" : "rept")) ++captureNesting_;
+    if (lower == (isMacro ? "endm" : "endr")) {
+        if (captureNesting_-- == 0) {
+            FinishCapture(loc);
+            return;
+        }
+    }
+    captureMacro_->body.push_back(line);
+    captureMacro_->bodyLines.push_back(loc.line);
+}
+
+void Assembler::FinishCapture(const SourceLoc& loc) {
+    std::unique_ptr<Macro> m = std::move(captureMacro_);
+    Capture kind = capture_;
+    capture_ = Capture::None;
+    captureNesting_ = 0;
+    if (kind == Capture::Macro) {
+        std::string name = m->name;
+        if (macros_.count(name)) Report(Msg::MacroRedefined, captureLoc_, name);
+        else macros_[name] = std::move(m);
+        return;
+    }
+    (void)loc;
+    ReplayRept(m->body, m->bodyLines, m->file, reptCount_);
+}
+
+void Assembler::ReplayRept(const std::vector<std::string_view>& body, const std::vector<std::uint32_t>& lines,
+                           std::uint32_t file, std::int64_t count) {
+    if (depth_ >= options_.maxDepth) {
+        Report(Msg::IncludeTooDeep, captureLoc_, std::to_string(options_.maxDepth));
+        return;
+    }
+    ++depth_;
+    for (std::int64_t i = 0; i < count && !ended_ && !TooManyErrors(); ++i)
+        for (std::size_t k = 0; k < body.size() && !ended_; ++k) ProcessLine(body[k], file, lines[k]);
+    --depth_;
+}
+
+void Assembler::ExpandMacro(const Macro& m, std::string_view sizeText, std::string_view operands, const SourceLoc& loc) {
+    if (depth_ >= options_.maxDepth) {
+        Report(Msg::IncludeTooDeep, loc, std::to_string(options_.maxDepth));
+        return;
+    }
+    MacroFrame frame{&m, {}, std::string(sizeText), ++uniqueCounter_, false, conds_.size()};
+    for (std::string_view a : SplitOperands(operands)) {
+        if (a.size() >= 2 && a.front() == '<' && a.back() == '>') a = a.substr(1, a.size() - 2);
+        frame.args.emplace_back(a);
+    }
+    ++depth_;
+    macroStack_.push_back(&frame);
+    std::string line;
+    for (std::size_t k = 0; k < m.body.size() && !frame.exit && !ended_; ++k) {
+        std::string_view src = m.body[k];
+        if (src.find('\\') == std::string_view::npos) {
+            ProcessLine(src, loc.file, loc.line);
+            continue;
+        }
+        line.clear();
+        for (std::size_t i = 0; i < src.size(); ++i) {
+            char c = src[i];
+            if (c != '\\' || i + 1 >= src.size()) { line += c; continue; }
+            char n = src[i + 1];
+            if (n >= '1' && n <= '9') {
+                std::size_t idx = static_cast<std::size_t>(n - '1');
+                if (idx < frame.args.size()) line += frame.args[idx];
+                ++i;
+            } else if (n == '0') {
+                line += frame.sizeText;
+                ++i;
+            } else if (n == '@') {
+                line += "_" + std::to_string(frame.unique);
+                ++i;
+            } else if (IsIdentStart(n)) {
+                std::size_t e = i + 1;
+                while (e < src.size() && IsIdentChar(src[e]) && src[e] != '.') ++e;
+                std::string_view name = src.substr(i + 1, e - i - 1);
+                bool found = false;
+                for (std::size_t p = 0; p < m.params.size(); ++p)
+                    if (m.params[p] == name) {
+                        if (p < frame.args.size()) line += frame.args[p];
+                        found = true;
+                    }
+                if (found) i = e - 1;
+                else line += c;
+            } else {
+                line += c;
+            }
+        }
+        texts_.push_back(line);
+        ProcessLine(texts_.back(), loc.file, loc.line);
+    }
+    macroStack_.pop_back();
+    if (conds_.size() > frame.condDepth) conds_.resize(frame.condDepth);
+    --depth_;
+}
+
+}  // namespace tarnwick::assembler::detail
