@@ -49,6 +49,31 @@ strings_length:
 	clr.b	(a5)
 	rts
 
+; d2 = the first two bytes of the string at a2 as a word, read one at a time since a2 may be
+; odd; the string is dropped from the heap like the one ASC reads.
+strings_ascw:
+	moveq	#0,d2
+	move.b	(a2),d2
+	lsl.w	#8,d2
+	move.b	1(a2),d2
+	movea.l	a2,a5
+	clr.b	(a5)
+	rts
+
+; d2 = the first four bytes of the string at a2 as a long, read one at a time; the string is
+; dropped from the heap.
+strings_ascl:
+	move.b	(a2),d2
+	lsl.w	#8,d2
+	move.b	1(a2),d2
+	swap	d2
+	move.b	2(a2),d2
+	lsl.w	#8,d2
+	move.b	3(a2),d2
+	movea.l	a2,a5
+	clr.b	(a5)
+	rts
+
 ; Keeps the first d0 characters of the string at a2; a5 on its terminator.
 strings_left:
 	move.l	d0,-(a7)
