@@ -264,6 +264,14 @@ void DeleteGeneratedFiles(const fs::path& workFolder, bool keepAsm) {
     if (!keepAsm) fs::remove(workFolder / "basic.s", error);
 }
 
+void WriteAssemblerInputs(const AssemblyJob& job) {
+    const fs::path& work = job.workFolder;
+    WriteText(work / "basicasm.cni", RuntimeFileText());
+    AppendText(work / "basic.s", TailText(job));
+    if (job.target == Target::CDProgram)
+        WriteText(work / "basicorg.asm", "\tORG\t$" + HexDigits(job.codeOrigin) + kCrLf);
+}
+
 void AssembleImage(const AssemblyJob& job, CompileHost& host, CompileResult& result) {
     result.compileSucceeded = false;
     if (!AssemblerPresent(job.assemblerPath)) {
@@ -272,11 +280,7 @@ void AssembleImage(const AssemblyJob& job, CompileHost& host, CompileResult& res
         return;
     }
     const fs::path& work = job.workFolder;
-    WriteText(work / "basicasm.cni", RuntimeFileText());
-    AppendText(work / "basic.s", TailText(job));
-    if (job.target == Target::CDProgram)
-        WriteText(work / "basicorg.asm", "\tORG\t$" + HexDigits(job.codeOrigin) + kCrLf);
-
+    WriteAssemblerInputs(job);
     const fs::path image = work / (std::string("basic") + RowOf(job.target).extension);
     const StaleImage stale = RemoveOldImage(image);
     const CapturedRun run = RunCaptured(AssemblerCommand(job), work, [&host] { host.Yield(); });

@@ -32,6 +32,9 @@ std::filesystem::path ResolveAssemblerPath(const CompileRequest& request);
 bool AssemblerPresent(const std::filesystem::path& assemblerPath);
 // The "SNASM68K.EXE?" message box.
 void ShowAssemblerMissing(CompileHost& host);
+// Appends the target's tail to basic.s (already closed by the driver) and writes basicasm.cni
+// and, for a CD program, basicorg.asm: everything the assembler reads besides the driver's files.
+void WriteAssemblerInputs(const AssemblyJob& job);
 // Appends the target's tail to basic.s (already closed by the driver), writes basicasm.cni
 // (and basicorg.asm), runs the assembler, decides success by the image, cleans up, patches
 // the header, copies the image when asked, and shows the report or the failure.

@@ -354,3 +354,23 @@ TEST(DeleteGeneratedFiles, KeepsBasicSOnlyWhenAsked) {
 
 }  // namespace
 }  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+TEST(WriteAssemblerInputs, WritesEverythingTheAssemblerReadsWithoutRunningIt) {
+    testing_support::ScratchFolder work;
+    testing_support::WriteFileText(work / "basic.s", "\tinclude\tbasicasm.cni\r\n\r\n");
+    AssemblyJob job;
+    job.workFolder = work.path();
+    job.target = Target::CDProgram;
+    WriteAssemblerInputs(job);
+    EXPECT_EQ(testing_support::ReadFileText(work / "basic.s"),
+              "\tinclude\tbasicasm.cni\r\n\r\n__DATA_Pendcode:\r\n\t__END_CODE_:\r\n\r\n\tEND\r\n");
+    EXPECT_EQ(testing_support::ReadFileText(work / "basicorg.asm"), "\tORG\t$200000\r\n");
+    EXPECT_TRUE(std::filesystem::exists(work / "basicasm.cni"));
+    EXPECT_FALSE(std::filesystem::exists(work / "basic.scd"));
+}
+
+}  // namespace
+}  // namespace tarnwick
