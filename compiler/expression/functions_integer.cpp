@@ -130,17 +130,16 @@ void GenerateNot(CompileState& state, const std::string& argumentText) {
     CompileOneArgument(state, argumentText, "LONG", {"\tmove.l\td0,d2", "\tnot.w\td2"});
 }
 
-// ASC and ASCW read the first byte / the first two bytes of the string and drop it from the
-// heap. The string may start at an odd address, so ASCW reads its two bytes one at a time.
+// ASC, ASCW (and ASCL&) read the first byte / two bytes of the string and drop it from the heap.
+// The string may start at an odd address, so the multi-byte codes are read a byte at a time by
+// the runtime rather than with a word access here.
 void GenerateAsc(CompileState& state, const std::string& argumentText) {
     CompileMarkedString(state, argumentText,
                         {"\tclr.l\td2", "\tmove.b\t(a2),d2", "\tmove.l\ta2,a5", "\tclr.b\t(a5)"});
 }
 
 void GenerateAscW(CompileState& state, const std::string& argumentText) {
-    CompileMarkedString(state, argumentText,
-                        {"\tclr.l\td2", "\tmove.b\t(a2),d2", "\tlsl.w\t#8,d2", "\tmove.b\t1(a2),d2",
-                         "\tmove.l\ta2,a5", "\tclr.b\t(a5)"});
+    CompileMarkedString(state, argumentText, {"\tjsr\tstrings_ascw"});
 }
 
 // The attribute bits of a tile word.

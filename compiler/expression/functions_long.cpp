@@ -84,13 +84,10 @@ void GenerateNotLong(CompileState& state, const std::string& argumentText) {
     CompileOneArgument(state, argumentText, "LONG", {"\tmove.l\td0,d2", "\tnot.l\td2"});
 }
 
-// ASCL&: the first four bytes of the string, read one at a time because the string may start
-// at an odd address; the string is dropped from the heap.
+// ASCL&: the first four bytes of the string, read a byte at a time by the runtime because the
+// string may start at an odd address; the string is dropped from the heap.
 void GenerateAscL(CompileState& state, const std::string& argumentText) {
-    CompileMarkedString(state, argumentText,
-                        {"\tmove.b\t(a2),d2", "\tlsl.l\t#8,d2", "\tmove.b\t1(a2),d2", "\tlsl.l\t#8,d2",
-                         "\tmove.b\t2(a2),d2", "\tlsl.l\t#8,d2", "\tmove.b\t3(a2),d2", "\tmove.l\ta2,a5",
-                         "\tclr.b\t(a5)"});
+    CompileMarkedString(state, argumentText, {"\tjsr\tstrings_ascl"});
 }
 
 void GenerateEndCode(CompileState& state, const std::string&) { EmitLine(state, "\tmove.l\t__END_CODE_,d2"); }
