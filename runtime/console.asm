@@ -88,7 +88,7 @@ text_plane_base:
 	andi.l	#$FFFF,d0
 	rts
 
-; Next tab stop (multiples of 8); from column 30 on, the next line instead. Uses d0.
+; Next tab stop (multiples of 8); from column 32 on, the next line instead. Uses d0.
 print_tab:
 	move.b	CURSORX,d0
 	andi.b	#$F8,d0
