@@ -528,7 +528,12 @@ std::uint32_t Encoder::Branch() {
     if (t.syntax != Syntax::Abs) return Error(Msg::BadAddressingMode, std::string(" (") + row_.name + ")"), Finish(0);
     Value v = Eval(t.expr);
     std::int64_t disp = v.v - (pc_ + 2);
-    bool shortForm = st_.size == 1 || (st_.size == 0 && st_.opt.shortBranch && v.known && disp != 0 && FitsByte(disp));
+    // Judge a short form by where a forward target would be if this branch were short already, so a
+    // branch over nothing cannot flip between sizes; late passes may only keep or grow sizes.
+    std::int64_t shortDisp = disp > 0 ? disp - (static_cast<std::int64_t>(st_.length) - 2) : disp;
+    bool growOnly = a_.passes_ > 20 && st_.length > 2;
+    bool shortForm = st_.size == 1 || (st_.size == 0 && st_.opt.shortBranch && v.known && !growOnly &&
+                                       shortDisp != 0 && FitsByte(shortDisp) && FitsByte(disp));
     if (shortForm) {
         if (v.known && disp == 0) Error(Msg::ShortBranchToNext);
         else if (v.known && !FitsByte(disp)) Error(Msg::BranchOutOfRange, ": " + std::to_string(disp));

@@ -143,7 +143,8 @@ void Assembler::Instruction(const InstrRow& row, const LineFields& f, const Sour
     st.size = static_cast<std::uint8_t>(SizeFromText(f.size));
     st.operandFirst = static_cast<std::uint32_t>(operands_.size());
     bool listAllowed = row.kind == Kind::Movem;
-    if (!f.operands.empty()) {
+    // Instructions without operands take the rest of the line as a comment.
+    if (!f.operands.empty() && row.kind != Kind::Inherent) {
         for (std::string_view text : SplitOperands(f.operands)) {
             Operand op;
             if (!ParseOperand(text, op, loc, listAllowed)) {
