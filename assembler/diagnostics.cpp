@@ -72,13 +72,7 @@ void Assembler::ReportAt(Msg id, std::uint32_t locIndex, std::string_view arg) {
 void Assembler::Report(Msg id, const SourceLoc& loc, std::string_view arg) {
     const MsgRow& row = MessageRow(id);
     if (row.severity == Severity::Error) {
-        if (errorCount_ >= options_.errorLimit) {
-            if (!tooManyReported_) {
-                tooManyReported_ = true;
-                diagnostics_.push_back({Severity::Error, "", 0, MessageRow(Msg::TooManyErrors).text, ""});
-            }
-            return;
-        }
+        if (errorCount_ >= options_.errorLimit) return;
         ++errorCount_;
     } else {
         ++warningCount_;
@@ -92,6 +86,10 @@ void Assembler::Report(Msg id, const SourceLoc& loc, std::string_view arg) {
     d.message = std::move(text);
     d.sourceLine = std::string(loc.text);
     diagnostics_.push_back(std::move(d));
+    if (row.severity == Severity::Error && errorCount_ == options_.errorLimit && !tooManyReported_) {
+        tooManyReported_ = true;
+        diagnostics_.push_back({Severity::Error, "", 0, MessageRow(Msg::TooManyErrors).text, ""});
+    }
 }
 
 }  // namespace detail

@@ -1,0 +1,90 @@
+// Errors name file and line, carry the source line, all of a run are reported, and a failed run
+// returns no image.
+#include "assembler_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace asmtest;
+
+struct ErrorCase {
+    const char* source;
+    const char* message;  // the first diagnostic, formatted
+};
+
+const ErrorCase kErrors[] = {
+    {"\tnop\n\tmove.w\tnowhere,d0", "test.s(2) : Error : Undefined symbol 'nowhere'\n\tmove.w\tnowhere,d0"},
+    {"\tbra.s\tfar\n\tds.b\t200\nfar:\tnop", "test.s(1) : Error : Branch target out of range: 200\n\tbra.s\tfar"},
+    {"\tbra.s\tnext\nnext:\tnop", "test.s(1) : Error : A short branch cannot go to the next instruction\n\tbra.s\tnext"},
+    {"\tbra.w\tfar\n\tds.b\t40000\nfar:\tnop", "test.s(1) : Error : Branch target out of range: 40002\n\tbra.w\tfar"},
+    {"\tmove.w\td0,#1", "test.s(1) : Error : Addressing mode not allowed here (move)\n\tmove.w\td0,#1"},
+    {"\tlea\td0,a0", "test.s(1) : Error : Addressing mode not allowed here (lea)\n\tlea\td0,a0"},
+    {"\tmoveq.w\t#1,d0", "test.s(1) : Error : Size not allowed for this instruction (moveq)\n\tmoveq.w\t#1,d0"},
+    {"\tmove.x\td0,d1", "test.s(1) : Error : Size not allowed for this instruction '.x'\n\tmove.x\td0,d1"},
+    {"\tadda.b\td0,a0", "test.s(1) : Error : Size not allowed for this instruction (adda)\n\tadda.b\td0,a0"},
+    {"\tinclude\tnofile.s", "test.s(1) : Error : Cannot open file 'nofile.s'\n\tinclude\tnofile.s"},
+    {"\tdc.w\t1/0", "test.s(1) : Error : Division by zero in expression\n\tdc.w\t1/0"},
+    {"\tlsl.w\t#9,d0", "test.s(1) : Error : Shift count must be 1 to 8\n\tlsl.w\t#9,d0"},
+    {"\tlsl.w\t#0,d0", "test.s(1) : Error : Shift count must be 1 to 8\n\tlsl.w\t#0,d0"},
+    {"\tmoveq\t#200,d0", "test.s(1) : Error : Quick value out of range: 200\n\tmoveq\t#200,d0"},
+    {"\taddq\t#9,d0", "test.s(1) : Error : Quick value out of range: 9\n\taddq\t#9,d0"},
+    {"\tdc.b\t256", "test.s(1) : Error : Value out of range: 256\n\tdc.b\t256"},
+    {"\tfrobnicate\td0", "test.s(1) : Error : Unknown instruction or directive 'frobnicate'\n\tfrobnicate\td0"},
+    {"x\tequ\t1\nx\tequ\t2", "test.s(2) : Error : Symbol 'x' is already defined\nx\tequ\t2"},
+    {"\tdc.b\t1\n\tnop", "test.s(2) : Error : Instruction at an odd address\n\tnop"},
+    {"\tif\t1\n\tnop", "test.s(2) : Error : if without endif\n\tnop"},
+    {"\tendif", "test.s(1) : Error : endif without matching if\n\tendif"},
+    {"\trept\t2\n\tnop", "test.s(1) : Error : rept without endr\n\trept\t2"},
+    {"m\tmacro\n\tnop", "test.s(1) : Error : macro without endm\nm\tmacro"},
+    {"\tif\tlater\n\tendif\nlater:", "test.s(1) : Error : Value must be known when the line is read\n\tif\tlater"},
+    {"\tfail\t\"stop here\"", "test.s(1) : Error : Assembly failed: stop here\n\tfail\t\"stop here\""},
+    {"\tmove.w\t(a0,d0.w\n", "test.s(1) : Error : Bad expression: ')' expected\n\tmove.w\t(a0,d0.w"},
+    {"\tmove.w\t12(a0),$12345.w", "test.s(1) : Error : Address does not fit an absolute word\n\tmove.w\t12(a0),$12345.w"},
+    {"\tmove.w\t200(a0,d0.w),d1", "test.s(1) : Error : Displacement out of range: 200\n\tmove.w\t200(a0,d0.w),d1"},
+    {"\tbtst\t#8,(a0)", "test.s(1) : Error : Value out of range: bit 8\n\tbtst\t#8,(a0)"},
+    {"\tbset.l\t#1,(a0)", "test.s(1) : Error : Size not allowed for this instruction (memory takes .b)\n\tbset.l\t#1,(a0)"},
+};
+
+TEST(Errors, MessageFileAndLine) {
+    for (const ErrorCase& c : kErrors) {
+        AssembleResult r = AssembleText(c.source);
+        EXPECT_FALSE(r.ok) << c.source;
+        EXPECT_TRUE(r.image.empty()) << c.source;
+        ASSERT_FALSE(r.diagnostics.empty()) << c.source;
+        EXPECT_EQ(tarnwick::assembler::FormatDiagnostic(r.diagnostics[0]), c.message) << c.source;
+    }
+}
+
+TEST(Errors, EveryErrorOfARunIsReported) {
+    AssembleResult r = AssembleText("\tnop\n\tmove.w\tnone1,d0\n\tbogus\n\tdc.w\tnone2\n");
+    EXPECT_EQ(r.errors, 3);
+    EXPECT_EQ(Messages(r),
+              "test.s(3) : Error : Unknown instruction or directive 'bogus'\n\tbogus\n"
+              "test.s(2) : Error : Undefined symbol 'none1'\n\tmove.w\tnone1,d0\n"
+              "test.s(4) : Error : Undefined symbol 'none2'\n\tdc.w\tnone2\n");
+}
+
+TEST(Errors, ReportingStopsAtTheLimit) {
+    std::string src;
+    for (int i = 0; i < 150; ++i) src += "\tbogus\n";
+    AssembleResult r = AssembleText(src);
+    EXPECT_EQ(r.errors, 100);
+    EXPECT_EQ(r.diagnostics.back().message, "Too many errors, stopping");
+}
+
+TEST(Errors, IncludedFileIsNamed) {
+    AssembleResult r = AssembleText("\tnop\n\tinclude\tpart.s\n", "", {{"part.s", "\tnop\n\n\tmove.w\td0,#3\n"}});
+    ASSERT_FALSE(r.diagnostics.empty());
+    EXPECT_EQ(r.diagnostics[0].file, "part.s");
+    EXPECT_EQ(r.diagnostics[0].line, 3);
+}
+
+TEST(Errors, MacroErrorsNameTheCallingLine) {
+    AssembleResult r = AssembleText("m\tmacro\n\tmove.w\td0,\\1\n\tendm\n\tnop\n\tm\t#1\n");
+    ASSERT_FALSE(r.diagnostics.empty());
+    EXPECT_EQ(tarnwick::assembler::FormatDiagnostic(r.diagnostics[0]),
+              "test.s(5) : Error : Addressing mode not allowed here (move)\n\tmove.w\td0,#1");
+}
+
+}  // namespace
