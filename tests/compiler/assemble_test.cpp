@@ -374,3 +374,67 @@ TEST(WriteAssemblerInputs, WritesEverythingTheAssemblerReadsWithoutRunningIt) {
 
 }  // namespace
 }  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// The bundled assembler built beside this test program, on a small source of our own (the
+// runtime library is left out so that only the step itself is under test).
+class RealAssemblerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        job.workFolder = work.path();
+        job.assemblerPath = fs::path(TARNWICK_BIN_DIR) / "snasm68k";
+        job.compileSeconds = 1.5;
+        testing_support::WriteFileText(work / "basicstr.s", "");
+        testing_support::WriteFileText(work / "basicdat.s", "__DATASTART:\r\n");
+    }
+
+    testing_support::ScratchFolder work;
+    AssemblyJob job;
+    RecordingHost host;
+    CompileResult result;
+};
+
+TEST_F(RealAssemblerTest, TargetSymbolSelectsTheImageAndHeaderIsPatched) {
+    struct Case { Target target; const char* image; const char* marker; std::size_t size; const char* amount; };
+    const Case cases[] = {{Target::Cartridge, "basic.bin", "CA", 516, "basic.bin - 516 bytes"},
+                          {Target::BootCD, "basic.iso", "CD", 262144, "basic.iso - 1 Clusters"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        host.messages.clear();
+        testing_support::WriteFileText(
+            work / "basic.s",
+            "__initialize_reset_start:\r\n\tdcb.b\t$200,' '\r\n\tif\tdef(SegaCart)\r\n\tdc.b\t'CA'\r\n\telseif\tdef(SegaCD)\r\n\tdc.b\t'CD'\r\n"
+            "\tendif\r\nforever:\r\n\tbra.s\tforever\r\n");
+        job.target = c.target;
+        AssembleImage(job, host, result);
+        ASSERT_TRUE(result.compileSucceeded) << result.assemblerOutput;
+        const std::string image = testing_support::ReadFileText(work / c.image);
+        ASSERT_EQ(image.size(), c.size);
+        EXPECT_EQ(image.substr(0x200, 2), c.marker);
+        EXPECT_EQ(image.substr(0x202, 2), "\x60\xFE");
+        const std::size_t nameField = c.target == Target::Cartridge ? 0x150 : 0x120;
+        EXPECT_EQ(image.substr(nameField, 14), "Tarnwick Game ");
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].caption, "Compile...");
+        EXPECT_NE(host.messages[0].text.find(std::string("\r\n") + c.amount + "\r\nCompilation Time: 1.5 Seconds"),
+                  std::string::npos) << host.messages[0].text;
+        EXPECT_FALSE(fs::exists(work / "basic.s"));
+    }
+}
+
+TEST_F(RealAssemblerTest, AssemblerErrorsReachTheOutputWindow) {
+    testing_support::WriteFileText(work / "basic.s", "\tmove.w\t#1,d0\r\n\tbogus\td0\r\n");
+    job.keepAsm = true;
+    AssembleImage(job, host, result);
+    EXPECT_FALSE(result.compileSucceeded);
+    EXPECT_FALSE(fs::exists(work / "basic.bin"));
+    EXPECT_TRUE(fs::exists(work / "basic.s"));
+    ASSERT_EQ(host.assemblerOutputs.size(), 1u);
+    EXPECT_NE(host.assemblerOutputs[0].find("basic.s(2)"), std::string::npos) << host.assemblerOutputs[0];
+    EXPECT_EQ(host.messages.at(0).text, "UnSuccessfully Compiled :( !\r\nHave a nice day");
+}
+
+}  // namespace
+}  // namespace tarnwick
