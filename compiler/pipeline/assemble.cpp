@@ -10,6 +10,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "pipeline/symbols.h"
 #include "tarnwick/process.h"
 #include "tarnwick/runtime_text.h"
 
@@ -65,23 +66,6 @@ const SramModeRow& SramModeOf(const std::string& mode) {
     for (const auto& row : kSramModes)
         if (mode == row.mode) return row;
     return kSramModes[2];
-}
-
-// Decimal with a blank before a number that is not negative and no zero before the point.
-std::string ReportNumber(double number) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", number);
-    std::string digits = buffer;
-    const bool negative = digits.front() == '-';
-    if (negative) digits.erase(0, 1);
-    if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
-    return (negative ? "-" : " ") + digits;
-}
-
-std::string HexDigits(std::uint32_t value) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%X", value);
-    return buffer;
 }
 
 bool AppendText(const fs::path& file, const std::string& text) {
@@ -208,10 +192,10 @@ std::string ReportText(const AssemblyJob& job, const std::string& shownPath, std
     const TargetRow& row = RowOf(job.target);
     const double seconds = std::round(job.compileSeconds * 100) / 100;
     const std::string amount = job.target == Target::BootCD
-                                   ? ReportNumber(double(size) / kClusterBytes) + " Clusters"
-                                   : ReportNumber(double(size)) + " bytes";
+                                   ? NumberText(double(size) / kClusterBytes) + " Clusters"
+                                   : NumberText(double(size)) + " bytes";
     return std::string(row.reportHead) + kCrLf + shownPath + " -" + amount + kCrLf + "Compilation Time:" +
-           ReportNumber(seconds) + " Seconds";
+           NumberText(seconds) + " Seconds";
 }
 
 void ReportFailure(CompileHost& host, const std::string& output) {
@@ -269,7 +253,7 @@ void WriteAssemblerInputs(const AssemblyJob& job) {
     WriteText(work / "basicasm.cni", RuntimeFileText());
     AppendText(work / "basic.s", TailText(job));
     if (job.target == Target::CDProgram)
-        WriteText(work / "basicorg.asm", "\tORG\t$" + HexDigits(job.codeOrigin) + kCrLf);
+        WriteText(work / "basicorg.asm", "\tORG\t$" + HexText(job.codeOrigin) + kCrLf);
 }
 
 void AssembleImage(const AssemblyJob& job, CompileHost& host, CompileResult& result) {
