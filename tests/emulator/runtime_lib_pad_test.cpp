@@ -1,0 +1,90 @@
+// The joypad, timing and sound routines of the runtime library, and the fatal screen of a
+// division by zero, run in MAME from an assembly driver that records its results in work RAM.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "harness/child_process.h"
+#include "harness/emulator.h"
+#include "harness/image_builder.h"
+
+namespace tarnwick::emulator {
+namespace {
+
+constexpr std::uint32_t kHeapStart = 0xFF1000;
+constexpr std::uint32_t kResults = 0xFF8000;   // consecutive longs (pad_driver.asm)
+constexpr std::uint32_t kDoneFlag = 0xFF8FF0;
+constexpr std::uint32_t kDone = 0x600D600D;
+
+class RuntimeLibPad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (MamePath().empty()) return;
+        AssembleOptions assemble;
+        assemble.heapStart = kHeapStart;
+        build_ = new BuildResult(
+            AssembleProgram(ReadFileText(std::string(TARNWICK_TEST_DATA) + "/runtime_lib/pad_driver.asm"), assemble));
+        if (!build_->ok) return;
+        RunOptions options;
+        options.frames = 400;
+        options.presses = {{.frame = 40, .buttons = {"Start", "A"}, .frames = 20}};
+        options.stopWhen = StopCondition{.address = kDoneFlag, .value = kDone, .size = 4, .settleFrames = 20};
+        run_ = new RunResult(RunImage(build_->image, options));
+    }
+    static void TearDownTestSuite() {
+        delete build_;
+        delete run_;
+        build_ = nullptr;
+        run_ = nullptr;
+    }
+    void SetUp() override {
+        if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
+        ASSERT_TRUE(build_->ok) << build_->log;
+        ASSERT_TRUE(run_->ran) << run_->error;
+        ASSERT_TRUE(run_->stopConditionMet) << "the driver did not finish:\n" << run_->ScreenDump();
+    }
+    static std::uint32_t Result(int i) { return run_->ReadLong(kResults + 4 * i); }
+
+    static inline BuildResult* build_ = nullptr;
+    static inline RunResult* run_ = nullptr;
+};
+
+TEST_F(RuntimeLibPad, NothingHeldReadsZeroAndTheRoutineKeepsItsCallersState) {
+    EXPECT_EQ(Result(0), 0u) << "pad word";
+    EXPECT_EQ(Result(1), 0u) << "d0 (the port) kept";
+    EXPECT_EQ(Result(2), 0xD1D1D1D1u) << "d1 kept";
+    EXPECT_EQ(Result(3), kHeapStart + 1) << "a5 unchanged (odd scratch address)";
+    EXPECT_EQ(Result(4) & 0xFF00, 0x2300u) << "the interrupt mask it found is put back";
+    EXPECT_EQ(Result(6), 0u) << "pad 2";
+}
+
+TEST_F(RuntimeLibPad, PortThreeHasNoDataPortAndReadsZero) {
+    EXPECT_EQ(Result(5), 0u);
+}
+
+TEST_F(RuntimeLibPad, StartAndAReadAs192AndWaitpadupWaitsForTheRelease) {
+    EXPECT_EQ(Result(12), 192u);
+    EXPECT_EQ(Result(13), 0u) << "waitpadup keeps d0";
+    EXPECT_EQ(Result(14), 0u) << "pad word after the release";
+    EXPECT_GT(Result(15), 5u) << "frames spent in waitpadup while the buttons were held";
+}
+
+TEST_F(RuntimeLibPad, DelayCountsVerticalBlanks) {
+    EXPECT_EQ(Result(7), 0u) << "delay 0 returns at once";
+    EXPECT_EQ(Result(8), 10u) << "frames during delay 10";
+    EXPECT_EQ(Result(9), 10u) << "d0 kept";
+    EXPECT_EQ(Result(10), 0xD1D1D1D1u) << "d1 kept";
+}
+
+TEST_F(RuntimeLibPad, Delay2CountsScanLines) {
+    EXPECT_EQ(Result(11), 40u);
+}
+
+TEST_F(RuntimeLibPad, DivisionByZeroEndsOnTheFatalScreen) {
+    EXPECT_EQ(run_->screen[26].substr(0, 37), "68K Divide by Zero      (START:reset)") << run_->ScreenDump();
+    EXPECT_EQ(run_->ReadLong(kDoneFlag), kDone) << "the division must not return";
+}
+
+}  // namespace
+}  // namespace tarnwick::emulator
