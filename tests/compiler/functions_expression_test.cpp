@@ -75,6 +75,15 @@ TEST(FunctionInExpression, StringConstantsOfArgumentsGoToTheStringFile) {
     EXPECT_EQ(f.strings, "__DATA_0:\tdc.b\t'It',39,'s',0\r\n__DATA_1:\tdc.b\t'abc',0\r\n");
 }
 
+TEST(FunctionInExpression, BlanksAreDroppedBetweenArgumentsAndKeptInsideQuotes) {
+    FunctionsFixture f;
+    std::vector<std::string> lines = f.Compile("LEFT$( \"A B\" ,\t1 )", "STRING");
+    EXPECT_EQ(f.host.message, "");
+    EXPECT_EQ(lines, Instructions({MARK, SA, "move.l #__DATA_0,a0", "jsr push_string", RA, SA, "move.l #1,d0", RA,
+                                   "jsr strings_left"}));
+    EXPECT_EQ(f.strings, "__DATA_0:\tdc.b\t'A B',0\r\n");
+}
+
 struct ExpressionMessageCase {
     std::string expression;
     std::string requestedType;
