@@ -33,13 +33,57 @@ const KeywordRow* FindKeyword(std::string_view upperKeyword);
 // --- generators, one block per statement family (file named in each block) ----------------
 // Families declare their generators here and put them into the rows of keyword_table.cpp.
 
-// text and input statements (statements/text.cpp)
+// text and input statements (statements/text_input.cpp)
+void GeneratePrint(CompileState& state);
+void GeneratePuts(CompileState& state);
+void GenerateCls(CompileState& state);
+void GenerateLocate(CompileState& state);
+void GenerateInk(CompileState& state);
+void GenerateSetTextPlane(CompileState& state);
+void GenerateSleep(CompileState& state);
+void GenerateSleep2(CompileState& state);
+void GenerateWaitPadUp(CompileState& state);
+void GenerateInput(CompileState& state);
+void GenerateGets(CompileState& state);
 
-// control-flow statements (statements/control.cpp)
+// control-flow statements (statements/control_blocks.cpp, statements/control_jumps.cpp)
+void GenerateWhile(CompileState& state);
+void GenerateWend(CompileState& state);
+void GenerateIf(CompileState& state);
+void GenerateElse(CompileState& state);
+void GenerateElseIf(CompileState& state);
+void GenerateEndIf(CompileState& state);
+void GenerateEnd(CompileState& state);
+void GenerateFor(CompileState& state);
+void GenerateNext(CompileState& state);
+void GenerateExit(CompileState& state);
+void GenerateContinue(CompileState& state);
+void GenerateGoto(CompileState& state);
+void GenerateGosub(CompileState& state);
+void GenerateReturn(CompileState& state);
+void GenerateShlink(CompileState& state);
+void GenerateOn(CompileState& state);
+void GenerateEnable(CompileState& state);
+void GenerateDisable(CompileState& state);
+void GenerateHblank(CompileState& state);
 
 // declarations and program options (statements/declarations.cpp)
+void GenerateDim(CompileState& state);
+void GenerateFake(CompileState& state);
+void GenerateOption(CompileState& state);
 
 // data statements (statements/data.cpp)
+void GenerateData(CompileState& state);
+void GenerateDataInt(CompileState& state);
+void GenerateDataLong(CompileState& state);
+void GenerateDataFile(CompileState& state);
+void GenerateRestore(CompileState& state);
+void GenerateRead(CompileState& state);
+void GenerateReadInt(CompileState& state);
+void GenerateReadLong(CompileState& state);
+void GenerateWrite(CompileState& state);
+void GenerateWriteInt(CompileState& state);
+void GenerateWriteLong(CompileState& state);
 
 // video statements (statements/video.cpp)
 

@@ -1,0 +1,184 @@
+// Data statements: DATA/DATAINT/DATALONG (DC.B/DC.W/DC.L) and DATAFILE write the data area
+// (basicdat.s) at once, in source order; RESTORE/RELOAD, READ*, WRITE* emit code that walks it
+// through the data pointer a6.
+#include <filesystem>
+#include <string>
+
+#include "expression/expression.h"
+#include "pipeline/symbols.h"
+#include "statements/generators.h"
+#include "statements/statement_args.h"
+
+namespace tarnwick {
+namespace {
+
+// --- DATA ----------------------------------------------------------------------------------
+
+// A string item becomes an assembler string between single quotes; a quote inside it is
+// written as the byte 39 so that the line still assembles.
+std::string DataStringItem(const std::string& item) {
+    std::string body = item.size() >= 2 ? item.substr(1, item.size() - 2) : "";
+    std::string quoted = "'";
+    for (char c : body) {
+        if (c == '\'') quoted += "',39,'";
+        else quoted += c;
+    }
+    return quoted + "'";
+}
+
+std::string DataItem(const std::string& item) {
+    if (StartsWith(item, "\"")) return DataStringItem(item);
+    if (StartsWith(item, "'")) return "',39,'";
+    if (StartsWith(item, "&h")) return " $" + item.substr(2);
+    return item;
+}
+
+void GenerateDataLine(CompileState& state, std::string_view directive, bool aligned) {
+    if (aligned) WriteDataLine(state, "\tEVEN");
+    if (!ArgumentAt(state)) return ReportCompileError(state, "Data statement has no data!");
+    std::string line = "\t" + std::string(directive) + "\t";
+    bool first = true;
+    while (ArgumentAt(state)) {
+        if (!first) line += ",";
+        line += DataItem(TakeArgument(state));
+        first = false;
+    }
+    WriteDataLine(state, line);
+}
+
+// --- READ ----------------------------------------------------------------------------------
+
+// One READ-type statement: which variable kinds it fills and how.
+struct ReadForm {
+    std::string_view readLine;        // fetches the next value into d0
+    std::string_view stringMessage;   // "" when strings are read
+    std::string_view integerMessage;  // "" when integers are read
+};
+constexpr ReadForm kReadBytes{"\tmove.b\t(a6)+,d0", "", ""};
+constexpr ReadForm kReadWords{"\tmove.w\t(a6)+,d0", "READINT does not support strings! Use READ", ""};
+constexpr ReadForm kReadLongs{"\tmove.l\t(a6)+,d0", "READLONG does not support strings! Use READ",
+                              "READLONG does not support integers! Use READ or READINT"};
+
+void ReadOneVariable(CompileState& state, const ReadForm& form, std::string variable) {
+    if (variable.empty()) return ReportCompileError(state, "Expecting a variable");
+    std::string index;
+    const std::string kind = ClassifyOperand(variable, index);
+    if (kind == operand_class::kStringVar) {
+        if (!form.stringMessage.empty()) return ReportCompileError(state, form.stringMessage);
+        DeclareVariable(state, "__STRING_" + variable, StringSizeBytes(state));
+        EmitLine(state, "\tmove.l\t#__STRING_" + variable + ",a0");
+        EmitLine(state, "\tjsr\tpopdatastring");
+        return;
+    }
+    if (kind == operand_class::kIntegerVar) {
+        if (!form.integerMessage.empty()) return ReportCompileError(state, form.integerMessage);
+        DeclareVariable(state, "__INTEGER_" + variable, 2);
+        EmitLine(state, form.readLine);
+        EmitLine(state, "\tmove.w\td0,(__INTEGER_" + variable + ")");
+        return;
+    }
+    if (kind == operand_class::kLongVar) {
+        DeclareVariable(state, "__LONG_" + variable, 4);
+        EmitLine(state, form.readLine);
+        EmitLine(state, "\tmove.l\td0,(__LONG_" + variable + ")");
+        return;
+    }
+    ReportCompileError(state, "Expecting a variable");
+}
+
+// d0 is cleared once, so a byte read into it gives 0-255 in the whole register.
+void GenerateReadForm(CompileState& state, const ReadForm& form) {
+    if (!ArgumentAt(state)) return ReportCompileError(state, "Read statement has no variables!");
+    EmitLine(state, "\tclr.l\td0");
+    while (ArgumentAt(state)) {
+        ReadOneVariable(state, form, TakeArgument(state));
+        if (state.CompileFailed) return;
+    }
+}
+
+// --- WRITE ---------------------------------------------------------------------------------
+
+bool CompileWrittenValue(CompileState& state, std::string_view requestedType, std::string& type) {
+    if (!ArgumentAt(state)) {
+        ReportCompileError(state, "Missing Expression");
+        return false;
+    }
+    type = CompileExpression(state, TakeArgument(state), requestedType);
+    return !state.CompileFailed;
+}
+
+// A path written into the generated assembly; quoted when it holds a blank.
+std::string AssemblerPath(const std::string& path) {
+    return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
+}
+
+}  // namespace
+
+void GenerateData(CompileState& state) { GenerateDataLine(state, "dc.b", false); }
+
+void GenerateDataInt(CompileState& state) { GenerateDataLine(state, "dc.w", true); }
+
+void GenerateDataLong(CompileState& state) { GenerateDataLine(state, "dc.l", true); }
+
+// DATAFILE name [, BIN]: a file from the source's folder, taken as raw bytes (BIN) or as
+// assembler data lines.
+void GenerateDataFile(CompileState& state) {
+    WriteDataLine(state, "\tEVEN");
+    if (!ArgumentAt(state)) return ReportCompileError(state, "Data statement has no data!");
+    std::string name = TakeArgument(state);
+    if (name.size() >= 2 && StartsWith(name, "\"") && EndsWith(name, "\"")) name = name.substr(1, name.size() - 2);
+    const std::string path = state.SourceFolderShort + name;
+    std::error_code error;
+    if (name.empty() || !std::filesystem::is_regular_file(path, error)) {
+        return ReportCompileError(state, "Cannot Find File!\r\n" + state.SourceFolder + name);
+    }
+    const bool binary = ToUpper(ArgumentText(state)) == "BIN";
+    if (binary) TakeArgument(state);
+    WriteDataLine(state, (binary ? "\tincbin\t" : "\tinclude\t") + AssemblerPath(path));
+}
+
+// RESTORE / RELOAD [label [, offset]]: points a6 at the data after a label, or at the start.
+void GenerateRestore(CompileState& state) {
+    const std::string label = TakeArgument(state);
+    if (label.empty()) {
+        EmitLine(state, "\tmove.l\t#__DATASTART,a6");
+    } else {
+        if (state.LabelsPrechecked && IsNewLabel(state, label)) {
+            return ReportCompileError(state, "Label does not exist!");
+        }
+        EmitLine(state, "\tmove.l\t#__DATA_P" + label + ",a6");
+    }
+    const std::string offset = TakeArgument(state);
+    if (offset.empty()) return;
+    CompileExpression(state, offset, "LONG");
+    if (state.CompileFailed) return;
+    EmitLine(state, "\tadd.l\td0,a6");
+}
+
+void GenerateRead(CompileState& state) { GenerateReadForm(state, kReadBytes); }
+
+void GenerateReadInt(CompileState& state) { GenerateReadForm(state, kReadWords); }
+
+void GenerateReadLong(CompileState& state) { GenerateReadForm(state, kReadLongs); }
+
+// WRITE expr: a string is copied with its terminator, a number as one byte.
+void GenerateWrite(CompileState& state) {
+    std::string type;
+    if (!CompileWrittenValue(state, "", type)) return;
+    if (type == "STRING") EmitLine(state, "\tjsr\tpushdatastring");
+    else if (IsNumericType(type)) EmitLine(state, "\tmove.b\td0,(a6)+");
+}
+
+void GenerateWriteInt(CompileState& state) {
+    std::string type;
+    if (!CompileWrittenValue(state, "LONG", type)) return;
+    EmitLine(state, "\tmove.w\td0,(a6)+");
+}
+
+void GenerateWriteLong(CompileState& state) {
+    std::string type;
+    if (!CompileWrittenValue(state, "LONG", type)) return;
+    EmitLine(state, "\tmove.l\td0,(a6)+");
+}
+
+}  // namespace tarnwick

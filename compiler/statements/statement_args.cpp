@@ -1,0 +1,38 @@
+// Argument-token helpers shared by the statement generators.
+#include "statements/statement_args.h"
+
+#include <cmath>
+
+#include "pipeline/symbols.h"
+
+namespace tarnwick {
+
+bool ArgumentAt(CompileState& state, int offset) {
+    // MoreArguments holds the one end-of-statement rule; ask it about the token further on.
+    const std::int32_t saved = state.TokenIndex;
+    state.TokenIndex += offset;
+    const bool present = MoreArguments(state);
+    state.TokenIndex = saved;
+    return present;
+}
+
+std::string ArgumentText(CompileState& state, int offset) {
+    if (!ArgumentAt(state, offset)) return "";
+    return state.Tokens[state.TokenIndex + offset];
+}
+
+std::string TakeArgument(CompileState& state) {
+    std::string text = ArgumentText(state);
+    if (ArgumentAt(state)) ++state.TokenIndex;
+    return text;
+}
+
+bool IsNumericType(std::string_view type) { return type == "INTEGER" || type == "LONG"; }
+
+std::string NumberedLabel(std::string_view prefix, std::int32_t number) {
+    return std::string(prefix) + std::to_string(number);
+}
+
+std::string IntegerPartText(double value) { return DecimalText(std::trunc(value)); }
+
+}  // namespace tarnwick

@@ -1,0 +1,28 @@
+// Small helpers the statement generators share for reading their argument tokens and for the
+// value-type checks that many statements make.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "pipeline/compile_state.h"
+
+namespace tarnwick {
+
+// The token at TokenIndex + offset when it still belongs to the current statement, else "".
+// (An absent argument and an empty one both read as ""; ArgumentAt tells them apart.)
+std::string ArgumentText(CompileState& state, int offset = 0);
+// True when the token at TokenIndex + offset is an argument of the current statement.
+bool ArgumentAt(CompileState& state, int offset = 0);
+// The current argument's text; advances TokenIndex past it.
+std::string TakeArgument(CompileState& state);
+
+// "INTEGER" or "LONG": the result types that a numeric argument accepts.
+bool IsNumericType(std::string_view type);
+
+// "name" + number without blanks, as block labels and generated symbols are written.
+std::string NumberedLabel(std::string_view prefix, std::int32_t number);
+
+// Integer part of a number, written as generated text writes numbers.
+std::string IntegerPartText(double value);
+
+}  // namespace tarnwick
