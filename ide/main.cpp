@@ -1,6 +1,17 @@
-// tarnwick-ide: the desktop program.
+// tarnwick-ide: the desktop program; every argument names a file to open.
 #include <QApplication>
+
+#include "app/ide_environment.h"
+#include "app/user_interface.h"
+#include "main/frm_main.h"
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName("Tarnwick IDE");
+    QApplication::setApplicationVersion(tarnwick::ide::VersionText());
+    tarnwick::ide::QtUserInterface ui;
+    tarnwick::ide::FrmMain frmMain(ui, tarnwick::ide::IdeEnvironment::ForRunningProgram());
+    QStringList files = QApplication::arguments().mid(1);
+    frmMain.Load(files);
+    return QApplication::exec();
 }

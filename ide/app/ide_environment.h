@@ -1,0 +1,22 @@
+// Where the IDE finds its settings, its tools and the folder compilations write into.
+#pragma once
+#include <QString>
+
+namespace tarnwick::ide {
+
+struct IdeEnvironment {
+    QString applicationDirectory;  // folder of the running program (help file, icon, tool proposals)
+    QString settingsPath;          // settings.ini
+    QString workFolder;            // basic.s, images, out.bin of compilations and assembly
+    QString assemblerPath;         // snasm68k beside the program
+    QString dataHome;              // base folder for the desktop registration (XDG data home)
+
+    // The environment of the running program: settings beside it, the work folder beside it when
+    // that folder is writable, else a per-user folder.
+    static IdeEnvironment ForRunningProgram();
+};
+
+// The program's version as "major.minor.revision".
+QString VersionText();
+
+}  // namespace tarnwick::ide

@@ -1,0 +1,111 @@
+// The BASIC dialect's words and the line scanner that colours them.
+#include "document/basic_lexer.h"
+
+#include <cctype>
+
+#include <QSet>
+
+namespace tarnwick::ide {
+namespace {
+
+const QSet<QByteArray>& Keywords() {
+    static const QSet<QByteArray> words = {
+        "PRINT", "CLS", "GOTO", "FOR", "TO", "STEP", "NEXT", "DIM", "AS", "INTEGER", "LONG", "STRING",
+        "IF", "THEN", "ELSE", "ELSEIF", "ENDIF", "AND", "OR", "XOR", "MOD", "SLEEP", "SLEEP2", "LOCATE",
+        "DATA", "DATAINT", "DATALONG", "DC.B", "DC.W", "DC.L", "READ", "READINT", "READLONG", "RELOAD",
+        "RESTORE", "DATAFILE", "END", "WHILE", "WEND", "GOSUB", "RETURN", "ON", "ENABLE", "DISABLE",
+        "SHLINK", "INK", "PALLETTE", "PALLETTES", "LOADTILES", "DRAWTILE", "DRAWTILES", "DRAWTILESOVR",
+        "DRAWTILESINC", "FREESPRITE", "MOVESPRITE", "PROPSPRITE", "HIDESPRITE", "SCROLL", "SCROLL2",
+        "SHIFTSPRITE", "RANDOMIZE", "CDPLAY", "CDPLAY2", "CDSTOP", "OPTION", "POKE", "POKEINT",
+        "POKELONG", "BRIGHTEN", "DARKEN", "INVERTINK", "HBLANK", "ASM", "LIBRARY", "CALL", "PSG",
+        "PSGVOL", "INPUT", "HALT", "VALT", "DALT", "WAITPADUP", "TRAPCPU", "BGCOLOR", "FREEALLSPRITES",
+        "SETTEXTPLANE", "WINDOWPROP", "PUTS", "SETGFXPLANE", "SETSCROLLMODE", "WRITE", "WRITEINT",
+        "WRITELONG", "ADDSCD", "LOADSCD", "SETSCROLLPLANE", "INCASM", "GETS", "REGMOVE.L", "REGMOVE.W",
+        "REGMOVE.B", "EXIT", "CONTINUE", "TVSET", "FAKE", "VDPRAMWRITE", "MEMCOPY", "FASTTILECOPY",
+        "CONST", "INCLUDE", "LET",
+    };
+    return words;
+}
+
+const QSet<QByteArray>& Functions() {
+    static const QSet<QByteArray> words = {
+        "CHR$", "CHRW$", "CHRL$", "LEFT$", "RIGHT$", "MID$", "HEX$", "BIN$", "STR$", "STRING$", "READ$",
+        "JOYPAD", "RGB", "ADDSPRITE", "COLLISION", "RND", "SPRITEPOSX", "SPRITEPOSY", "LEN", "VAL",
+        "PEEK", "PEEKINT", "TVSCANX", "TVSCANY", "NOT", "ASC", "ASCW", "HFLIPTILE", "VFLIPTILE",
+        "ROTATETILE", "PRIORITY", "VDPRAMREAD", "TVTYPE", "UNITTYPE", "READTILE", "POSX", "POSY",
+        "CURINK", "CALL&", "VARPTR&", "PEEKLONG&", "DATAPTR&", "LBLPTR&", "NOT&", "ASCL&", "ENDCODE&",
+        "STARTCODE&", "READLONG&",
+    };
+    return words;
+}
+
+bool IsWordChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.' || c == '$' || c == '&' || c == '%';
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+int NumberEnd(const QByteArray& line, int i) {
+    if (line[i] == '&' && i + 1 < line.size() && (line[i + 1] == 'h' || line[i + 1] == 'H' ||
+                                                   line[i + 1] == 'o' || line[i + 1] == 'O')) {
+        i += 2;
+        while (i < line.size() && std::isxdigit(static_cast<unsigned char>(line[i]))) ++i;
+        return i;
+    }
+    while (i < line.size() && (std::isdigit(static_cast<unsigned char>(line[i])) || line[i] == '.')) ++i;
+    return i;
+}
+
+}  // namespace
+
+BasicLexer::BasicLexer(QObject* parent)
+    : ThemedLexer({{"Default", 0, false, false},
+                   {"Comment", qRgb(0x9C, 0xC8, 0x9C), false, true},
+                   {"Keyword", qRgb(0xFF, 0xFF, 0xFF), true, false},
+                   {"Function", qRgb(0x7F, 0xFF, 0xD4), false, false},
+                   {"String", qRgb(0xFF, 0xB0, 0x60), false, false},
+                   {"Number", qRgb(0xFF, 0x9C, 0xC8), false, false},
+                   {"Label", qRgb(0x80, 0xE0, 0xFF), true, false}},
+                  parent) {}
+
+void BasicLexer::StyleLine(const QByteArray& line) {
+    int i = 0;
+    const int size = line.size();
+    // A word at column 1 is always a label.
+    if (size > 0 && !IsBlank(line[0]) && line[0] != '\'') {
+        while (i < size && !IsBlank(line[i]) && line[i] != ':' && line[i] != '\'') ++i;
+        if (i < size && line[i] == ':') ++i;
+        StyleRun(i, Label);
+    }
+    while (i < size) {
+        char c = line[i];
+        int start = i;
+        if (c == '\'') {
+            StyleRun(size - i, Comment);
+            return;
+        }
+        if (c == '"') {
+            ++i;
+            while (i < size && line[i] != '"') ++i;
+            if (i < size) ++i;
+            StyleRun(i - start, String);
+        } else if (std::isdigit(static_cast<unsigned char>(c)) || (c == '&' && NumberEnd(line, i) > i + 2)) {
+            i = NumberEnd(line, i);
+            StyleRun(i - start, Number);
+        } else if (IsWordChar(c)) {
+            while (i < size && IsWordChar(line[i])) ++i;
+            QByteArray word = line.mid(start, i - start).toUpper();
+            if (word == "REM") {
+                StyleRun(size - start, Comment);
+                return;
+            }
+            StyleRun(i - start, Keywords().contains(word) ? Keyword : Functions().contains(word) ? Function : Default);
+        } else {
+            ++i;
+            StyleRun(1, Default);
+        }
+    }
+}
+
+}  // namespace tarnwick::ide

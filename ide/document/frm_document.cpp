@@ -1,0 +1,222 @@
+// The document window: file name, modified mark, caret report, closing questions, editor keys.
+#include "document/frm_document.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qsciscintilla.h>
+
+#include "app/user_interface.h"
+#include "document/asm_lexer.h"
+#include "document/basic_lexer.h"
+#include "document/search_dialog.h"
+
+namespace tarnwick::ide {
+namespace {
+
+// Keys the editor answers itself: the registered commands and the built-in commands.
+struct Chord {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int code;
+    bool registered;  // a registered command id, else a built-in command code
+};
+
+const Chord kChords[] = {
+    {Qt::Key_S, Qt::ControlModifier, kCmdSaveFile, true},
+    {Qt::Key_O, Qt::ControlModifier, kCmdOpenFile, true},
+    {Qt::Key_A, Qt::ControlModifier, kCmdSelectAllShortcut, true},
+    {Qt::Key_Y, Qt::ControlModifier, kCmdRedoShortcut, true},
+    {Qt::Key_F, Qt::ControlModifier, kCmdFind, false},
+    {Qt::Key_F3, Qt::NoModifier, kCmdFindNext, false},
+    {Qt::Key_F3, Qt::ControlModifier | Qt::AltModifier, kCmdFindReplace, false},
+    {Qt::Key_G, Qt::ControlModifier, kCmdGoToLine, false},
+};
+
+// Keys of the component that the main window's menu owns instead (Insert Time and Date).
+const int kKeysTakenByMenu[] = {QKeyCombination(Qt::CTRL, Qt::Key_T).toCombined()};
+
+QString DecodeText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError()) text = QString::fromLatin1(bytes);
+    return text;
+}
+
+}  // namespace
+
+FrmDocument::FrmDocument(UserInterface& ui, SearchDialog* search, QWidget* parent)
+    : QWidget(parent), ui_(ui), search_(search), edit_(new QsciScintilla(this)),
+      basicLexer_(new BasicLexer(this)), asmLexer_(new AsmLexer(this)) {
+    setObjectName("frmDocument");
+    setAttribute(Qt::WA_DeleteOnClose);
+    edit_->setObjectName("txtEdit");
+    edit_->setUtf8(true);
+    edit_->setFont(EditorFont(8, false));
+    edit_->setEolMode(QsciScintilla::EolUnix);
+    edit_->setLexer(basicLexer_);
+    edit_->installEventFilter(this);
+    for (int key : kKeysTakenByMenu) {
+        if (QsciCommand* command = edit_->standardCommands()->boundTo(key)) {
+            if (command->key() == key) command->setKey(0);
+            else command->setAlternateKey(0);
+        }
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(edit_);
+
+    auto report = [this] { UpdateCursor(); emit ItemsChanged(); };
+    connect(edit_, &QsciScintilla::cursorPositionChanged, this, report);
+    connect(edit_, &QsciScintilla::selectionChanged, this, report);
+    connect(edit_, &QsciScintilla::textChanged, this, [this] { emit ItemsChanged(); });
+    connect(edit_, &QsciScintilla::modificationChanged, this, &FrmDocument::UpdateCaption);
+}
+
+void FrmDocument::UpdateCaption(bool modified) {
+    SetCaption(modified ? sFileName + " (Modified)" : sFileName);
+}
+
+bool FrmDocument::OpenFile(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    edit_->setEolMode(bytes.contains("\r\n") ? QsciScintilla::EolWindows : QsciScintilla::EolUnix);
+    edit_->setText(DecodeText(bytes));
+    edit_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    edit_->setModified(false);
+    edit_->setCursorPosition(0, 0);
+    UpdateCaption(false);
+    return true;
+}
+
+bool FrmDocument::SaveFile(const QString& path, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    file.write(edit_->text().toUtf8());
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    edit_->setModified(false);
+    return true;
+}
+
+void FrmDocument::ApplyAppearance(const EditorSettings& settings) {
+    appearance_ = settings;
+    for (ThemedLexer* lexer : {basicLexer_, asmLexer_}) {
+        lexer->SetBaseColours(settings.foreground, settings.background);
+        lexer->SetBaseFont(settings.fontSize, settings.useBoldFont);
+    }
+    QColor background = ColourFromValue(settings.background);
+    QColor foreground = ColourFromValue(settings.foreground);
+    edit_->setCaretForegroundColor(foreground);
+    edit_->setMarginsBackgroundColor(background.darker(130));
+    edit_->setMarginsForegroundColor(foreground);
+    ConfigureForCaption();
+}
+
+bool FrmDocument::IsAssemblyName(const QString& caption) {
+    QString name = caption;
+    if (name.endsWith(" (Modified)")) name.chop(11);
+    return name.endsWith(".s", Qt::CaseInsensitive) || name.endsWith(".h", Qt::CaseInsensitive) ||
+           name.endsWith(".asm", Qt::CaseInsensitive);
+}
+
+void FrmDocument::ConfigureForCaption() {
+    bool assembly = IsAssemblyName(Caption());
+    ThemedLexer* lexer = assembly ? asmLexer_ : basicLexer_;
+    if (edit_->lexer() != lexer) edit_->setLexer(lexer);
+    edit_->setTabWidth(assembly ? appearance_.asmTabSize : appearance_.basicTabSize);
+}
+
+void FrmDocument::UpdateCursor() {
+    int line = 0, column = 0;
+    edit_->getCursorPosition(&line, &column);
+    emit CursorReported(line, column);
+}
+
+void FrmDocument::ExecuteCmd(int code, int /*argument*/) {
+    switch (code) {
+    case kCmdSelectAll: edit_->selectAll(true); break;
+    case kCmdGoToLine: GoToLine(); break;
+    case kCmdFindReplace: if (search_) search_->ShowReplace(edit_); break;
+    case kCmdFindNext: if (search_) search_->FindNext(edit_); break;
+    case kCmdFind: if (search_) search_->ShowFind(edit_); break;
+    default: break;
+    }
+}
+
+void FrmDocument::GoToLine() {
+    int line = 0, column = 0;
+    edit_->getCursorPosition(&line, &column);
+    std::optional<int> target = ui_.AskLineNumber(this, line + 1, edit_->lines());
+    if (!target) return;
+    int wanted = qBound(1, *target, edit_->lines()) - 1;
+    edit_->setCursorPosition(wanted, 0);
+    edit_->ensureLineVisible(wanted);
+    edit_->setFocus();
+}
+
+bool FrmDocument::HandleChord(QKeyEvent* key, bool execute) {
+    Qt::KeyboardModifiers modifiers = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    for (const Chord& chord : kChords) {
+        if (chord.key != key->key() || chord.modifiers != modifiers) continue;
+        if (execute) {
+            if (chord.registered) emit RegisteredCommandFired(chord.code);
+            else ExecuteCmd(chord.code, -1);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool FrmDocument::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ && event->type() == QEvent::ShortcutOverride) {
+        if (HandleChord(static_cast<QKeyEvent*>(event), false)) {
+            event->accept();  // the editor takes the chord, not the menu
+            return true;
+        }
+    }
+    if (watched == edit_ && event->type() == QEvent::KeyPress) {
+        if (HandleChord(static_cast<QKeyEvent*>(event), true)) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool FrmDocument::QueryUnload() {
+    while (edit_->isModified()) {
+        BoxAnswer answer = ui_.MessageBox(this, "Save file before closing?", sFileName, BoxIcon::None,
+                                          BoxButtons::YesNoCancel);
+        if (answer == BoxAnswer::No) break;
+        if (answer != BoxAnswer::Yes) return false;
+        if (saveHandler_) saveHandler_(this);
+    }
+    closeApproved_ = true;
+    return true;
+}
+
+void FrmDocument::closeEvent(QCloseEvent* event) {
+    if (!closeApproved_ && !QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (!unloaded_) {
+        unloaded_ = true;
+        emit Unloaded(this);
+    }
+}
+
+}  // namespace tarnwick::ide

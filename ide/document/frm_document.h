@@ -1,0 +1,91 @@
+// frmDocument: one open file in the main window, shown in the editor component txtEdit.
+#pragma once
+#include <functional>
+
+#include <QString>
+#include <QWidget>
+
+#include "app/editor_settings.h"
+
+class QsciScintilla;
+
+namespace tarnwick::ide {
+
+class UserInterface;
+class SearchDialog;
+class ThemedLexer;
+
+// Numeric codes of the editor's built-in commands (ExecuteCmd).
+enum EditorCommand {
+    kCmdSelectAll = 137,
+    kCmdGoToLine = 168,
+    kCmdFindReplace = 169,
+    kCmdFindNext = 176,
+    kCmdFind = 178,
+};
+
+// Ids of the commands the main window registers with every editor.
+enum RegisteredCommand {
+    kCmdSaveFile = 1000,
+    kCmdOpenFile = 1001,
+    kCmdSelectAllShortcut = 1002,
+    kCmdRedoShortcut = 1003,
+};
+
+class FrmDocument : public QWidget {
+    Q_OBJECT
+public:
+    FrmDocument(UserInterface& ui, SearchDialog* search, QWidget* parent = nullptr);
+
+    QString sFileName;
+    bool UniqueFileName = false;
+
+    QsciScintilla* txtEdit() const { return edit_; }
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+    // Loads the file into the editor and clears the modified state; false with a reason when it fails.
+    bool OpenFile(const QString& path, QString* error);
+    // Writes the text to a new file beside the old one and renames it over the old one, so a failed
+    // save leaves the old file as it was.
+    bool SaveFile(const QString& path, QString* error);
+
+    void ApplyAppearance(const EditorSettings& settings);
+    // Tab width and colouring by the caption's extension (.s, .h, .asm are assembly).
+    void ConfigureForCaption();
+    static bool IsAssemblyName(const QString& caption);
+
+    void ExecuteCmd(int code, int argument = 0);
+    void UpdateCursor();
+    // The question before closing unsaved work; false when the user cancels the close.
+    bool QueryUnload();
+    void ResetCloseApproval() { closeApproved_ = false; }
+    void SetSaveHandler(std::function<void(FrmDocument*)> handler) { saveHandler_ = std::move(handler); }
+
+signals:
+    void CursorReported(int line, int column);  // caret line and column, both from 0
+    void ItemsChanged();                         // undo, redo, clipboard availability may have changed
+    void RegisteredCommandFired(int id);
+    void Unloaded(FrmDocument* document);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void UpdateCaption(bool modified);
+    void GoToLine();
+    bool HandleChord(QKeyEvent* key, bool execute);
+
+    UserInterface& ui_;
+    SearchDialog* search_;
+    QsciScintilla* edit_;
+    ThemedLexer* basicLexer_;
+    ThemedLexer* asmLexer_;
+    EditorSettings appearance_;
+    std::function<void(FrmDocument*)> saveHandler_;
+    bool unloaded_ = false;
+    bool closeApproved_ = false;  // QueryUnload already answered for this close
+};
+
+}  // namespace tarnwick::ide

@@ -1,0 +1,53 @@
+// Syntax colouring on top of the two colours of the settings: the default style takes the
+// settings' text colour, every style the settings' background.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <Qsci/qscilexercustom.h>
+
+namespace tarnwick::ide {
+
+class ThemedLexer : public QsciLexerCustom {
+    Q_OBJECT
+public:
+    struct StyleRow {
+        const char* description;
+        QRgb colour;      // 0: the settings' text colour
+        bool bold;        // always bold, whatever the settings say
+        bool italic;
+    };
+
+    ThemedLexer(const std::vector<StyleRow>& styles, QObject* parent);
+
+    // Colours in the 0x00BBGGRR order of the settings file.
+    void SetBaseColours(std::uint32_t foreground, std::uint32_t background);
+    void SetBaseFont(int pointSize, bool bold);
+
+    QString description(int style) const override;
+    QColor defaultColor(int style) const override;
+    QColor defaultPaper(int style) const override;
+    QFont defaultFont(int style) const override;
+    void styleText(int start, int end) override;
+
+protected:
+    // Styles one line; the text is the line's bytes without its line end.
+    virtual void StyleLine(const QByteArray& line) = 0;
+    void StyleRun(int length, int style);
+
+private:
+    void ApplyStyles();
+
+    std::vector<StyleRow> styles_;
+    QColor foreground_;
+    QColor background_;
+    QFont font_;
+};
+
+// The editor's font: "Courier New" or the closest fixed-pitch font.
+QFont EditorFont(int pointSize, bool bold);
+
+}  // namespace tarnwick::ide

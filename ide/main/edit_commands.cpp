@@ -1,0 +1,124 @@
+// Edit, window-arrangement and help commands of the main window; all act on the active document.
+#include <QAction>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QUrl>
+#include <Qsci/qsciscintilla.h>
+
+#include "app/user_interface.h"
+#include "document/frm_document.h"
+#include "main/frm_main.h"
+
+namespace tarnwick::ide {
+namespace {
+
+// The addresses behind the help menu's web items.
+const char kForumAddress[] = "https://github.com/tarnwick/tarnwick/discussions";
+const char kHomepageAddress[] = "https://github.com/tarnwick/tarnwick";
+
+}  // namespace
+
+void FrmMain::UpdateItems() {
+    FrmDocument* document = ActiveDocument();
+    QsciScintilla* edit = document ? document->txtEdit() : nullptr;
+    items_["mnuUndo"]->setEnabled(edit && edit->isUndoAvailable());
+    items_["mnuRedo"]->setEnabled(edit && edit->isRedoAvailable());
+    bool canCopy = edit && edit->hasSelectedText();
+    items_["mnuEditCut"]->setEnabled(canCopy);
+    items_["mnuEditCopy"]->setEnabled(canCopy);
+    items_["mnuEditPaste"]->setEnabled(edit && edit->SendScintilla(QsciScintillaBase::SCI_CANPASTE));
+}
+
+void FrmMain::RunActiveCommand(int code) {
+    if (FrmDocument* document = ActiveDocument()) document->ExecuteCmd(code, -1);
+}
+
+void FrmMain::Undo() {
+    if (FrmDocument* document = ActiveDocument()) document->txtEdit()->undo();
+    UpdateItems();
+}
+
+void FrmMain::mnuRedo_Click() {
+    if (FrmDocument* document = ActiveDocument()) document->txtEdit()->redo();
+    UpdateItems();
+}
+
+void FrmMain::Cut() {
+    FrmDocument* document = ActiveDocument();
+    if (document && document->txtEdit()->hasSelectedText()) document->txtEdit()->cut();
+    UpdateItems();
+}
+
+void FrmMain::Copy() {
+    FrmDocument* document = ActiveDocument();
+    if (document && document->txtEdit()->hasSelectedText()) document->txtEdit()->copy();
+    UpdateItems();
+}
+
+void FrmMain::Paste() {
+    FrmDocument* document = ActiveDocument();
+    if (document && document->txtEdit()->SendScintilla(QsciScintillaBase::SCI_CANPASTE)) document->txtEdit()->paste();
+    UpdateItems();
+}
+
+void FrmMain::mnuSelectAll_Click() { RunActiveCommand(kCmdSelectAll); }
+void FrmMain::Find() { RunActiveCommand(kCmdFind); }
+void FrmMain::FindNext() { RunActiveCommand(kCmdFindNext); }
+void FrmMain::FindReplace() { RunActiveCommand(kCmdFindReplace); }
+void FrmMain::GoToLine() { RunActiveCommand(kCmdGoToLine); }
+
+// The date and the time as the system formats them, date first, joined by one blank.
+void FrmMain::InsertTimeAndDate() {
+    FrmDocument* document = ActiveDocument();
+    if (!document) return;
+    QDateTime now = QDateTime::currentDateTime();
+    QLocale locale;
+    QString text = locale.toString(now.date(), QLocale::ShortFormat).trimmed() + " " +
+                   locale.toString(now.time(), QLocale::LongFormat).trimmed();
+    document->txtEdit()->replaceSelectedText(text);
+}
+
+void FrmMain::Cascade() { mdi_->cascadeSubWindows(); }
+
+// Tile Horizontal stacks the windows one above the other, each as wide as the area.
+void FrmMain::TileHorizontal() {
+    QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    if (windows.isEmpty()) return;
+    int height = mdi_->viewport()->height() / windows.size();
+    int top = 0;
+    for (QMdiSubWindow* sub : windows) {
+        sub->showNormal();
+        sub->setGeometry(0, top, mdi_->viewport()->width(), height);
+        top += height;
+    }
+}
+
+// Tile Vertical puts the windows side by side, each as high as the area.
+void FrmMain::TileVertical() {
+    QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    if (windows.isEmpty()) return;
+    int width = mdi_->viewport()->width() / windows.size();
+    int left = 0;
+    for (QMdiSubWindow* sub : windows) {
+        sub->showNormal();
+        sub->setGeometry(left, 0, width, mdi_->viewport()->height());
+        left += width;
+    }
+}
+
+void FrmMain::OpenHelp() {
+    QString path = env_.applicationDirectory + "/tarnwick.html";
+    if (!QFileInfo(path).isFile()) {
+        ui_.MessageBox(this, "The help file cannot be found:\r\n" + path, "Help", BoxIcon::Critical);
+        return;
+    }
+    ui_.OpenUrl(QUrl::fromLocalFile(path));
+}
+
+void FrmMain::OpenForums() { ui_.OpenUrl(QUrl(kForumAddress)); }
+void FrmMain::OpenHomepage() { ui_.OpenUrl(QUrl(kHomepageAddress)); }
+
+}  // namespace tarnwick::ide

@@ -1,0 +1,21 @@
+// Form5: the CD programs of a bootable Sega CD image and the clusters they occupy.
+#pragma once
+#include <QStringList>
+#include <tarnwick/compiler.h>
+
+#include "tools/tool_window.h"
+
+class QListWidget;
+
+namespace tarnwick::ide {
+
+class CdProgramsWindow : public ToolWindow {
+    Q_OBJECT
+public:
+    CdProgramsWindow(const CompileResult& result, QWidget* owner);
+    QStringList Lines() const;
+private:
+    QListWidget* List1_;
+};
+
+}  // namespace tarnwick::ide

@@ -1,0 +1,24 @@
+// A small top-level window of the IDE that may close itself when the user activates another of the
+// IDE's windows (not when a dialog of its own opens, nor when another program is activated).
+#pragma once
+#include <QWidget>
+
+namespace tarnwick::ide {
+
+class ToolWindow : public QWidget {
+    Q_OBJECT
+public:
+    ToolWindow(QWidget* owner, const char* name, const QString& caption, bool closeOnDeactivate);
+
+    // Centres the window over the owner window.
+    void CentreOver(QWidget* owner);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void CloseWhenAnotherWindowIsActive();
+    bool closeOnDeactivate_;
+};
+
+}  // namespace tarnwick::ide
