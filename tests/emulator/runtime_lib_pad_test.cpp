@@ -28,7 +28,8 @@ protected:
         if (!build_->ok) return;
         RunOptions options;
         options.frames = 400;
-        options.presses = {{.frame = 40, .buttons = {"Start", "A"}, .frames = 20}};
+        options.presses = {{.frame = 40, .buttons = {"Start", "A"}, .frames = 20},
+                           {.frame = 90, .buttons = {"Up", "Right"}, .frames = 20}};
         options.stopWhen = StopCondition{.address = kDoneFlag, .value = kDone, .size = 4, .settleFrames = 20};
         run_ = new RunResult(RunImage(build_->image, options));
     }
@@ -68,6 +69,10 @@ TEST_F(RuntimeLibPad, StartAndAReadAs192AndWaitpadupWaitsForTheRelease) {
     EXPECT_EQ(Result(13), 0u) << "waitpadup keeps d0";
     EXPECT_EQ(Result(14), 0u) << "pad word after the release";
     EXPECT_GT(Result(15), 5u) << "frames spent in waitpadup while the buttons were held";
+}
+
+TEST_F(RuntimeLibPad, ThreeButtonPadMirrorsTheDirectionsInTheSixButtonBits) {
+    EXPECT_EQ(Result(16), 0x0909u) << "Up and Right";
 }
 
 TEST_F(RuntimeLibPad, DelayCountsVerticalBlanks) {

@@ -97,6 +97,20 @@ pad_main:
 	move.w	(FRAME_COUNT),d6
 	sub.w	d5,d6
 	move.l	d6,(a4)+
+; Up and Right held on the three-button pad: the fourth TH-high read repeats the directions,
+; so bits 8-11 mirror them
+@poll2	moveq	#0,d0
+	jsr	joypad
+	tst.w	d2
+	bne.s	@pressed2
+	moveq	#1,d0
+	jsr	delay
+	bra.s	@poll2
+@pressed2	moveq	#2,d0
+	jsr	delay
+	moveq	#0,d0
+	jsr	joypad
+	move.l	d2,(a4)+
 	move.l	#$600D600D,(PAD_DONE)
 ; 1 / 0
 	moveq	#0,d0
