@@ -70,6 +70,13 @@ private:
             if (c == '"') quoted_ = false;
             return 0;
         }
+        static constexpr std::string_view kLongOperatorStarts = "[=<>!%";
+        if (kLongOperatorStarts.find(text_[pos_]) != std::string_view::npos) return ScanLongOperator();
+        return ScanCharacter();
+    }
+
+    // A multi-character operator at the position, or else one character.
+    int ScanLongOperator() {
         for (const LongOperator& op : kLongOperators) {
             const std::string_view here = std::string_view(text_).substr(pos_, op.text.size());
             if (op.anyCase ? ToUpper(here) == op.text : here == op.text) {
@@ -77,6 +84,10 @@ private:
                 return op.code;
             }
         }
+        return ScanCharacter();
+    }
+
+    int ScanCharacter() {
         const char c = text_[pos_++];
         if (c == '"') {
             operand_ += c;

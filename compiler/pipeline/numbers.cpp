@@ -83,8 +83,8 @@ double NumericValue(std::string_view text) {
     const std::size_t length = DecimalLength(text);
     if (length == 0) return 0;
     const std::string number(text.substr(0, length));
-    const double value = std::strtod(number.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0;
+    // A number too big for a double reads as infinity: far outside every range, never 0.
+    return std::strtod(number.c_str(), nullptr);
 }
 
 std::string NumberText(double number) {

@@ -1,0 +1,170 @@
+// The tarnwick command: exit codes, the error format on stderr, the memory report and asm mode.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core_harness.h"
+#include "tarnwick/runtime_text.h"
+
+extern char** environ;
+
+namespace tarnwick::core_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Runs a program in a folder with stdout and stderr captured in files.
+ProgramRun RunProgram(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& folder) {
+    std::vector<std::string> argv{program.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (auto& argument : argv) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    const fs::path outFile = folder / ".stdout", errFile = folder / ".stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = 0;
+    ProgramRun run;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = ReadAll(outFile);
+    run.err = ReadAll(errFile);
+    return run;
+}
+
+const fs::path kTarnwick = fs::path(TARNWICK_BIN_DIR) / "tarnwick";
+
+class Cli : public ::testing::Test {
+protected:
+    ProgramRun Run(const std::vector<std::string>& arguments) { return RunProgram(kTarnwick, arguments, folder.path()); }
+    TempFolder folder;
+};
+
+TEST_F(Cli, UsageErrorsExitWithTwo) {
+    WriteFile(folder.path() / "a.twk", "\tx = 1\n");
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{},
+                                               {"frobnicate", "a.twk"},
+                                               {"build"},
+                                               {"asm", "a.twk"},
+                                               {"check", "a.twk", "--emit", "out"},
+                                               {"check", "a.twk", "--output", "x.bin"},
+                                               {"build", "a.twk", "--target", "floppy"},
+                                               {"build", "a.twk", "--wat"},
+                                               {"build", "a.twk", "b.twk"}}) {
+        const ProgramRun run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 2) << ::testing::PrintToString(arguments);
+        EXPECT_NE(run.err.find("usage: tarnwick"), std::string::npos);
+    }
+}
+
+TEST_F(Cli, HelpDescribesEveryCommand) {
+    const ProgramRun run = Run({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* word : {"build", "asm", "check", "run", "--target", "--output", "--emit", "--keep-asm",
+                             "--label-check", "--no-label-check", "--ignore-scd", "--settings"})
+        EXPECT_NE(run.out.find(word), std::string::npos) << word;
+}
+
+TEST_F(Cli, CheckPrintsTheMemoryReport) {
+    WriteFile(folder.path() / "a.twk", "\tx = 1\n\tn& = 2\n");
+    const ProgramRun run = Run({"check", "a.twk"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Variable Name                     Address    Size\n"
+              "HEAPSTART                         0xFF0030   xxxx Bytes\n"
+              "__INTEGER_x                       0xFF002A   2 Bytes\n"
+              "__LONG_n                          0xFF002C   4 Bytes\n"
+              "Used: 48 bytes\n"
+              "Free: 65488 bytes\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(Cli, ACompileErrorNamesFileAndLine) {
+    WriteFile(folder.path() / "a.twk", "\tx = 1\n\t5 = x\n");
+    for (const std::vector<std::string>& command :
+         std::vector<std::vector<std::string>>{{"check", "a.twk"}, {"asm", "a.twk", "--emit", "out"}}) {
+        const ProgramRun run = Run(command);
+        EXPECT_EQ(run.exitCode, 1) << command[0];
+        EXPECT_EQ(run.err, "a.twk:2: error: Expecting a variable\n") << command[0];
+    }
+}
+
+TEST_F(Cli, AnErrorInAnIncludedFileNamesThatFile) {
+    WriteFile(folder.path() / "lib.twk", "\tCONST #A = 1\n\ty = #B\n");
+    WriteFile(folder.path() / "a.twk", "\tINCLUDE lib.twk\n");
+    const ProgramRun run = Run({"check", "a.twk"});
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string lib = fs::canonical(folder.path() / "lib.twk").string();
+    EXPECT_EQ(run.err, lib + ":2: error: Cannot find constant name!\nConstant MUST be defined before it is used\n");
+}
+
+TEST_F(Cli, AnUnreadableSourceIsAnError) {
+    const ProgramRun run = Run({"check", "missing.twk"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "missing.twk: error: cannot read the source file\n");
+}
+
+TEST_F(Cli, AsmWritesTheAssemblerInputFiles) {
+    WriteFile(folder.path() / "a.twk", "start:\n\ts$ = \"hi\"\n");
+    const ProgramRun run = Run({"asm", "a.twk", "--emit", "out/sub"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const fs::path out = folder.path() / "out/sub";
+    std::string runtime(RuntimeLibraryText());
+    std::erase(runtime, '\0');
+    EXPECT_EQ(ReadAll(out / "basicasm.cni"), runtime);
+    EXPECT_EQ(ReadAll(out / "basicstr.s"), "__DATA_0:\tdc.b\t'hi',0\r\n");
+    EXPECT_EQ(ReadAll(out / "basicdat.s"), "__DATASTART:\r\n__DATA_Pstart:\r\n");
+    const std::string code = ReadAll(out / "basic.s");
+    EXPECT_EQ(code.rfind("\tinclude\tbasicasm.cni\r\n\r\n__LABEL_start:\r\n", 0), 0u);
+    EXPECT_NE(code.find("__STRING_s\tEQU\t$FF002A\r\n"), std::string::npos);
+    EXPECT_NE(code.find("__DATA_Pendcode:\r\n\tEND\r\n"), std::string::npos);
+}
+
+TEST_F(Cli, BuildWithoutTheAssemblerBesideItFails) {
+    const fs::path lonely = folder.path() / "bin";
+    fs::create_directories(lonely);
+    fs::copy_file(kTarnwick, lonely / "tarnwick");
+    WriteFile(folder.path() / "a.twk", "\tx = 1\n");
+    const ProgramRun run = RunProgram(lonely / "tarnwick", {"build", "a.twk", "--settings", "none.ini"}, folder.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("SNASM68K.EXE?"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(folder.path() / "a.bin"));
+}
+
+TEST_F(Cli, RunWithoutAnEmulatorSettingFails) {
+    WriteFile(folder.path() / "a.twk", "\tx = 1\n");
+    WriteFile(folder.path() / "s.ini", "[Paths]\nEmulator=\n");
+    const ProgramRun run = Run({"run", "a.twk", "--settings", "s.ini"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("no emulator configured"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace tarnwick::core_test
