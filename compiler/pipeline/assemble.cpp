@@ -68,16 +68,13 @@ const SramModeRow& SramModeOf(const std::string& mode) {
     return kSramModes[2];
 }
 
-bool AppendText(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    out << text;
-    return bool(out);
+// A file that cannot be written shows up as the assembler's own error about it.
+void AppendText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::app) << text;
 }
 
-bool WriteText(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    return bool(out);
+void WriteText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
 // Each piece is written as one line: the text and CR LF.
