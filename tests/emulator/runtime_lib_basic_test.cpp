@@ -1,0 +1,57 @@
+// String routines as BASIC programs use them: a program compiled with the tarnwick command runs in
+// MAME and its text screen is read back. Each line checks that a function leaves the heap clean
+// for what follows it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness/emulator.h"
+#include "harness/image_builder.h"
+
+namespace tarnwick::emulator {
+namespace {
+
+constexpr const char* kProgram = R"(	a$ = "HELLO"
+	b$ = "WORLD"
+	PRINT LEN(a$)
+	PRINT b$
+	c$ = RIGHT$("HELLO", VAL("2"))
+	PRINT c$
+	PRINT READ$() + "X"
+	PRINT STR$(LEN("ABC")) + "|"
+	PRINT STR$(4294967295) + STR$(0)
+	PRINT ASCW("AB")
+	PRINT "A" + MID$("HELLO", 1, 9) + "B"
+	PRINT STRING$("Z", 3) + LEFT$("HELLO", 0) + "!"
+	DATA "AB"
+)";
+
+TEST(RuntimeLibBasic, StringFunctionsLeaveTheHeapReadyForWhatFollows) {
+    if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
+    const BuildResult build = CompileBasic(kProgram);
+    ASSERT_TRUE(build.ok) << build.log;
+    RunOptions options;
+    options.frames = 30;
+    const RunResult run = RunImage(build.image, options);
+    ASSERT_TRUE(run.ran) << run.error;
+    const std::vector<std::string> expected = {
+        "5",                     // LEN drops the measured string ...
+        "WORLD",                 // ... so the next PRINT shows only b$
+        "LO",                    // VAL ends the string it leaves with a zero
+        "ABX",                   // READ$ leaves a5 on its zero, so "X" follows directly
+        "3|",
+        "42949672950",
+        "16706",                 // ASCW reads "AB" byte by byte: $4142
+        "AELLOB",
+        "ZZZ!",
+    };
+    for (std::size_t y = 0; y < expected.size(); ++y) {
+        std::string row = run.screen.at(y);
+        row.erase(row.find_last_not_of(' ') + 1);
+        EXPECT_EQ(row, expected[y]) << "row " << y << "\n" << run.ScreenDump();
+    }
+}
+
+}  // namespace
+}  // namespace tarnwick::emulator
