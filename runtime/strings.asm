@@ -3,7 +3,10 @@
 
 ; Offset of the current heap base from HEAPSTART: 0 in the main program; while a vertical-blank
 ; routine runs, the interrupt entry sets it to its moved-up a5 so that the routine's strings are
-; consumed from there and the interrupted program's string under construction survives.
+; consumed from there and the interrupted program's string under construction survives. The
+; entry pushes the word, stores (new a5 - HEAPSTART) and pops it back after the routine. It lives
+; in the free word between VDP_MODE4 and TEXT_PLANE (cleared at cold start) and is read sign-
+; extended, so offsets stay below 32 KB.
 HEAP_OFFSET	equ	$FF001A
 
 ; a5 = base of the current string heap (flags unchanged).
