@@ -18,6 +18,12 @@ namespace tarnwick {
 // An ordered table of names with a hash index beside it. Index 0 is the placeholder entry that
 // lookups never compare; additions append; order is declaration order.
 class NameTable {
+    // Lookups by string_view without building a std::string.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
 public:
     NameTable() { Reset(); }
     void Reset();
@@ -32,7 +38,7 @@ public:
 
 private:
     std::vector<std::string> entries_;
-    std::unordered_map<std::string, std::size_t> index_;  // first index of each name
+    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;  // first index of each name
 };
 
 // A generated text file (basic.s, basicstr.s, basicdat.s): lines end in CR LF. When a capture
@@ -47,7 +53,9 @@ public:
     std::string* capture = nullptr;
 
 private:
+    void Flush();
     std::ofstream stream_;
+    std::string pending_;  // written in large blocks: a compilation writes many short lines
     std::filesystem::path path_;
 };
 

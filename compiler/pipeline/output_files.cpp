@@ -6,6 +6,7 @@
 namespace tarnwick {
 namespace {
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::size_t kBlockSize = 1 << 16;
 }
 
 bool OutputFile::Open(const std::filesystem::path& path) {
@@ -16,8 +17,9 @@ bool OutputFile::Open(const std::filesystem::path& path) {
 
 void OutputFile::WriteLine(std::string_view text) {
     if (stream_.is_open()) {
-        stream_.write(text.data(), static_cast<std::streamsize>(text.size()));
-        stream_.write(kLineEnd.data(), static_cast<std::streamsize>(kLineEnd.size()));
+        pending_.append(text);
+        pending_.append(kLineEnd);
+        if (pending_.size() >= kBlockSize) Flush();
     }
     if (capture != nullptr) {
         capture->append(text);
@@ -25,8 +27,15 @@ void OutputFile::WriteLine(std::string_view text) {
     }
 }
 
+void OutputFile::Flush() {
+    stream_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+}
+
 void OutputFile::Close() {
-    if (stream_.is_open()) stream_.close();
+    if (!stream_.is_open()) return;
+    Flush();
+    stream_.close();
 }
 
 void EmitLine(CompileState& state, std::string_view text) {

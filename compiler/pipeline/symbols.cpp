@@ -13,7 +13,7 @@ void NameTable::Reset() {
 }
 
 std::size_t NameTable::IndexOf(std::string_view name) const {
-    auto found = index_.find(std::string(name));
+    auto found = index_.find(name);
     return found == index_.end() ? 0 : found->second;
 }
 
