@@ -132,14 +132,14 @@ const InstrRow* FindInstruction(std::string_view lowerName);
 
 // ---------------------------------------------------------------- options
 struct OptFlags {
-    bool pcRelative = false;   // op+
-    bool shortBranch = false;  // os+
-    bool absWord = false;      // ow+
-    bool zeroDisp = false;     // oz+
-    bool addQuick = false;     // oaq+
-    bool subQuick = false;     // osq+
-    bool moveQuick = false;    // omq+
-    bool autoEven = false;     // ae+
+    bool pcRelative : 1 = false;   // op+
+    bool shortBranch : 1 = false;  // os+
+    bool absWord : 1 = false;      // ow+
+    bool zeroDisp : 1 = false;     // oz+
+    bool addQuick : 1 = false;     // oaq+
+    bool subQuick : 1 = false;     // osq+
+    bool moveQuick : 1 = false;    // omq+
+    bool autoEven : 1 = false;     // ae+
 };
 
 // ---------------------------------------------------------------- statements
@@ -149,13 +149,14 @@ enum class StmtKind : std::uint8_t {
 struct Statement {
     StmtKind kind = StmtKind::Label;
     std::uint8_t size = 0;        // 1, 2, 4 or 0; branches: 1 for .s/.b
-    std::uint32_t operandCount = 0;
     OptFlags opt;
+    std::uint16_t operandCount = 0;
     std::int32_t label = -1;      // symbol defined at this statement (address label, or equ/set target)
     const InstrRow* row = nullptr;
     std::uint32_t operandFirst = 0;  // into Assembler::operands (instructions) or exprs (data)
     std::uint32_t loc = 0;           // into Assembler::locs
     std::uint32_t length = 0;        // bytes, from the last pass
+    std::int32_t address = 0;        // from the last pass
 };
 
 struct DataItem {       // one dc item: an expression or a string
@@ -209,6 +210,7 @@ public:
     // ---- expressions (expression.cpp)
     // Parses text into the node pool; on failure reports at loc and returns false.
     bool ParseExpression(std::string_view text, Expr& out, const SourceLoc& loc);
+    bool FastExpression(std::string_view text);
     Value Evaluate(const Expr& e, std::int64_t pc, bool report, std::uint32_t locIndex);
     // Value during reading: labels not yet placed make it unknown.
     bool EvaluateNow(std::string_view text, std::int64_t& value, const SourceLoc& loc, bool mustBeKnown);
@@ -226,6 +228,7 @@ public:
 
     // ---- reading (reader.cpp)
     void ReadFile(const std::string& path, const SourceLoc* from);
+    void ReserveFor(std::string_view text);
     void ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo);
 
     // ---- directives (directives.cpp), one handler per row of the directive table
@@ -328,6 +331,8 @@ public:
 
     // pass state
     int passes_ = 0;
+    std::int64_t passShift_ = 0;
+    std::int64_t lastSize_ = 0;   // bytes of the last pass, to size the output once  // how far the current statement moved since the last pass
     bool emitting_ = false;
     struct Chunk { std::int64_t origin; std::vector<std::uint8_t> bytes; };
     std::vector<Chunk> chunks_;

@@ -315,17 +315,23 @@ bool Assembler::ApplyOption(std::string_view option, const SourceLoc& loc) {
     }
     bool on = o.back() == '+';
     std::string name = o.substr(0, o.size() - 1);
-    struct Flag { const char* name; bool OptFlags::*field; };
-    static constexpr Flag kFlags[] = {
-        {"op", &OptFlags::pcRelative}, {"os", &OptFlags::shortBranch}, {"ow", &OptFlags::absWord},
-        {"oz", &OptFlags::zeroDisp},   {"oaq", &OptFlags::addQuick},   {"osq", &OptFlags::subQuick},
-        {"omq", &OptFlags::moveQuick}, {"ae", &OptFlags::autoEven},
+    static constexpr const char* kFlags[] = {"op", "os", "ow", "oz", "oaq", "osq", "omq", "ae"};
+    auto set = [&](int i) {
+        switch (i) {
+        case 0: opt_.pcRelative = on; break;
+        case 1: opt_.shortBranch = on; break;
+        case 2: opt_.absWord = on; break;
+        case 3: opt_.zeroDisp = on; break;
+        case 4: opt_.addQuick = on; break;
+        case 5: opt_.subQuick = on; break;
+        case 6: opt_.moveQuick = on; break;
+        default: opt_.autoEven = on; break;
+        }
     };
-    for (const Flag& f : kFlags)
-        if (name == f.name) { opt_.*(f.field) = on; return true; }
-    if (name == "o") {
-        for (const Flag& f : kFlags)
-            if (f.field != &OptFlags::autoEven) opt_.*(f.field) = on;
+    for (int i = 0; i < 8; ++i)
+        if (name == kFlags[i]) { set(i); return true; }
+    if (name == "o") {  // every optimisation at once
+        for (int i = 0; i < 7; ++i) set(i);
         return true;
     }
     if (name == "c") { caseSensitive_ = on; return true; }

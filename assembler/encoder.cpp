@@ -527,7 +527,10 @@ std::uint32_t Encoder::Branch() {
     const Operand& t = Op(0);
     if (t.syntax != Syntax::Abs) return Error(Msg::BadAddressingMode, std::string(" (") + row_.name + ")"), Finish(0);
     Value v = Eval(t.expr);
-    std::int64_t disp = v.v - (pc_ + 2);
+    // A label ahead still has last pass's address: move it as far as this branch has moved.
+    std::int64_t target = v.v;
+    if (v.rel == 1 && v.v > st_.address - a_.passShift_ && !a_.emitting_) target += a_.passShift_;
+    std::int64_t disp = target - (pc_ + 2);
     // Judge a short form by where a forward target would be if this branch were short already, so a
     // branch over nothing cannot flip between sizes; late passes may only keep or grow sizes.
     std::int64_t shortDisp = disp > 0 ? disp - (static_cast<std::int64_t>(st_.length) - 2) : disp;
@@ -537,10 +540,10 @@ std::uint32_t Encoder::Branch() {
     if (shortForm) {
         if (v.known && disp == 0) Error(Msg::ShortBranchToNext);
         else if (v.known && !FitsByte(disp)) Error(Msg::BranchOutOfRange, ": " + std::to_string(disp));
-        return Finish(row_.opcode | (static_cast<std::uint32_t>(disp) & 0xFF));
+        return Finish(row_.opcode | (static_cast<std::uint32_t>(v.v - (pc_ + 2)) & 0xFF));
     }
     if (v.known && !FitsWord(disp)) Error(Msg::BranchOutOfRange, ": " + std::to_string(disp));
-    Word(static_cast<std::uint32_t>(disp) & 0xFFFF);
+    Word(static_cast<std::uint32_t>(v.v - (pc_ + 2)) & 0xFFFF);
     return Finish(row_.opcode);
 }
 

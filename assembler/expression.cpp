@@ -221,10 +221,46 @@ private:
 
 }  // namespace
 
+bool Assembler::FastExpression(std::string_view text) {
+    char c = text[0];
+    std::size_t i = 0;
+    std::uint64_t v = 0;
+    if ((c >= '0' && c <= '9') || c == '$') {
+        unsigned base = c == '$' ? 16 : 10;
+        i = c == '$' ? 1 : 0;
+        if (i == text.size() || text.size() - i > 8) return false;
+        for (; i < text.size(); ++i) {
+            char d = text[i];
+            unsigned digit;
+            if (d >= '0' && d <= '9') digit = static_cast<unsigned>(d - '0');
+            else if (base == 16 && d >= 'a' && d <= 'f') digit = static_cast<unsigned>(d - 'a' + 10);
+            else if (base == 16 && d >= 'A' && d <= 'F') digit = static_cast<unsigned>(d - 'A' + 10);
+            else return false;
+            v = v * base + digit;
+        }
+        nodes_.push_back({ExprOp::Num, -1, Wrap32(static_cast<std::int64_t>(v & 0xFFFFFFFFu))});
+        return true;
+    }
+    if (!IsIdentStart(c)) return false;
+    for (i = 1; i < text.size(); ++i)
+        if (!IsIdentChar(text[i])) return false;
+    if (text.size() == 4 && (text[0] | 0x20) == 'n' && (text[1] | 0x20) == 'a' && (text[2] | 0x20) == 'r' &&
+        (text[3] | 0x20) == 'g')
+        return false;
+    std::int32_t id = SymbolId(text);
+    symbols_[id].referenced = true;
+    nodes_.push_back({ExprOp::Sym, id, 0});
+    return true;
+}
+
 bool Assembler::ParseExpression(std::string_view text, Expr& out, const SourceLoc& loc) {
     out.first = static_cast<std::uint32_t>(nodes_.size());
     text = Trim(text);
-    // Fast paths: a plain decimal number or a plain symbol name.
+    // Fast paths for the most common operands: a plain number or a plain symbol name.
+    if (!text.empty() && FastExpression(text)) {
+        out.count = 1;
+        return true;
+    }
     Parser parser(*this, text);
     std::string error;
     if (text.empty()) error = ": value expected";
@@ -239,6 +275,14 @@ bool Assembler::ParseExpression(std::string_view text, Expr& out, const SourceLo
 }
 
 Value Assembler::Evaluate(const Expr& e, std::int64_t pc, bool report, std::uint32_t locIndex) {
+    if (e.count == 1) {  // most operands are one number or one symbol
+        const ExprNode& n = nodes_[e.first];
+        if (n.op == ExprOp::Num) return {n.num, true, 0};
+        if (n.op == ExprOp::Sym && symbols_[n.sym].hasValue) {
+            const Symbol& s = symbols_[n.sym];
+            return {s.value, true, s.rel};
+        }
+    }
     Value small[64];
     std::vector<Value> large;
     Value* stack = small;

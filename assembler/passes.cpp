@@ -50,14 +50,20 @@ bool Assembler::Pass(bool emit) {
     std::int64_t phys = 0;   // where the bytes go in the image (differs inside obj/objend)
     bool inObj = false;
     std::uint8_t buf[32];
-    if (emit) chunks_.clear();
+    if (emit) {
+        chunks_.clear();
+        chunks_.push_back({0, {}});
+        chunks_.back().bytes.reserve(static_cast<std::size_t>(lastSize_));
+    }
+    std::int64_t startPc = 0;
     Symbol& rs = symbols_[rsSymbol_];
     rs.value = 0;
     rs.hasValue = true;
 
     auto advance = [&](std::int64_t n) { pc += n; phys += n; };
     auto setLength = [&](Statement& st, std::uint32_t n) {
-        if (st.length != n) { changed = true; st.length = n; }
+        if (st.length != n) {
+            changed = true; st.length = n; }
     };
     auto pad = [&](Statement& st, std::int64_t n) {
         setLength(st, static_cast<std::uint32_t>(n));
@@ -82,6 +88,8 @@ bool Assembler::Pass(bool emit) {
         }
         case StmtKind::Instr: {
             if (emit && (pc & 1)) ReportAt(Msg::OddAddress, st.loc, "Instruction");
+            passShift_ = pc - st.address;
+            st.address = pc;
             std::uint32_t n = EncodeInstruction(st, pc, emit, buf);
             setLength(st, n);
             if (emit) Output(buf, n, phys);
@@ -218,6 +226,7 @@ bool Assembler::Pass(bool emit) {
         }
         }
     }
+    lastSize_ = pc - startPc;
     return changed;
 }
 

@@ -2,6 +2,7 @@
 // once, in order. Every line that makes code or data becomes a Statement record for the passes.
 #include "assembler_internal.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -86,6 +87,7 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
     auto fileIndex = static_cast<std::uint32_t>(fileNames_.size() - 1);
     texts_.push_back(std::move(content));
     std::string_view text = texts_.back();
+    if (!from) ReserveFor(text);
     std::uint32_t lineNo = 0;
     std::size_t p = 0;
     while (p < text.size() && !ended_ && !TooManyErrors()) {
@@ -95,6 +97,19 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
         p = (e + 1 < text.size() && text[e] == '\r' && text[e + 1] == '\n') ? e + 2 : e + 1;
     }
     --depth_;
+}
+
+// Sizes the record tables once for the main file, so they do not grow line by line.
+void Assembler::ReserveFor(std::string_view text) {
+    std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 16;
+    statements_.reserve(lines + lines / 4);
+    locs_.reserve(lines + lines / 4);
+    operands_.reserve(lines * 2);
+    nodes_.reserve(lines * 2);
+    items_.reserve(lines / 4);
+    exprs_.reserve(lines / 4);
+    symbols_.reserve(lines / 4);
+    symbolIndex_.reserve(lines / 4);
 }
 
 void Assembler::ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo) {
