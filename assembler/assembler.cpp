@@ -77,7 +77,7 @@ AssembleResult Assembler::Run() {
     ReadFile(options_.sourcePath, nullptr);
     if (capture_ != Capture::None)
         Report(capture_ == Capture::Macro ? Msg::MissingEndm : Msg::MissingEndr, captureLoc_);
-    if (!conds_.empty()) Report(Msg::MissingEndif, locs_.empty() ? SourceLoc{} : locs_.back());
+    if (!conds_.empty()) Report(Msg::MissingEndif, conds_.back().loc);
     if (!TooManyErrors()) RunPasses();
 
     result.errors = errorCount_;

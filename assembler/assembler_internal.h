@@ -212,6 +212,8 @@ public:
     bool ParseExpression(std::string_view text, Expr& out, const SourceLoc& loc);
     bool FastExpression(std::string_view text);
     Value Evaluate(const Expr& e, std::int64_t pc, bool report, std::uint32_t locIndex);
+    // Value while reading, where * has no address yet: unknown when the expression uses *.
+    Value EvaluateWhileReading(const Expr& e, std::uint32_t locIndex);
     // Value during reading: labels not yet placed make it unknown.
     bool EvaluateNow(std::string_view text, std::int64_t& value, const SourceLoc& loc, bool mustBeKnown);
 
@@ -303,7 +305,7 @@ public:
     std::int32_t rsSymbol_ = -1;
 
     // reader state
-    struct CondLevel { bool active; bool taken; bool parentActive; bool sawElse; };
+    struct CondLevel { bool active; bool taken; bool parentActive; SourceLoc loc; };
     std::vector<CondLevel> conds_;
     int depth_ = 0;
     bool ended_ = false;
@@ -326,8 +328,6 @@ public:
     };
     std::vector<MacroFrame*> macroStack_;
     std::uint32_t uniqueCounter_ = 0;
-    // current statement's approximate address during reading (for * in conditions)
-    std::int64_t readPc_ = 0;
 
     // pass state
     int passes_ = 0;

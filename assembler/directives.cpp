@@ -140,7 +140,7 @@ void Assembler::DefineValue(const DirectiveArgs& a, StmtKind kind, SymKind symKi
     st.label = id;
     st.operandFirst = static_cast<std::uint32_t>(exprs_.size() - 1);
     AddStatement(st, a.loc);
-    Value v = Evaluate(e, readPc_, false, st.loc);
+    Value v = EvaluateWhileReading(e, statements_.back().loc);
     if (v.known) {
         Symbol& s = symbols_[id];
         s.value = v.v;
@@ -177,7 +177,7 @@ void Assembler::DoRs(const DirectiveArgs& a) {
     st.operandFirst = static_cast<std::uint32_t>(exprs_.size() - 1);
     AddStatement(st, a.loc);
     Symbol& rs = symbols_[rsSymbol_];
-    Value v = Evaluate(e, readPc_, false, st.loc);
+    Value v = EvaluateWhileReading(e, statements_.back().loc);
     if (id >= 0 && rs.hasValue) {
         symbols_[id].value = rs.value;
         symbols_[id].hasValue = true;
@@ -193,7 +193,7 @@ void Assembler::DoRsSet(const DirectiveArgs& a) {
     st.kind = StmtKind::RsSet;
     st.operandFirst = static_cast<std::uint32_t>(exprs_.size() - 1);
     AddStatement(st, a.loc);
-    Value v = Evaluate(e, readPc_, false, st.loc);
+    Value v = EvaluateWhileReading(e, statements_.back().loc);
     if (v.known) symbols_[rsSymbol_].value = v.v;
 }
 

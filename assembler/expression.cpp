@@ -343,12 +343,18 @@ Value Assembler::Evaluate(const Expr& e, std::int64_t pc, bool report, std::uint
     return sp ? stack[0] : Value{};
 }
 
+Value Assembler::EvaluateWhileReading(const Expr& e, std::uint32_t locIndex) {
+    for (std::uint32_t i = 0; i < e.count; ++i)
+        if (nodes_[e.first + i].op == ExprOp::Pc) return {0, false, 0};
+    return Evaluate(e, 0, false, locIndex);
+}
+
 bool Assembler::EvaluateNow(std::string_view text, std::int64_t& value, const SourceLoc& loc, bool mustBeKnown) {
     Expr e;
     if (!ParseExpression(text, e, loc)) return false;
     std::uint32_t li = AddLoc(loc);
-    Value v = Evaluate(e, readPc_, false, li);
-    if (v.known) v = Evaluate(e, readPc_, true, li);  // reports division by zero
+    Value v = EvaluateWhileReading(e, li);
+    if (v.known) v = Evaluate(e, 0, true, li);  // reports division by zero
     nodes_.resize(e.first);
     if (!v.known) {
         if (mustBeKnown) Report(Msg::ConditionNotKnown, loc);

@@ -119,6 +119,7 @@ void Assembler::ProcessLine(std::string_view line, std::uint32_t file, std::uint
     LineFields f = SplitLine(line, blanksInOperands_);
     char buf[24];
     std::string_view lower = LowerWord(f.mnemonic, buf);
+    if (lower.size() > 1 && lower[0] == '.' && FindDirective(lower.substr(1))) lower.remove_prefix(1);  // ".even"
     CondWord cw = FindCondWord(lower);
     if (cw != CondWord::None) { Conditional(lower, f, loc); return; }
     if (!conds_.empty() && !conds_.back().active) return;
@@ -242,7 +243,7 @@ bool Assembler::Conditional(std::string_view lower, const LineFields& f, const S
         return true;
     default: {
         bool value = outerActive ? evaluate(w) : false;
-        conds_.push_back({value, value || !outerActive, outerActive, false});
+        conds_.push_back({value, value || !outerActive, outerActive, loc});
         return true;
     }
     }

@@ -70,6 +70,10 @@ const Case kData[] = {
     {"\tinclude\t\"inc.s\"\n\tdc.b\t2", "0702"},
     {"\tincbin\tdata.bin,2,3", "434445"},
     {"\tincbin\t\"data.bin\",5", "4647"},
+    {"\tnop\nhere\tequ\t*\n\tdc.w\there", "4E710002"},
+    {"\tdc.b\t1\n\talign\t4\n\tdc.b\t2", "0100000002"},
+    {"\t.dc.b\t1\n\t.even\n\t.dc.w\t2", "01000002"},
+    {"\torg\t$100\n\tobj\t$FF0000\nram:\tdc.l\tram\n\tobjend\nrom:\tdc.l\trom", "00FF000000000104"},
 };
 
 TEST(Directives, DataSymbolsAndLayout) {

@@ -33,7 +33,7 @@ const ErrorCase kErrors[] = {
     {"\tfrobnicate\td0", "test.s(1) : Error : Unknown instruction or directive 'frobnicate'\n\tfrobnicate\td0"},
     {"x\tequ\t1\nx\tequ\t2", "test.s(2) : Error : Symbol 'x' is already defined\nx\tequ\t2"},
     {"\tdc.b\t1\n\tnop", "test.s(2) : Error : Instruction at an odd address\n\tnop"},
-    {"\tif\t1\n\tnop", "test.s(2) : Error : if without endif\n\tnop"},
+    {"\tif\t1\n\tnop", "test.s(1) : Error : if without endif\n\tif\t1"},
     {"\tendif", "test.s(1) : Error : endif without matching if\n\tendif"},
     {"\trept\t2\n\tnop", "test.s(1) : Error : rept without endr\n\trept\t2"},
     {"m\tmacro\n\tnop", "test.s(1) : Error : macro without endm\nm\tmacro"},
