@@ -64,7 +64,14 @@ BuildResult AssembleProgram(const std::string& driver, const AssembleOptions& op
     source += "forever:\r\n\tbra\tforever\r\n\r\n\r\n\tEVEN\r\n\r\n";
     source += "HEAPSTART\tEQU\t$" + Hex(options.heapStart) + "\r\n";
     source += "\tinclude\tbasicstr.s\r\n\tEVEN\r\n\r\n\tinclude\tbasicdat.s\r\n\tEVEN\r\n\r\n";
-    source += "__DATA_Pendcode:\r\n\tEND\r\n";
+    source += "__DATA_Pendcode:\r\n";
+    if (options.symbol == "SegaCD")
+        source += "__end_segacd:\r\n\tds.b\t262144-(__end_segacd-__initialize_reset_start)\r\n";
+    if (options.symbol == "SegaCDProg") {
+        source += "\t__END_CODE_:\r\n";
+        WriteFileText(folder.path() / "basicorg.asm", "\tORG\t$" + Hex(options.codeOrigin) + "\r\n");
+    }
+    source += "\tEND\r\n";
     WriteFileText(folder.path() / "basic.s", source);
     WriteFileText(folder.path() / "basicstr.s", "");
     WriteFileText(folder.path() / "basicdat.s", "__DATASTART:\r\n" + WithCrLf(options.data));

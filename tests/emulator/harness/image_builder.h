@@ -15,7 +15,8 @@ struct BuildResult {
 };
 
 struct AssembleOptions {
-    std::string symbol = "SegaCart";        // the target symbol given with -e
+    std::string symbol = "SegaCart";        // the target symbol given with -e: SegaCart, SegaCD, SegaCDProg
+    std::uint32_t codeOrigin = 0x200000;     // SegaCDProg: the origin written to basicorg.asm
     std::uint32_t heapStart = 0xFF1000;      // HEAPSTART (the compiler puts it after the variables)
     std::string data;                        // lines after __DATASTART:
 };
@@ -24,8 +25,9 @@ struct AssembleOptions {
 std::string AssemblerPath();
 
 // Writes basic.s the way the compiler lays it out (include of basicasm.cni, the driver's code
-// where generated code goes, the end loop, HEAPSTART, the data area, the tail) together with
-// basicasm.cni from the built-in runtime text, and runs "snasm68k -p -dmax 18 -e SegaCart".
+// where generated code goes, the end loop, HEAPSTART, the data area, the target's tail) together
+// with basicasm.cni from the built-in runtime text (and basicorg.asm for a CD program), and runs
+// "snasm68k -p -dmax 18 -e SYMBOL basic.s,basic.bin".
 // Driver lines may end in LF; they are written with CR LF.
 BuildResult AssembleProgram(const std::string& driver, const AssembleOptions& options = {});
 
