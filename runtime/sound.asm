@@ -43,15 +43,33 @@ delay:
 	movem.l	d0-d1,-(a7)
 @frame	tst.l	d0
 	beq.s	@done
-@enter	move.w	($C00004),d1
-	btst	#3,d1
+@enter	bsr.s	in_vblank
 	beq.s	@enter
-@leave	move.w	($C00004),d1
-	btst	#3,d1
+@leave	bsr.s	in_vblank
 	bne.s	@leave
 	subq.l	#1,d0
 	bra.s	@frame
 @done	movem.l	(a7)+,d0-d1
+	rts
+
+; Z clear when the VDP is in vertical blanking (uses d1). With the display switched off the
+; status bit reports blanking all the time, which would stop delay for good; the vertical
+; counter stands in for it then: lines $10 to $BF are displayed in every mode, the counter's
+; blanking stretch (up to its wrap and the first lines after it) lies outside them.
+in_vblank:
+	btst	#6,(VDP_MODE2)
+	beq.s	@counter
+	move.w	($C00004),d1
+	andi.w	#$0008,d1
+	rts
+@counter	move.b	($C00008),d1
+	cmpi.b	#$10,d1
+	blo.s	@blank
+	cmpi.b	#$C0,d1
+	bhs.s	@blank
+	moveq	#0,d1
+	rts
+@blank	moveq	#1,d1
 	rts
 
 ; Waits for d0 horizontal blanking periods (0 returns at once).
@@ -84,9 +102,14 @@ wait_hblank:
 	beq.s	wait_hblank
 	rts
 
-; Returns when the VDP is in neither blanking period (uses d0).
+; Returns when the VDP is in neither blanking period (uses d0; with the display off, when the
+; vertical counter is on a displayed line outside horizontal blanking).
 wait_activedisplay:
+	move.l	d1,-(a7)
+@wait	bsr.s	in_vblank
+	bne.s	@wait
 	move.w	($C00004),d0
-	andi.w	#$000C,d0
-	bne.s	wait_activedisplay
+	btst	#2,d0
+	bne.s	@wait
+	move.l	(a7)+,d1
 	rts

@@ -82,6 +82,10 @@ TEST_F(RuntimeLibPad, DelayCountsVerticalBlanks) {
     EXPECT_EQ(Result(10), 0xD1D1D1D1u) << "d1 kept";
 }
 
+TEST_F(RuntimeLibPad, DelayKeepsCountingFramesWithTheDisplayOff) {
+    EXPECT_EQ(Result(17), 10u);
+}
+
 TEST_F(RuntimeLibPad, Delay2CountsScanLines) {
     EXPECT_EQ(Result(11), 40u);
 }

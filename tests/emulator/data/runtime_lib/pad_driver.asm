@@ -111,6 +111,26 @@ pad_main:
 	moveq	#0,d0
 	jsr	joypad
 	move.l	d2,(a4)+
+; display switched off (the VDP then reports vertical blanking all the time): wait_activedisplay
+; returns and delay 10 still lasts ten frames
+	move.b	(VDP_MODE2),d0
+	andi.b	#$BF,d0
+	ori.b	#$20,d0
+	move.b	d0,(VDP_MODE2)
+	move.w	#$8100,d1
+	move.b	d0,d1
+	move.w	d1,($C00004)
+	jsr	wait_activedisplay
+	move.w	(FRAME_COUNT),d5
+	moveq	#10,d0
+	jsr	delay
+	move.w	(FRAME_COUNT),d6
+	sub.w	d5,d6
+	move.l	d6,(a4)+
+	ori.b	#$40,(VDP_MODE2)
+	move.w	#$8100,d1
+	move.b	(VDP_MODE2),d1
+	move.w	d1,($C00004)
 	move.l	#$600D600D,(PAD_DONE)
 ; 1 / 0
 	moveq	#0,d0
