@@ -283,6 +283,7 @@ public:
     std::vector<std::string> fileNames_;
     std::deque<std::string> texts_;           // file contents and generated lines; stable addresses
     std::vector<SourceLoc> locs_;
+    std::vector<std::string_view> operandTexts_;  // scratch for one line's operands
     std::vector<Statement> statements_;
     std::vector<Operand> operands_;
     std::vector<ExprNode> nodes_;
@@ -375,6 +376,7 @@ struct LineFields {
 LineFields SplitLine(std::string_view line, bool blanksInOperands);
 std::string_view Trim(std::string_view s);
 std::vector<std::string_view> SplitOperands(std::string_view text);
+void SplitOperandsInto(std::string_view text, std::vector<std::string_view>& out);
 bool IsIdentStart(char c);
 bool IsIdentChar(char c);
 void ToLower(std::string_view in, std::string& out);

@@ -50,10 +50,12 @@ private:
 
     const BinOp* PeekOp() {
         SkipBlanks();
-        for (const BinOp& b : kBinOps) {
-            std::size_t n = std::strlen(b.text);
-            if (s_.compare(p_, n, b.text) == 0) return &b;
-        }
+        if (p_ >= s_.size()) return nullptr;
+        char c = s_[p_];
+        if (IsIdentChar(c) || c == '$' || c == ')' || c == ',') return nullptr;  // not an operator
+        char d = p_ + 1 < s_.size() ? s_[p_ + 1] : '\0';
+        for (const BinOp& b : kBinOps)
+            if (b.text[0] == c && (b.text[1] == '\0' || b.text[1] == d)) return &b;
         return nullptr;
     }
 
@@ -63,7 +65,7 @@ private:
         for (;;) {
             const BinOp* b = PeekOp();
             if (!b || b->level != level) return true;
-            p_ += std::strlen(b->text);
+            p_ += b->text[1] ? 2 : 1;
             if (!Binary(level + 1)) return false;
             Emit(b->op);
         }

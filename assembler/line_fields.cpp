@@ -171,8 +171,14 @@ LineFields SplitLine(std::string_view line, bool blanksInOperands) {
 
 std::vector<std::string_view> SplitOperands(std::string_view text) {
     std::vector<std::string_view> out;
+    SplitOperandsInto(text, out);
+    return out;
+}
+
+void SplitOperandsInto(std::string_view text, std::vector<std::string_view>& out) {
+    out.clear();
     text = Trim(text);
-    if (text.empty()) return out;
+    if (text.empty()) return;
     int depth = 0;
     char quote = 0;
     std::size_t start = 0;
@@ -191,7 +197,6 @@ std::vector<std::string_view> SplitOperands(std::string_view text) {
         }
     }
     out.push_back(Trim(text.substr(start)));
-    return out;
 }
 
 }  // namespace tarnwick::assembler::detail

@@ -91,8 +91,8 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
     std::uint32_t lineNo = 0;
     std::size_t p = 0;
     while (p < text.size() && !ended_ && !TooManyErrors()) {
-        std::size_t e = text.find_first_of("\r\n", p);
-        if (e == std::string_view::npos) e = text.size();
+        std::size_t e = p;
+        while (e < text.size() && text[e] != '\n' && text[e] != '\r') ++e;
         ProcessLine(text.substr(p, e - p), fileIndex, ++lineNo);
         p = (e + 1 < text.size() && text[e] == '\r' && text[e + 1] == '\n') ? e + 2 : e + 1;
     }
@@ -132,16 +132,16 @@ void Assembler::ProcessLine(std::string_view line, std::uint32_t file, std::uint
         Report(Msg::BadSize, loc, " '." + std::string(f.size) + "'");
         return;
     }
+    if (const InstrRow* row = FindInstruction(lower)) {
+        PlaceLabel(f.label, loc, true);
+        Instruction(*row, f, loc);
+        return;
+    }
     if (const DirectiveRow* d = FindDirective(lower)) {
         bool even = d->needsEven && SizeFromText(f.size) != 1;
         if (!d->ownsLabel) PlaceLabel(f.label, loc, even);
         DirectiveArgs args{f.label, f.size, f.operands, loc};
         (this->*(d->handler))(args);
-        return;
-    }
-    if (const InstrRow* row = FindInstruction(lower)) {
-        PlaceLabel(f.label, loc, true);
-        Instruction(*row, f, loc);
         return;
     }
     if (auto it = macros_.find(f.mnemonic); it != macros_.end()) {
@@ -161,7 +161,8 @@ void Assembler::Instruction(const InstrRow& row, const LineFields& f, const Sour
     bool listAllowed = row.kind == Kind::Movem;
     // Instructions without operands take the rest of the line as a comment.
     if (!f.operands.empty() && row.kind != Kind::Inherent) {
-        for (std::string_view text : SplitOperands(f.operands)) {
+        SplitOperandsInto(f.operands, operandTexts_);
+        for (std::string_view text : operandTexts_) {
             Operand op;
             if (!ParseOperand(text, op, loc, listAllowed)) {
                 operands_.resize(st.operandFirst);
