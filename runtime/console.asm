@@ -110,9 +110,9 @@ print_z:
 	move.l	(sp)+,d0
 	rts
 
-; Prints the string built at HEAPSTART and frees the heap (a5 = HEAPSTART).
+; Prints the string built on the heap and frees the heap (a5 back at its base).
 popdisplay:
-	lea	HEAPSTART,a5
+	bsr	heap_reset
 	move.l	a0,-(sp)
 	movea.l	a5,a0
 	bsr	print_z
@@ -269,12 +269,12 @@ puts_print_l:
 	move.w	(sp)+,sr
 	rts
 
-; Writes the string at HEAPSTART at the VDP's current write address; frees the heap.
+; Writes the heap string at the VDP's current write address; frees the heap.
 puts_popdisplay:
 	move.w	sr,-(sp)
 	move.w	#$2700,sr
 	movem.l	d0/a0,-(sp)
-	lea	HEAPSTART,a5
+	bsr	heap_reset
 	movea.l	a5,a0
 	move.w	COLOR,d0
 @next:

@@ -3,7 +3,8 @@
 ; ---------------------------------------------------------------------------------------------
 
 ; Vertical blank (level 6): runs the program's VBLANK routine, if any. The routine gets a heap
-; area of its own 2048 bytes above the interrupted one and cannot move the main cursor.
+; area of its own 2048 bytes above the interrupted one (HEAP_OFFSET tells the string routines
+; where its heap begins) and cannot move the main cursor.
 __vblank:
 	tst.l	VBLANK_JUMP
 	bne.s	@run
@@ -12,10 +13,15 @@ __vblank:
 	movem.l	d0-d7/a0-a6,-(sp)
 	lea	2048(a5),a5
 	clr.b	(a5)
+	move.w	HEAP_OFFSET,-(sp)
+	move.l	a5,d0
+	subi.l	#HEAPSTART,d0
+	move.w	d0,HEAP_OFFSET
 	move.w	CURSORX,-(sp)
 	movea.l	VBLANK_JUMP,a0
 	jsr	(a0)
 	move.w	(sp)+,CURSORX
+	move.w	(sp)+,HEAP_OFFSET
 	movem.l	(sp)+,d0-d7/a0-a6
 	rte
 

@@ -178,18 +178,20 @@ TEST_F(RuntimeTest, BreakpointShowsTheLineAndResumesAfterIt) {
     EXPECT_EQ(Trimmed(run.screen[26]), "");
 }
 
-// A VBLANK routine that prints at row 20 and counts its calls; the main program prints
-// "HELLO", waits for 30 calls and prints "WORLD" after it.
-TEST_F(RuntimeTest, VblankRoutineThatPrintsLeavesTheMainCursorAlone) {
+// A VBLANK routine that prints at row 20 and counts its calls, building its text on the heap;
+// the main program has "HELLO" under construction on the heap, waits for 30 calls and then
+// prints it and "WORLD" at its own cursor.
+TEST_F(RuntimeTest, VblankRoutineThatPrintsLeavesTheMainCursorAndHeapAlone) {
     const std::string driver =
         "\tlea\t@hello(pc),a0\n"
-        "\tbsr\tprint_z\n"
+        "\tbsr\tpush_string\n"
         "\tmove.l\t#@vblank_routine,VBLANK_JUMP\n"
         "\tmove.w\t#$8174,VDP_CTRL\n"
         "@wait:\n"
         "\tcmpi.w\t#30,$FF8000\n"
         "\tblo.s\t@wait\n"
         "\tclr.l\tVBLANK_JUMP\n"
+        "\tbsr\tpopdisplay\n"
         "\tlea\t@world(pc),a0\n"
         "\tbsr\tprint_z\n"
         "\tmove.w\tCURSORX,$FF8002\n"
@@ -199,20 +201,21 @@ TEST_F(RuntimeTest, VblankRoutineThatPrintsLeavesTheMainCursorAlone) {
         "\taddq.w\t#1,$FF8000\n"
         "\tmove.l\ta5,$FF8004\n"
         "\tmove.w\t#$0014,CURSORX\n"
-        "\tmoveq\t#'V',d0\n"
-        "\tbsr\tprint_c\n"
-        "\tmove.w\t#$0114,CURSORX\n"
+        "\tlea\t@v(pc),a0\n"
+        "\tbsr\tpush_string\n"
+        "\tbsr\tpopdisplay\n"
         "\tmove.w\t$FF8000,d0\n"
         "\tbsr\tprint_w\n"
         "\trts\n"
-        "@hello:\n\tdc.b\t'HELLO',0\n@world:\n\tdc.b\t'WORLD',0\n\teven\n";
+        "@hello:\n\tdc.b\t'HELLO',0\n@world:\n\tdc.b\t'WORLD',0\n@v:\n\tdc.b\t'V',0\n\teven\n";
     const RunResult run = RunUntilDone(driver);
     ASSERT_TRUE(run.stopConditionMet) << run.ScreenDump();
     EXPECT_EQ(Trimmed(run.screen[0]), "HELLOWORLD");
     EXPECT_EQ(Trimmed(run.screen[20]), "V30");
     EXPECT_EQ(run.ReadWord(kResults + 2), 0x0A00u);
-    EXPECT_EQ(run.ReadLong(kResults + 4), kHeapStart + 2048) << "the routine's heap lies 2048 bytes higher";
-    EXPECT_EQ(run.ReadLong(kResults + 8), kHeapStart) << "the program's heap pointer is back";
+    EXPECT_EQ(run.ReadLong(kResults + 4), kHeapStart + 5 + 2048) << "the routine's heap lies 2048 bytes higher";
+    EXPECT_EQ(run.ReadLong(kResults + 8), kHeapStart) << "the program's heap pointer is back at the base";
+    EXPECT_EQ(run.ReadWord(0xFF001A), 0u) << "the heap base offset is put back";
 }
 
 }  // namespace
