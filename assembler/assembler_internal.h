@@ -351,7 +351,7 @@ public:
     bool Pass(bool emit);
     void Output(const std::uint8_t* bytes, std::size_t n, std::int64_t phys);
     void OutputZeros(std::size_t n, std::int64_t phys);
-    bool LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved, std::string& content);
+    bool LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved, std::string_view& content);
 };
 
 using DirectiveHandler = void (Assembler::*)(const Assembler::DirectiveArgs&);

@@ -101,7 +101,8 @@ void Assembler::DoIncbin(const DirectiveArgs& a) {
     std::vector<std::string_view> parts = SplitOperands(a.operands);
     std::string name = parts.empty() ? std::string() : FileName(parts[0]);
     if (name.empty()) { Report(Msg::BadFileName, a.loc); return; }
-    std::string resolved, content;
+    std::string resolved;
+    std::string_view content;
     std::string fromDir = fileNames_[a.loc.file];
     fromDir = fromDir.substr(0, fromDir.find_last_of('/') == std::string::npos ? 0 : fromDir.find_last_of('/') + 1);
     if (!LoadFile(name, fromDir, resolved, content)) { Report(Msg::FileNotFound, a.loc, name); return; }

@@ -5,7 +5,8 @@
 // -dmax N deepest nesting of include files, macro calls and rept blocks (default 32)
 // -o      options as for OPT, e.g. -o ow+,os+
 // Diagnostics and the summary go to standard output; exit 0 on success, 1 on errors, 2 on usage errors.
-// The image (and map) is written only after a run without errors.
+// The image (and map) is written only after a run without errors; a failed run removes an image of
+// the same name left by an earlier run, so a failure cannot pass for success.
 #include "tarnwick/assembler.h"
 
 #include <cstdio>
@@ -45,11 +46,24 @@ bool ParseNumber(const std::string& text, long long& out) {
     return true;
 }
 
+// Writes through a temporary file and renames it, so a failed write never leaves a partial file.
 bool WriteFile(const std::string& path, const std::string& data) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(out);
+    std::string part = path + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        out.close();
+        if (!out) {
+            std::remove(part.c_str());
+            return false;
+        }
+    }
+    if (std::rename(part.c_str(), path.c_str()) != 0) {
+        std::remove(part.c_str());
+        return false;
+    }
+    return true;
 }
 
 std::vector<std::string> SplitCommas(const std::string& s) {
@@ -115,6 +129,8 @@ int main(int argc, char** argv) {
     tarnwick::assembler::AssembleResult result = tarnwick::assembler::Assemble(options);
     for (const auto& d : result.diagnostics) std::printf("%s\n", tarnwick::assembler::FormatDiagnostic(d).c_str());
     if (!result.ok) {
+        // An image from an earlier run would pass for the result of this one: remove it.
+        std::remove(names[1].c_str());
         std::printf("%s: %d error%s, %d warning%s; no image written\n", names[0].c_str(), result.errors,
                     result.errors == 1 ? "" : "s", result.warnings, result.warnings == 1 ? "" : "s");
         return 1;

@@ -46,18 +46,25 @@ std::string_view LowerWord(std::string_view w, char (&buf)[24]) {
 
 }  // namespace
 
-bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved, std::string& content) {
+// Finds a file: as named (relative to the current directory), then beside the including file.
+// In-memory sources are used in place; other text is kept in texts_ for the whole run.
+bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved,
+                         std::string_view& content) {
     auto tryOne = [&](const std::string& p) {
         if (auto it = options_.sources.find(p); it != options_.sources.end()) { content = it->second; return true; }
         if (options_.readFile) {
-            if (auto text = options_.readFile(p)) { content = std::move(*text); return true; }
-            return false;
+            auto text = options_.readFile(p);
+            if (!text) return false;
+            texts_.push_back(std::move(*text));
+            content = texts_.back();
+            return true;
         }
         std::ifstream in(p, std::ios::binary);
         if (!in) return false;
         std::ostringstream ss;
         ss << in.rdbuf();
-        content = ss.str();
+        texts_.push_back(ss.str());
+        content = texts_.back();
         return true;
     };
     resolved = path;
@@ -72,8 +79,9 @@ bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, st
 
 void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
     std::string fromDir = from ? DirectoryOf(fileNames_[from->file]) : std::string();
-    std::string resolved, content;
-    if (!LoadFile(path, fromDir, resolved, content)) {
+    std::string resolved;
+    std::string_view text;
+    if (!LoadFile(path, fromDir, resolved, text)) {
         if (from) Report(Msg::FileNotFound, *from, path);
         else Report(Msg::FileNotFound, SourceLoc{}, path);
         return;
@@ -85,8 +93,6 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
     ++depth_;
     fileNames_.push_back(resolved);
     auto fileIndex = static_cast<std::uint32_t>(fileNames_.size() - 1);
-    texts_.push_back(std::move(content));
-    std::string_view text = texts_.back();
     if (!from) ReserveFor(text);
     std::uint32_t lineNo = 0;
     std::size_t p = 0;
@@ -255,7 +261,8 @@ bool Assembler::Conditional(std::string_view lower, const LineFields& f, const S
 void Assembler::CaptureLine(std::string_view line, const SourceLoc& loc) {
     LineFields f = SplitLine(line, blanksInOperands_);
     char buf[24];
-    std::string_view lower = LowerWord(f.mnemonic, buf);
+    // "endm" and "endr" written in column 1 still end the body
+    std::string_view lower = LowerWord(f.mnemonic.empty() ? f.label : f.mnemonic, buf);
     bool isMacro = capture_ == Capture::Macro;
     if (lower == (isMacro ? "macro" : "rept")) ++captureNesting_;
     if (lower == (isMacro ? "endm" : "endr")) {

@@ -42,6 +42,7 @@ TEST_F(CommandLine, MapFileListsEverySymbol) {
 
 TEST_F(CommandLine, FailedRunLeavesNoImageAndNamesFileAndLine) {
     WriteAll(dir_ + "/basic.s", "\tnop\n\tmove.w\tmissing,d0\n");
+    WriteAll(dir_ + "/basic.bin", "image of an earlier run");
     std::string out;
     int rc = RunProgram({kSnasm, "-p", "-dmax", "18", "-e", "SegaCart", "basic.s,basic.bin"}, &out, dir_);
     EXPECT_EQ(rc, 1);

@@ -115,6 +115,7 @@ const Case kMacros[] = {
     {"i\tset\t0\n\trept\t4\n\tdc.b\ti\ni\tset\ti+1\n\tendr", "00010203"},
     {"\trept\t2\n\trept\t2\n\tdc.b\t7\n\tendr\n\tendr", "07070707"},
     {"\trept\t0\n\tdc.b\t1\n\tendr\n\tdc.b\t2", "02"},
+    {"c1\tmacro\n\tdc.b\t\\1\nendm\n\tc1\t4\n\trept\t2\n\tdc.b\t5\nendr", "040505"},
 };
 
 TEST(Macros, ArgumentsSizeNargShiftMexitUnique) { CheckAll(std::begin(kMacros), std::end(kMacros)); }
