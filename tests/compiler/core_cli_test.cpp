@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -32,8 +33,14 @@ std::string ReadAll(const fs::path& path) {
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// Runs a program in a folder with stdout and stderr captured in files.
-ProgramRun RunProgram(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& folder) {
+// Runs a program in a folder with stdout and stderr captured in files; extraEnvironment entries
+// ("NAME=value") are added to the test's own environment.
+ProgramRun RunProgram(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& folder,
+                      std::vector<std::string> extraEnvironment = {}) {
+    std::vector<char*> environment;
+    for (auto& entry : extraEnvironment) environment.push_back(entry.data());
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
+    environment.push_back(nullptr);
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
@@ -47,7 +54,7 @@ ProgramRun RunProgram(const fs::path& program, const std::vector<std::string>& a
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = 0;
     ProgramRun run;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environ) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environment.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -156,6 +163,55 @@ TEST_F(Cli, BuildWithoutTheAssemblerBesideItFails) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("SNASM68K.EXE?"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(folder.path() / "a.bin"));
+}
+
+// A stand-in assembler beside a copy of tarnwick: writes "IMAGE" as the image its command line names.
+class CliWithFakeAssembler : public Cli {
+protected:
+    void SetUp() override {
+        fs::create_directories(bin);
+        fs::copy_file(kTarnwick, bin / "tarnwick");
+        WriteFile(bin / "snasm68k", "#!/bin/sh\nfor last; do :; done\nprintf IMAGE > \"${last#*,}\"\n");
+        fs::permissions(bin / "snasm68k", fs::perms::owner_all);
+        fs::create_directories(temp);
+        WriteFile(folder.path() / "a.twk", "\tx = 1\n");
+    }
+    ProgramRun Tarnwick(const std::vector<std::string>& arguments) {
+        return RunProgram(bin / "tarnwick", arguments, folder.path(), {"TMPDIR=" + temp.string()});
+    }
+    fs::path bin = folder.path() / "bin";
+    fs::path temp = folder.path() / "tmp";
+};
+
+TEST_F(CliWithFakeAssembler, BuildWritesTheImageBesideTheSourceAndRemovesItsWorkFolder) {
+    const ProgramRun run = Tarnwick({"build", "a.twk", "--settings", "none.ini"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadAll(folder.path() / "a.bin").substr(0, 5), "IMAGE");
+    EXPECT_NE(run.out.find("Successfully Compiled for a Sega Cartridge!"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Wrote a.bin"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::is_empty(temp));
+    EXPECT_FALSE(fs::exists(folder.path() / "a.s"));
+}
+
+TEST_F(CliWithFakeAssembler, BuildHonoursOutputTargetAndKeepAsm) {
+    const ProgramRun run =
+        Tarnwick({"build", "a.twk", "--target", "segacd", "--output", "game.iso", "--keep-asm", "--settings", "none.ini"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadAll(folder.path() / "game.iso").substr(0, 5), "IMAGE");
+    EXPECT_NE(ReadAll(folder.path() / "game.s").find("__end_segacd:"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(temp));
+}
+
+TEST_F(CliWithFakeAssembler, RunStartsTheConfiguredEmulatorOnTheImage) {
+    const fs::path marker = folder.path() / "emulator-args";
+    WriteFile(bin / "emulator", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + marker.string() + ".part\"\nmv \"" +
+                                    marker.string() + ".part\" \"" + marker.string() + "\"\n");
+    fs::permissions(bin / "emulator", fs::perms::owner_all);
+    WriteFile(folder.path() / "s.ini", "[Paths]\nEmulator=" + (bin / "emulator").string() + "\n");
+    const ProgramRun run = Tarnwick({"run", "a.twk", "--settings", "s.ini"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (int i = 0; i < 100 && !fs::exists(marker); ++i) usleep(50000);
+    EXPECT_EQ(ReadAll(marker), (folder.path() / "a.bin").string());
 }
 
 TEST_F(Cli, RunWithoutAnEmulatorSettingFails) {
