@@ -1,4 +1,4 @@
-; Tarnwick 0.1
+; Tarnwick 0.1.0
 
 ; ---------------------------------------------------------------------------------------------
 ; Assembler set-up, work-RAM equates, the target heads, vector table and cartridge header.

@@ -218,5 +218,37 @@ TEST_F(RuntimeTest, VblankRoutineThatPrintsLeavesTheMainCursorAndHeapAlone) {
     EXPECT_EQ(run.ReadWord(0xFF001A), 0u) << "the heap base offset is put back";
 }
 
+// An HBLANK routine every 8 lines counts its calls and scribbles on registers; the main
+// program's registers survive hundreds of interrupts.
+TEST_F(RuntimeTest, HblankRoutineRunsWithoutDisturbingTheProgram) {
+    const std::string driver =
+        "\tmove.l\t#@hblank_routine,HBLANK_JUMP\n"
+        "\tmove.w\t#$8A07,VDP_CTRL\n"
+        "\tmove.w\t#$8014,VDP_CTRL\n"
+        "\tmovem.l\t@values(pc),d0-d7/a0-a4\n"
+        "@wait:\n"
+        "\tcmpi.w\t#500,$FF8040\n"
+        "\tblo.s\t@wait\n"
+        "\tclr.l\tHBLANK_JUMP\n"
+        "\tmovem.l\td0-d7/a0-a4,$FF8000\n" +
+        std::string(kDriverDone) +
+        "@hblank_routine:\n"
+        "\taddq.w\t#1,$FF8040\n"
+        "\tmoveq\t#-1,d0\n"
+        "\tmovea.l\td0,a0\n"
+        "\tmove.l\td0,d7\n"
+        "\trts\n"
+        "@values:\n"
+        "\tdc.l\t$11111111,$22222222,$33333333,$44444444,$55555555,$66666666,$77777777,$88888888\n"
+        "\tdc.l\t$99999999,$AAAAAAAA,$BBBBBBBB,$CCCCCCCC,$DDDDDDDD\n";
+    const RunResult run = RunUntilDone(driver);
+    ASSERT_TRUE(run.stopConditionMet);
+    const std::uint32_t values[] = {0x11111111, 0x22222222, 0x33333333, 0x44444444, 0x55555555,
+                                    0x66666666, 0x77777777, 0x88888888, 0x99999999, 0xAAAAAAAA,
+                                    0xBBBBBBBB, 0xCCCCCCCC, 0xDDDDDDDD};
+    for (std::uint32_t i = 0; i < 13; ++i) EXPECT_EQ(run.ReadLong(kResults + 4 * i), values[i]) << "register " << i;
+    EXPECT_GE(run.ReadWord(kResults + 0x40), 500u);
+}
+
 }  // namespace
 }  // namespace tarnwick::emulator
