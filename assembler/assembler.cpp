@@ -3,6 +3,7 @@
 #include "assembler_internal.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace tarnwick::assembler {
 namespace detail {
@@ -63,6 +64,12 @@ bool Assembler::DefineSymbol(std::string_view name, SymKind kind, const SourceLo
     return false;
 }
 
+static std::string Hex(std::int64_t v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(v));
+    return buf;
+}
+
 AssembleResult Assembler::Run() {
     AssembleResult result;
     for (const Define& d : options_.defines) {
@@ -101,6 +108,13 @@ AssembleResult Assembler::Run() {
         if (!any || c.origin < lo) lo = c.origin;
         if (!any || end > hi) hi = end;
         any = true;
+    }
+    if (hi - lo > 0x1000000) {
+        Report(Msg::ImageTooLarge, SourceLoc{}, " (origins $" + Hex(lo) + " to $" + Hex(hi) + ")");
+        result.errors = errorCount_;
+        result.ok = false;
+        result.diagnostics.push_back(diagnostics_.back());
+        return result;
     }
     result.origin = lo;
     result.image.assign(static_cast<std::size_t>(hi - lo), 0);

@@ -31,7 +31,7 @@ enum class Msg : std::uint8_t {
     OddAddress, TooManyPasses, ConditionNotKnown, ShiftCountRange, QuickRange, UnknownOption, BadRegisterList,
     UserMessage, UserWarning, UserError, UserFail, BadString, MissingLabel, NotDuringPass, BadFileName,
     TooManyErrors, MacroRedefined, BadIndexRegister, BadRegister, DisplacementRange, ShiftOutsideMacro,
-    CountNegative, AbsoluteWordRange, SetLabelConflict,
+    CountNegative, AbsoluteWordRange, SetLabelConflict, ImageTooLarge,
 };
 struct MsgRow {
     Msg id;

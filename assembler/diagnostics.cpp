@@ -54,8 +54,9 @@ constexpr MsgRow kMessages[] = {
     {Msg::CountNegative, E, "Count must not be negative"},
     {Msg::AbsoluteWordRange, E, "Address does not fit an absolute word"},
     {Msg::SetLabelConflict, E, "Symbol '%s' cannot be both a label and a set value"},
+    {Msg::ImageTooLarge, E, "The image would span more than the 16 MB address space%s"},
 };
-static_assert(sizeof(kMessages) / sizeof(kMessages[0]) == static_cast<std::size_t>(Msg::SetLabelConflict) + 1);
+static_assert(sizeof(kMessages) / sizeof(kMessages[0]) == static_cast<std::size_t>(Msg::ImageTooLarge) + 1);
 }  // namespace
 
 const MsgRow& MessageRow(Msg id) { return kMessages[static_cast<std::size_t>(id)]; }

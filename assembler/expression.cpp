@@ -42,6 +42,7 @@ private:
     Assembler& a_;
     std::string_view s_;
     std::size_t p_ = 0;
+    int depth_ = 0;  // nesting of parentheses and unary operators, bounded to keep the stack safe
     std::string error_;
 
     void SkipBlanks() { while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t')) ++p_; }
@@ -72,6 +73,13 @@ private:
     }
 
     bool Unary() {
+        if (++depth_ > 200) return Fail(": nested too deeply");
+        bool ok = UnaryInner();
+        --depth_;
+        return ok;
+    }
+
+    bool UnaryInner() {
         SkipBlanks();
         if (p_ < s_.size()) {
             char c = s_[p_];

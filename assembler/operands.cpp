@@ -82,6 +82,7 @@ static bool RegisterList(const Assembler& a, std::string_view t, std::uint16_t& 
 static bool RegisterGroup(const Assembler& a, std::string_view inner, std::string_view& disp, Operand& op, bool& ok) {
     ok = true;
     std::vector<std::string_view> parts = SplitOperands(inner);
+    if (parts.empty()) return false;
     auto isBase = [&](std::string_view p, int& base) {
         if (EqualsNoCase(p, "pc")) { base = 16; return true; }
         int r = GeneralRegister(a, p);

@@ -9,6 +9,7 @@ namespace tarnwick::assembler::detail {
 
 namespace {
 constexpr int kPassLimit = 50;
+constexpr std::int64_t kAddressSpace = 0x1000000;  // 24 address bits
 }
 
 bool Assembler::RunPasses() {
@@ -53,7 +54,7 @@ bool Assembler::Pass(bool emit) {
     if (emit) {
         chunks_.clear();
         chunks_.push_back({0, {}});
-        chunks_.back().bytes.reserve(static_cast<std::size_t>(lastSize_));
+        if (lastSize_ > 0 && lastSize_ <= kAddressSpace) chunks_.back().bytes.reserve(static_cast<std::size_t>(lastSize_));
     }
     std::int64_t startPc = 0;
     Symbol& rs = symbols_[rsSymbol_];
@@ -127,6 +128,7 @@ bool Assembler::Pass(bool emit) {
             std::int64_t count = 0, value = 0;
             if (!known(st, st.operandFirst, count)) count = 0;
             if (count < 0) { if (emit) ReportAt(Msg::CountNegative, st.loc); count = 0; }
+            if (count * st.size > kAddressSpace) { if (emit) ReportAt(Msg::ImageTooLarge, st.loc); count = 0; }
             if (st.operandCount > 1) known(st, st.operandFirst + 1, value);
             if (emit) {
                 bool ok = st.size == 1 ? (value >= -128 && value <= 255) : st.size == 2 ? (value >= -32768 && value <= 65535) : true;
@@ -145,6 +147,7 @@ bool Assembler::Pass(bool emit) {
             std::int64_t count = 0;
             if (!known(st, st.operandFirst, count)) count = 0;
             if (count < 0) { if (emit) ReportAt(Msg::CountNegative, st.loc); count = 0; }
+            if (count * st.size > kAddressSpace) { if (emit) ReportAt(Msg::ImageTooLarge, st.loc); count = 0; }
             pad(st, count * st.size);
             break;
         }
