@@ -119,12 +119,20 @@ void FrmDocument::ApplyAppearance(const EditorSettings& settings) {
         lexer->SetBaseColours(settings.foreground, settings.background);
         lexer->SetBaseFont(settings.fontSize, settings.useBoldFont);
     }
-    QColor background = ColourFromValue(settings.background);
-    QColor foreground = ColourFromValue(settings.foreground);
+    ConfigureForCaption();
+}
+
+// Caret and margins follow the settings' colours; a change of lexer resets them, so this runs after it.
+void FrmDocument::ApplyMarginColours() {
+    QColor background = ColourFromValue(appearance_.background);
+    QColor foreground = ColourFromValue(appearance_.foreground);
     edit_->setCaretForegroundColor(foreground);
     edit_->setMarginsBackgroundColor(background.darker(130));
     edit_->setMarginsForegroundColor(foreground);
-    ConfigureForCaption();
+    edit_->setMarginsFont(EditorFont(appearance_.fontSize, false));
+    edit_->setMarginLineNumbers(0, true);
+    edit_->setMarginWidth(0, "00000");
+    edit_->setMarginWidth(1, 0);
 }
 
 bool FrmDocument::IsAssemblyName(const QString& caption) {
@@ -139,6 +147,7 @@ void FrmDocument::ConfigureForCaption() {
     ThemedLexer* lexer = assembly ? asmLexer_ : basicLexer_;
     if (edit_->lexer() != lexer) edit_->setLexer(lexer);
     edit_->setTabWidth(assembly ? appearance_.asmTabSize : appearance_.basicTabSize);
+    ApplyMarginColours();
 }
 
 void FrmDocument::UpdateCursor() {

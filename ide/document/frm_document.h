@@ -74,6 +74,7 @@ protected:
 
 private:
     void UpdateCaption(bool modified);
+    void ApplyMarginColours();
     void GoToLine();
     bool HandleChord(QKeyEvent* key, bool execute);
 

@@ -48,7 +48,6 @@ public:
     void ShowCompileError(const CompileError& error) override {
         QApplication::restoreOverrideCursor();
         ui_.MessageBox(owner_, QString::fromStdString(error.boxText), "Compile Error", BoxIcon::Critical);
-        error_ = error;
     }
     void ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon) override {
         ui_.MessageBox(owner_, QString::fromStdString(text), QString::fromStdString(caption), FromCompilerIcon(icon));
@@ -60,14 +59,11 @@ public:
     void Yield() override { QApplication::processEvents(); }
     void ShowAssemblerOutput(const std::string& text) override { output_->SetText(QString::fromStdString(text)); }
 
-    const std::optional<CompileError>& Error() const { return error_; }
-
 private:
     UserInterface& ui_;
     QWidget* owner_;
     QLineEdit* positionBox_;
     AssemblerOutput* output_;
-    std::optional<CompileError> error_;
 };
 
 void SetTextColour(QLineEdit* box, const QColor& colour) {
@@ -108,7 +104,6 @@ CompileResult FrmMain::RunCompilation(bool checkOnly) {
     IdeCompileHost host(ui_, this, Text1_, form3_);
     CompileResult result = CompileProgram(request, host);
     lastCompilation_ = result;
-    if (host.Error()) PlaceCaretOnError(*host.Error());
     return result;
 }
 
@@ -136,6 +131,7 @@ void FrmMain::PlaceCaretOnError(const CompileError& error) {
     if (!document || error.line < 1) return;
     document->txtEdit()->setCursorPosition(error.line - 1, 0);
     document->txtEdit()->ensureLineVisible(error.line - 1);
+    document->txtEdit()->setFocus();
 }
 
 // The assembler's error log, when one was written, replaces the output window's text; then it goes.
@@ -167,6 +163,7 @@ void FrmMain::Compile() {
     if (!result.compileSucceeded && !result.compileFailed && !form3_->Text().isEmpty()) form3_->show();
     ShowErrorsLog();
     if (FrmDocument* active = ActiveDocument()) active->txtEdit()->setFocus();
+    if (result.compileFailed) PlaceCaretOnError(result.firstError);
     if (IsYes(QString::fromStdString(ReadSetting(env_.settingsPath.toStdString(), "CompileOps", "CoMpIlEnRuN"))) &&
         result.compileSucceeded)
         EmulateGame(QString::fromStdString(result.runTarget.string()));
@@ -176,9 +173,10 @@ void FrmMain::MemoryReport() {
     if (!ActiveDocument() || busy_) return;
     busy_ = true;
     SetPositionBoxBusy(true);
-    RunCompilation(true);
+    CompileResult result = RunCompilation(true);
     SetPositionBoxBusy(false);
     busy_ = false;
+    if (result.compileFailed) PlaceCaretOnError(result.firstError);
     if (memory_) memory_->close();
     memory_ = new MemoryWindow(lastCompilation_, this);
     memory_->show();
@@ -188,9 +186,10 @@ void FrmMain::SegaCdList() {
     if (!ActiveDocument() || busy_) return;
     busy_ = true;
     SetPositionBoxBusy(true);
-    RunCompilation(true);
+    CompileResult result = RunCompilation(true);
     SetPositionBoxBusy(false);
     busy_ = false;
+    if (result.compileFailed) PlaceCaretOnError(result.firstError);
     if (form5_) form5_->close();
     form5_ = new CdProgramsWindow(lastCompilation_, this);
     form5_->show();

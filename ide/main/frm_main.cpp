@@ -236,7 +236,7 @@ void FrmMain::BuildToolbar() {
     Text1_->setFocusPolicy(Qt::NoFocus);  // focus stays with the active document
     Text1_->setMinimumWidth(220);
     Text1_->installEventFilter(this);
-    tbToolBar_->addWidget(Text1_);
+    positionAction_ = tbToolBar_->addWidget(Text1_);  // a toolbar widget is shown and hidden through its action
 }
 
 void FrmMain::ToolbarButtonClick(const QString& key) {
@@ -266,7 +266,7 @@ void FrmMain::SetToolbarImages() {
 }
 
 void FrmMain::SetDocumentsOpen(bool open) {
-    Text1_->setVisible(open);
+    positionAction_->setVisible(open);
     for (const char* name : kDocumentItems) items_[name]->setEnabled(open);
     for (int index : kDocumentButtons) toolButtons_[index]->setVisible(open);
 }

@@ -150,6 +150,7 @@ private:
     QMdiArea* mdi_ = nullptr;
     QToolBar* tbToolBar_ = nullptr;
     QLineEdit* Text1_ = nullptr;
+    QAction* positionAction_ = nullptr;
     std::map<QString, QAction*> items_;
     std::map<QString, QMenu*> menus_;
     std::vector<QAction*> toolButtons_;  // index 1..15, index 0 unused

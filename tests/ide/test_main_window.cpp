@@ -1,0 +1,322 @@
+// The main window: start-up, untitled names, open and save, closing questions, the two states.
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <Qsci/qsciscintilla.h>
+
+#include "document/frm_document.h"
+#include "document/search_dialog.h"
+#include "ide_fixture.h"
+#include "test_registry.h"
+
+namespace tarnwick::ide::test {
+namespace {
+
+QStringList Captions(const FrmMain& main) {
+    QStringList captions;
+    for (FrmDocument* document : main.Documents()) captions << document->Caption();
+    return captions;
+}
+
+QByteArray FileContent(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+}  // namespace
+
+class MainWindowTests : public QObject {
+    Q_OBJECT
+private slots:
+    void FirstStartWithoutSettingsFile() {
+        IdeFixture ide(false);
+        QCOMPARE(ide.main->windowTitle(), QString("Tarnwick IDE"));
+        QCOMPARE(ide.ui.waitedFor, std::vector<QString>{"Form2"});
+        QCOMPARE(ide.Setting("Annoying", "Splash"), VersionText());
+        const EditorSettings& s = ide.main->Settings();
+        QCOMPARE(s.foreground, 0x00FFFFu);
+        QCOMPARE(s.background, 0x7F0000u);
+        QCOMPARE(s.fontSize, 8);
+        QCOMPARE(s.basicTabSize, 4);
+        QCOMPARE(s.asmTabSize, 8);
+        QVERIFY(!s.useBoldFont);
+        QVERIFY(!ide.Item("mnuOpenRecentMain")->isEnabled());
+        QCOMPARE(Captions(*ide.main), QStringList{"Untitled1.twk"});
+        QCOMPARE(ide.main->PositionBox()->text(), QString("Line: 1, Col: 1"));
+        QCOMPARE(ide.Active()->txtEdit()->tabWidth(), 4);
+
+        // A second start of the same version does not show the About window again.
+        FrmMain again(ide.ui, ide.env);
+        again.Load({});
+        QCOMPARE(ide.ui.waitedFor.size(), size_t(1));
+        again.Documents().front()->txtEdit()->setModified(false);
+        again.close();
+    }
+
+    void MenuCaptionsAndShortcuts() {
+        IdeFixture ide;
+        struct Row { const char* name; const char* text; const char* shortcut; };
+        const Row rows[] = {
+            {"mnuFileOpen", "&Open...", "Ctrl+O"}, {"mnuFileSave", "&Save", "Ctrl+S"},
+            {"mnuUndo", "&Undo Last Action\tCtrl+Z", ""}, {"mnuFindReplace", "Find+Rep&lace\tCtrl+Alt+F3", ""},
+            {"mnuInsertTimeDate", "Insert &Time and Date", "Ctrl+T"}, {"mnuCompile", "&Compile", "F5"},
+            {"mnuAssemble", "&Assemble", "F6"}, {"mnuToolsOptions", "&Options", "F7"},
+            {"mnusegacd", "&View Sega CD Programs Added", ""}, {"mnuHelpAbout", "&About ", ""},
+            {"mnuToold", "Tools", ""},
+        };
+        for (const Row& row : rows) {
+            QAction* item = ide.Item(row.name);
+            QVERIFY2(item, row.name);
+            QCOMPARE(item->text(), QString(row.text));
+            QCOMPARE(item->shortcut().toString(), QString(row.shortcut));
+        }
+        QCOMPARE(ide.main->ToolbarButton(15)->toolTip(), QString("Compile BASIC Code"));
+        QCOMPARE(ide.main->ToolbarButton(12)->text(), QString("Tile Editor"));
+    }
+
+    void ThreeNewCommandsCountOnEvenAfterClosing() {
+        IdeFixture ide;  // the load step opened Untitled1
+        ide.Item("mnuFileNew")->trigger();
+        ide.Item("mnuFileNew")->trigger();
+        QCOMPARE(Captions(*ide.main), (QStringList{"Untitled1.twk", "Untitled2.twk", "Untitled3.twk"}));
+        ide.Item("mnuFileClose")->trigger();
+        ide.main->ToolbarButton(1)->trigger();
+        QCOMPARE(Captions(*ide.main), (QStringList{"Untitled1.twk", "Untitled2.twk", "Untitled4.twk"}));
+        QCOMPARE(ide.main->DocumentCount(), 3);
+    }
+
+    void OpenUsesFreshUntitledWindowElseNewOne() {
+        IdeFixture ide;
+        QString first = ide.WriteFile("first.twk", "\tCLS\r\n");
+        QString second = ide.WriteFile("second.s", "\tnop\n");
+        ide.ui.openNames.push_back(first);
+        ide.Item("mnuFileOpen")->trigger();
+        QCOMPARE(Captions(*ide.main), QStringList{first});
+        QCOMPARE(ide.ActiveText(), QString("\tCLS\r\n"));
+        QVERIFY(ide.Active()->UniqueFileName);
+        QCOMPARE(ide.ui.openRequests.front().filter,
+                 QString("BASIC Files (*.twk;*.bas)|*.twk;*.bas|Library Assembly File (*.s)|*.s|Library Header File "
+                         "(*.h)|*.h|Stand-alone Assembly File (*.asm)|*.asm|All Files (*.*)|*.*"));
+        QCOMPARE(ide.Setting("PrevioslyOpened", "File0"), first);
+        QVERIFY(ide.Item("mnuOpenRecentMain")->isEnabled());
+        QCOMPARE(ide.main->findChild<QAction*>("mnuOpenRecent_0")->text(), "&0. " + first);
+
+        ide.Item("mnuFileNew")->trigger();
+        ide.Type("x");
+        ide.ui.openNames.push_back(second);
+        ide.Item("mnuFileOpen")->trigger();
+        QCOMPARE(Captions(*ide.main), (QStringList{first, "Untitled2.twk (Modified)", second}));
+        QCOMPARE(ide.Active()->txtEdit()->tabWidth(), 8);  // assembly files take the assembly tab width
+    }
+
+    void TypingMarksModifiedAndSaveClearsIt() {
+        IdeFixture ide;
+        QString path = ide.WriteFile("prog.twk", "\tCLS\n");
+        ide.ui.openNames.push_back(path);
+        ide.Item("mnuFileOpen")->trigger();
+        ide.Type("REM ");
+        QCOMPARE(ide.Active()->Caption(), path + " (Modified)");
+        ide.Item("mnuFileSave")->trigger();
+        QCOMPARE(ide.Active()->Caption(), path);
+        QCOMPARE(FileContent(path), QByteArray("REM \tCLS\n"));
+        QVERIFY(ide.ui.saveRequests.empty());  // a document with a file of its own is saved in place
+    }
+
+    void SaveOfUntitledAsksForName() {
+        IdeFixture ide;
+        ide.Type("\tCLS");
+        QString path = ide.Path("named.twk");
+        ide.ui.saveNames.push_back(path);
+        ide.Item("mnuFileSave")->trigger();
+        const FileDialogRequest& request = ide.ui.saveRequests.at(0);
+        QCOMPARE(request.title, QString("Save"));
+        QCOMPARE(request.initialName, QString("Untitled1.twk"));
+        QCOMPARE(request.defaultExtension, QString("twk"));
+        QVERIFY(request.overwritePrompt);
+        QCOMPARE(ide.Active()->Caption(), path);
+        QCOMPARE(FileContent(path), QByteArray("\tCLS"));
+
+        ide.ui.saveNames.push_back(ide.Path("other.asm"));
+        ide.Item("mnuFileSaveAs")->trigger();
+        QCOMPARE(ide.ui.saveRequests.at(1).title, QString("Save As..."));
+        QCOMPARE(ide.Active()->Caption(), ide.Path("other.asm"));
+        QCOMPARE(ide.Active()->txtEdit()->tabWidth(), 8);
+    }
+
+    void FailedSaveKeepsOldFileAndSaysSo() {
+        IdeFixture ide;
+        QString path = ide.WriteFile("keep.twk", "old");
+        ide.ui.openNames.push_back(path);
+        ide.Item("mnuFileOpen")->trigger();
+        ide.Type("new ");
+        QString unreachable = ide.Path("no-such-folder/keep.twk");
+        ide.ui.saveNames.push_back(unreachable);
+        ide.Item("mnuFileSaveAs")->trigger();
+        QCOMPARE(ide.ui.messages.size(), size_t(1));
+        QVERIFY(ide.ui.messages[0].text.startsWith("The file could not be saved:\r\n" + unreachable));
+        QCOMPARE(ide.ui.messages[0].title, QString("Save"));
+        QCOMPARE(ide.Active()->Caption(), path + " (Modified)");
+        QCOMPARE(FileContent(path), QByteArray("old"));
+    }
+
+    void ClosingModifiedUntitledAsksAgainAfterCancelledSaveDialog() {
+        IdeFixture ide;
+        ide.Type("x");
+        ide.ui.answers = {BoxAnswer::Yes, BoxAnswer::Cancel};
+        ide.ui.saveNames.push_back(std::nullopt);
+        ide.Item("mnuFileClose")->trigger();
+        QCOMPARE(ide.ui.messages.size(), size_t(2));
+        for (const ShownMessage& message : ide.ui.messages) {
+            QCOMPARE(message.text, QString("Save file before closing?"));
+            QCOMPARE(message.title, QString("Untitled1.twk"));
+            QCOMPARE(message.icon, BoxIcon::None);
+            QCOMPARE(message.buttons, BoxButtons::YesNoCancel);
+        }
+        QCOMPARE(ide.ui.saveRequests.size(), size_t(1));
+        QCOMPARE(ide.main->DocumentCount(), 1);  // Cancel keeps the window
+
+        ide.ui.answers = {BoxAnswer::No};
+        ide.Item("mnuFileClose")->trigger();
+        QCOMPARE(ide.main->DocumentCount(), 0);
+    }
+
+    void ClosingLastDocumentSwitchesToNoDocumentState() {
+        IdeFixture ide;
+        ide.Item("mnuFileClose")->trigger();
+        QCOMPARE(ide.main->DocumentCount(), 0);
+        const char* items[] = {"mnuMemory", "mnuCompile", "mnuFileClose", "mnuFileSave", "mnuFileSaveAs",
+                               "mnuEdit", "mnuAssemble"};
+        for (const char* name : items) QVERIFY2(!ide.Item(name)->isEnabled(), name);
+        QTRY_VERIFY(ide.main->PositionBox()->isHidden());  // the toolbar hides it at its next layout
+        for (int index : {3, 4, 5, 6, 7, 9, 12, 14}) QVERIFY(!ide.main->ToolbarButton(index)->isVisible());
+        for (int index : {1, 2, 10, 11, 13, 15}) QVERIFY(ide.main->ToolbarButton(index)->isVisible());
+        ide.main->ToolbarButton(15)->trigger();  // Compile without a document does nothing
+        ide.main->ToolbarButton(13)->trigger();  // nor does Assemble
+        QVERIFY(ide.ui.messages.empty());
+
+        ide.Item("mnuFileNew")->trigger();
+        for (const char* name : items) QVERIFY2(ide.Item(name)->isEnabled(), name);
+        QTRY_VERIFY(!ide.main->PositionBox()->isHidden());
+    }
+
+    void CommandLineOpensEachNamedFile() {
+        QTemporaryDir files;
+        QString a = files.filePath("a.twk"), b = files.filePath("B.ASM");
+        for (const QString& path : {a, b}) {
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write("\tCLS\n");
+        }
+        IdeFixture ide(true, {a, "missing.twk", b});
+        QCOMPARE(Captions(*ide.main), (QStringList{a, b}));
+        QCOMPARE(ide.ui.messages.size(), size_t(1));
+        QCOMPARE(ide.ui.messages[0].text, QString("Cannot find file:\r\nmissing.twk"));
+        QCOMPARE(ide.ui.messages[0].title, QString("Error"));
+        QCOMPARE(ide.ui.messages[0].icon, BoxIcon::Critical);
+        QCOMPARE(ide.main->Documents()[0]->txtEdit()->tabWidth(), 4);
+        QCOMPARE(ide.main->Documents()[1]->txtEdit()->tabWidth(), 8);
+    }
+
+    void GeometryComesFromAndGoesToSettings() {
+        IdeFixture ide(true, {}, false);
+        ide.SetSetting("Editor", "Window", "0");
+        ide.SetSetting("Editor", "Width", "700");
+        ide.SetSetting("Editor", "Height", "500");
+        ide.main->Load({});
+        QCOMPARE(ide.main->size(), QSize(700, 500));
+        ide.main->resize(640, 480);
+        ide.main->close();
+        QCOMPARE(ide.Setting("Editor", "Width"), QString("640"));
+        QCOMPARE(ide.Setting("Editor", "Height"), QString("480"));
+        QCOMPARE(ide.Setting("Editor", "Window"), QString("0"));
+    }
+
+    void RecentFileThatNoLongerExists() {
+        IdeFixture ide(true, {}, false);
+        QString gone = ide.Path("gone.twk");
+        ide.SetSetting("PrevioslyOpened", "File0", gone);
+        ide.main->Load({});
+        ide.main->findChild<QAction*>("mnuOpenRecent_0")->trigger();
+        QCOMPARE(ide.ui.messages.at(0).text, "File: " + gone + "\r\nNo Longer Exists");
+        QCOMPARE(ide.ui.messages.at(0).title, QString("Open Recent"));
+        QCOMPARE(ide.main->DocumentCount(), 1);
+    }
+
+    void EditorChordsGoThroughMainWindow() {
+        IdeFixture ide;
+        QString path = ide.WriteFile("keys.twk", "");
+        ide.ui.openNames.push_back(path);
+        ide.Item("mnuFileOpen")->trigger();
+        QsciScintilla* edit = ide.Active()->txtEdit();
+        ide.Type("ab");
+        QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ide.Active()->Caption(), path);
+        QCOMPARE(FileContent(path), QByteArray("ab"));
+        ide.Item("mnuUndo")->trigger();
+        QCOMPARE(edit->text(), QString());
+        QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QString("ab"));
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(edit->selectedText(), QString("ab"));
+    }
+
+    void GoToLineMovesCaretAndPositionBox() {
+        IdeFixture ide;
+        ide.Active()->txtEdit()->setText("a\nb\nc\nd\n");
+        ide.ui.lineNumbers.push_back(3);
+        ide.Item("mnuGoToLine")->trigger();
+        QCOMPARE(ide.main->PositionBox()->text(), QString("Line: 3, Col: 1"));
+        QCOMPARE(ide.main->CaretLine(), 2);
+    }
+
+    void FindAndReplaceAll() {
+        IdeFixture ide;
+        QsciScintilla* edit = ide.Active()->txtEdit();
+        edit->setText("\tPRINT a\n\tPRINT b\n");
+        SearchDialog* search = ide.main->Search();
+        search->SetSearch("print", false, true);
+        QVERIFY(search->FindNext(edit));
+        QCOMPARE(edit->selectedText(), QString("PRINT"));
+        search->SetReplacement("PUTS");
+        QCOMPARE(search->ReplaceAll(edit), 2);
+        QCOMPARE(edit->text(), QString("\tPUTS a\n\tPUTS b\n"));
+    }
+
+    void InsertTimeAndDateReplacesSelection() {
+        IdeFixture ide;
+        ide.Active()->txtEdit()->setText("X");
+        ide.Active()->txtEdit()->selectAll();
+        ide.Item("mnuInsertTimeDate")->trigger();
+        QString text = ide.ActiveText();
+        QVERIFY(!text.contains('X'));
+        QVERIFY(text.startsWith(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
+    }
+
+    void HelpOpensHelpFileWhenPresent() {
+        IdeFixture ide;
+        ide.Item("mnuhtmlhelp")->trigger();
+        QCOMPARE(ide.ui.messages.size(), size_t(1));
+        QVERIFY(ide.ui.urls.empty());
+        QString help = ide.WriteFile("tarnwick.html", "<html></html>");
+        ide.Item("mnuhtmlhelp")->trigger();
+        QCOMPARE(ide.ui.urls, std::vector<QUrl>{QUrl::fromLocalFile(help)});
+    }
+
+    void CloseRefusedByDocumentKeepsProgramOpen() {
+        IdeFixture ide;
+        ide.Type("x");
+        ide.ui.answers = {BoxAnswer::Cancel};
+        QVERIFY(!ide.main->close());
+        QCOMPARE(ide.main->DocumentCount(), 1);
+        QVERIFY(ide.Setting("Editor", "Width").isEmpty());
+    }
+};
+
+static RegisterTests<MainWindowTests> registration;
+
+}  // namespace tarnwick::ide::test
+
+#include "test_main_window.moc"

@@ -1,0 +1,181 @@
+// The options dialog: defaults, the exact strings it writes, discarding, the file association.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <Qsci/qsciscintilla.h>
+
+#include "dialogs/file_association.h"
+#include "dialogs/options_dialog.h"
+#include "document/frm_document.h"
+#include "ide_fixture.h"
+#include "test_registry.h"
+
+namespace tarnwick::ide::test {
+namespace {
+
+template <typename T>
+T* Control(QWidget* dialog, const QString& name) {
+    T* control = dialog->findChild<T*>(name);
+    if (!control) qFatal("no control %s", qPrintable(name));
+    return control;
+}
+
+OptionsDialog* OpenOptions(IdeFixture& ide) {
+    ide.Item("mnuToolsOptions")->trigger();
+    return ide.main->Options();
+}
+
+QString ReadAll(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace
+
+class OptionsTests : public QObject {
+    Q_OBJECT
+private slots:
+    void DefaultsWithoutSettingsFile() {
+        IdeFixture ide;
+        OptionsDialog* options = OpenOptions(ide);
+        QVERIFY(options->isVisible());
+        QCOMPARE(options->windowTitle(), QString("Options..."));
+        QCOMPARE(Control<QLineEdit>(options, "Text1")->text(), ProposedEmulatorPath(ide.env.applicationDirectory));
+        QCOMPARE(Control<QLineEdit>(options, "Text3")->text(), ide.env.applicationDirectory + "/pxtile.exe");
+        QVERIFY(Control<QRadioButton>(options, "Option1")->isChecked());
+        for (int i = 1; i <= 7; ++i) QVERIFY(!Control<QCheckBox>(options, QString("Check%1").arg(i))->isChecked());
+        const std::pair<const char*, int> bars[] = {{"HScroll1_0", 255}, {"HScroll2_0", 255}, {"HScroll3_0", 0},
+                                                    {"HScroll1_1", 0},   {"HScroll2_1", 0},   {"HScroll3_1", 127}};
+        for (auto [name, value] : bars) QCOMPARE(Control<QScrollBar>(options, name)->value(), value);
+        QCOMPARE(Control<QLabel>(options, "Label2_1")->text(), QString("FF"));
+        QCOMPARE(Control<QLabel>(options, "Label5_1")->text(), QString("0"));
+        QCOMPARE(Control<QLabel>(options, "Label5_2")->text(), QString("7F"));
+        QCOMPARE(Control<QLineEdit>(options, "Text4")->text(), QString("8"));
+        QCOMPARE(Control<QLineEdit>(options, "Text5")->text(), QString("4"));
+        QCOMPARE(Control<QLineEdit>(options, "Text6")->text(), QString("8"));
+        QCOMPARE(Control<QCheckBox>(options, "Check1")->text(), QString("Disable Begining Line Number/Label Checks"));
+        QCOMPARE(Control<QPushButton>(options, "Command3")->text(), QString("Associate .TWK Files"));
+    }
+
+    void OkUnchangedWritesExactStrings() {
+        IdeFixture ide;
+        OptionsDialog* options = OpenOptions(ide);
+        Control<QPushButton>(options, "Command1")->click();
+        QVERIFY(!options->isVisible());
+        const std::pair<const char*, const char*> expected[] = {
+            {"Foreground", "&H0000FFFF&"}, {"Background", "&H007F0000&"}, {"FontSize", "8"},
+            {"BASICTabSize", "4"},         {"ASMTabSize", "8"},           {"UseBoldFont", "HELLNO"}};
+        for (auto [key, value] : expected) QCOMPARE(ide.Setting("Editor", key), QString(value));
+        for (const char* key : {"MessedUpCompilation", "Optimizer", "AsmOutput", "BinToFolder", "IgnoreSCD", "CoMpIlEnRuN"})
+            QCOMPARE(ide.Setting("CompileOps", key), QString("HELLNO"));
+        QCOMPARE(ide.Setting("CompileOps", "Destination608"), QString("MGDCARTRIDGE"));
+        QCOMPARE(ide.Setting("Paths", "TileEidtor"), ide.env.applicationDirectory + "/pxtile.exe");
+    }
+
+    void ChangedValuesAreWrittenAndApplied() {
+        IdeFixture ide;
+        OptionsDialog* options = OpenOptions(ide);
+        Control<QScrollBar>(options, "HScroll1_0")->setValue(10);
+        QCOMPARE(Control<QLabel>(options, "Label2_1")->text(), QString("A"));
+        Control<QScrollBar>(options, "HScroll3_1")->setValue(0x20);
+        Control<QRadioButton>(options, "Option3")->setChecked(true);
+        Control<QCheckBox>(options, "Check5")->setChecked(true);
+        Control<QCheckBox>(options, "Check7")->setChecked(true);
+        Control<QLineEdit>(options, "Text5")->setText("6");
+        Control<QLineEdit>(options, "Text4")->setText("big");
+        Control<QPushButton>(options, "Command1")->click();
+        QCOMPARE(ide.Setting("Editor", "Foreground"), QString("&H0000FF0A&"));
+        QCOMPARE(ide.Setting("Editor", "Background"), QString("&H00200000&"));
+        QCOMPARE(ide.Setting("CompileOps", "Destination608"), QString("TRANSFERSUITE"));
+        QCOMPARE(ide.Setting("CompileOps", "CoMpIlEnRuN"), QString("YESPLEASE"));
+        QCOMPARE(ide.Setting("Editor", "UseBoldFont"), QString("YESPLEASE"));
+        QCOMPARE(ide.Setting("Editor", "FontSize"), QString("big"));  // stored as typed
+        QCOMPARE(ide.main->Settings().foreground, 0x00FF0Au);
+        QCOMPARE(ide.main->Settings().fontSize, 0);
+        QCOMPARE(ide.Active()->txtEdit()->tabWidth(), 6);
+
+        // The next opening shows what was stored.
+        options = OpenOptions(ide);
+        QVERIFY(Control<QRadioButton>(options, "Option3")->isChecked());
+        QCOMPARE(Control<QScrollBar>(options, "HScroll1_0")->value(), 10);
+        QVERIFY(Control<QCheckBox>(options, "Check5")->isChecked());
+    }
+
+    void ActivatingMainWindowDiscardsChanges() {
+        IdeFixture ide;
+        OptionsDialog* options = OpenOptions(ide);
+        QApplication::setActiveWindow(options);
+        Control<QLineEdit>(options, "Text4")->setText("12");
+        QApplication::setActiveWindow(ide.main.get());
+        QTRY_VERIFY(!options->isVisible());
+        QVERIFY(ide.Setting("Editor", "FontSize").isEmpty());
+        QCOMPARE(OpenOptions(ide)->findChild<QLineEdit*>("Text4")->text(), QString("8"));
+    }
+
+    void CancelStoresNothing() {
+        IdeFixture ide;
+        OptionsDialog* options = OpenOptions(ide);
+        Control<QCheckBox>(options, "Check3")->setChecked(true);
+        Control<QPushButton>(options, "Command2")->click();
+        QVERIFY(!options->isVisible());
+        QVERIFY(ide.Setting("CompileOps", "AsmOutput").isEmpty());
+    }
+
+    void BrowseButtonFillsPath() {
+        IdeFixture ide;
+        OptionsDialog* options = OpenOptions(ide);
+        ide.ui.openNames.push_back(QString("/opt/emu/blastem"));
+        Control<QPushButton>(options, "Command4")->click();
+        QCOMPARE(ide.ui.openRequests.back().title, QString("Find Emulator..."));
+        QCOMPARE(ide.ui.openRequests.back().filter, QString("Executable Files (*.exe)|*.exe|All Files (*.*)|*.*"));
+        QCOMPARE(Control<QLineEdit>(options, "Text1")->text(), QString("/opt/emu/blastem"));
+        QVERIFY(options->isVisible());
+    }
+
+    void AssociationRegistersMimeTypeAndDesktopEntry() {
+        IdeFixture ide;
+        OptionsDialog* options = OpenOptions(ide);
+        Control<QPushButton>(options, "Command3")->click();
+        QCOMPARE(ide.ui.messages.size(), size_t(1));
+        QCOMPARE(ide.ui.messages[0].text,
+                 QString("Association Created Successfully!\r\nRestart computer to make the icon go into effect"));
+        QCOMPARE(ide.ui.messages[0].title, QString("File Association"));
+        QCOMPARE(ide.ui.messages[0].icon, BoxIcon::Information);
+        QString mime = ReadAll(ide.env.dataHome + "/mime/packages/tarnwick-twk_doc.xml");
+        QVERIFY(mime.contains("<mime-type type=\"text/x-tarnwick-basic\">"));
+        QVERIFY(mime.contains("<glob pattern=\"*.twk\"/>"));
+        QVERIFY(mime.contains("<comment>Tarnwick Basic File</comment>"));
+        QString entry = ReadAll(ide.env.dataHome + "/applications/tarnwick-ide.desktop");
+        QVERIFY(entry.contains("MimeType=text/x-tarnwick-basic;\n"));
+        QVERIFY(entry.contains("Exec=" + DesktopExecLine(QCoreApplication::applicationFilePath()) + "\n"));
+    }
+
+    void AssociationFailureIsNotReportedAsSuccess() {
+        IdeFixture ide;
+        QFile blocker(ide.env.dataHome);
+        blocker.open(QIODevice::WriteOnly);  // a file where the data folder should be
+        blocker.close();
+        OpenOptions(ide);
+        ide.main->Options()->AssociateFiles();
+        QVERIFY(!ide.ui.messages.empty());
+        for (const ShownMessage& message : ide.ui.messages) QCOMPARE(message.text, QString("Error: Creating Key!"));
+    }
+
+    void DesktopExecLineQuotesPath() {
+        QCOMPARE(DesktopExecLine("/opt/tarnwick/bin/tarnwick-ide"), QString("\"/opt/tarnwick/bin/tarnwick-ide\" %F"));
+        QCOMPARE(DesktopExecLine("/home/a b/$x%"), QString("\"/home/a b/\\\\$x%%\" %F"));
+    }
+};
+
+static RegisterTests<OptionsTests> registration;
+
+}  // namespace tarnwick::ide::test
+
+#include "test_options.moc"
