@@ -308,6 +308,12 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
     }
     auto state = std::make_unique<CompileState>();
     state->Host = &host;
+    if (request.workFolder.empty()) {
+        // Never fall back to the current folder: generated files are written and deleted there.
+        ReportCompileError(*state, "No work folder for the generated files");
+        FillResult(*state, result);
+        return result;
+    }
     state->CheckOnly = request.checkOnly;
     state->WorkFolder = request.workFolder;
     state->DocumentPath = SourcePathOf(request, assemblerPath);

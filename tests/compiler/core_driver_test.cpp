@@ -151,6 +151,22 @@ INSTANTIATE_TEST_SUITE_P(Messages, DriverError, ::testing::Values(
     DriverErrorCase{"\tINCLUDE missing.twk", false, "File does not exist!", 1},
     DriverErrorCase{"\tINCLUDE", false, "File does not exist!", 1}));
 
+TEST(DriverWorkFolder, WithoutOneNothingIsWrittenOrDeleted) {
+    TempFolder folder;
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.path());
+    WriteFile(folder.path() / "basic.s", "keep");
+    RecordingHost host;
+    CompileRequest request;
+    request.documentText = "\tx = 1";
+    const CompileResult result = CompileProgramCapturing(request, host, nullptr, CompileStop::BeforeAssembly);
+    fs::current_path(before);
+    EXPECT_TRUE(result.compileFailed);
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0].message, "No work folder for the generated files");
+    EXPECT_EQ(fs::file_size(folder.path() / "basic.s"), 4u);
+}
+
 TEST(DriverLabels, WithoutThePrePassDuplicateLabelsAreLeftToTheAssembler) {
     const auto compiled = CompileSource("x: a = 1\nx: b = 2", [](CompileRequest& r) { r.overrides.labelCheck = false; });
     EXPECT_EQ(compiled->Error(), "");
