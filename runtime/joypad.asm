@@ -2,7 +2,8 @@
 
 ; d2 = buttons held on pad port d0 (0..2; low two bits used), 1 = pressed: bits 0-7 Up, Down,
 ; Left, Right, B, C, A, Start; bits 8-11 Z, Y, X, Mode of a six-button pad. Port 3 has no data
-; port and reads 0. The eight reads are kept at a5 (a5 unchanged); d0 and d1 are preserved.
+; port and reads 0. The eight reads are kept on the stack rather than at a5, so a string being
+; built on the heap (whose zero sits at a5) is left intact; d0 and d1 are preserved.
 joypad:
 	movem.l	d0-d1,-(a7)
 	move.w	sr,-(a7)
@@ -14,7 +15,8 @@ joypad:
 	add.w	d0,d0
 	movea.l	#$A10003,a0
 	adda.w	d0,a0
-	movea.l	a5,a1
+	subq.l	#8,a7
+	movea.l	a7,a1
 	moveq	#3,d0
 @cycle	move.b	(a0),(a1)+
 	move.b	#$00,(a0)
@@ -25,18 +27,19 @@ joypad:
 	moveq	#10,d1
 @settle2	dbra	d1,@settle2
 	dbra	d0,@cycle
-	move.b	2(a5),d2
+	move.b	2(a7),d2
 	andi.w	#$3F,d2
-	move.b	3(a5),d0
+	move.b	3(a7),d0
 	andi.w	#$30,d0
 	lsl.w	#2,d0
 	or.w	d0,d2
-	move.b	6(a5),d0
+	move.b	6(a7),d0
 	andi.w	#$0F,d0
 	lsl.w	#8,d0
 	or.w	d0,d2
 	not.w	d2
 	andi.w	#$0FFF,d2
+	addq.l	#8,a7
 @done	move.w	(a7)+,sr
 	movem.l	(a7)+,d0-d1
 	rts

@@ -24,6 +24,7 @@ constexpr const char* kProgram = R"(	a$ = "HELLO"
 	PRINT ASCW("AB")
 	PRINT "A" + MID$("HELLO", 1, 9) + "B"
 	PRINT STRING$("Z", 3) + LEFT$("HELLO", 0) + "!"
+	PRINT LEFT$("HELLO", JOYPAD() + 9) + "|"
 	DATA "AB"
 )";
 
@@ -45,6 +46,7 @@ TEST(RuntimeLibBasic, StringFunctionsLeaveTheHeapReadyForWhatFollows) {
         "16706",                 // ASCW reads "AB" byte by byte: $4142
         "AELLOB",
         "ZZZ!",
+        "HELLO|",                // JOYPAD leaves the string under construction intact
     };
     for (std::size_t y = 0; y < expected.size(); ++y) {
         std::string row = run.screen.at(y);

@@ -57,6 +57,9 @@ TEST_F(RuntimeLibPad, NothingHeldReadsZeroAndTheRoutineKeepsItsCallersState) {
     EXPECT_EQ(Result(2), 0xD1D1D1D1u) << "d1 kept";
     EXPECT_EQ(Result(3), kHeapStart + 1) << "a5 unchanged (odd scratch address)";
     EXPECT_EQ(Result(4) & 0xFF00, 0x2300u) << "the interrupt mask it found is put back";
+    for (std::uint32_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(run_->ReadByte(kHeapStart + i), 0xA5) << "heap byte " << i << " left as it was";
+    }
     EXPECT_EQ(Result(6), 0u) << "pad 2";
 }
 

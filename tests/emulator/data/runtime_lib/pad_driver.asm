@@ -11,7 +11,12 @@ count_frame:
 
 pad_main:
 	movea.l	#PAD_RESULTS,a4
-; port 0 with nothing held: pad word, d0, d1, a5 and SR as the routine left them
+; port 0 with nothing held: pad word, d0, d1, a5 and SR as the routine left them;
+; the heap bytes around a5 hold $A5 and must stay so
+	movea.l	#HEAPSTART,a0
+	moveq	#2,d0
+@fill	move.l	#$A5A5A5A5,(a0)+
+	dbra	d0,@fill
 	move	#$2300,sr
 	moveq	#0,d0
 	move.l	#$D1D1D1D1,d1
