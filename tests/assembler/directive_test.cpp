@@ -83,6 +83,18 @@ TEST(Directives, DataSymbolsAndLayout) {
     }
 }
 
+TEST(Directives, PaddingToAFixedSizeUsesLaterLabels) {
+    // the boot-disc tail: pad the program to a fixed size measured between two labels
+    AssembleResult r = AssembleText("start:\tbra\tlast\n\tdc.b\t1,2,3\nlast:\n\tds.b\t16-(last-start)\n\tdc.b\t9\n");
+    ASSERT_TRUE(r.ok) << Messages(r);
+    ASSERT_EQ(r.image.size(), 17u);
+    EXPECT_EQ(r.image[16], 9);
+}
+
+TEST(Directives, AnyLineEndingEndsALine) {
+    EXPECT_EQ(HexOf("\tdc.b\t1\r\n\tdc.b\t2\r\tdc.b\t3\n\tdc.b\t4"), "01020304");
+}
+
 TEST(Directives, ImageStartsAtLowestOrigin) {
     AssembleResult r = AssembleText("\torg\t$200\n\tdc.b\t2\n\torg\t$100\n\tdc.b\t1\n");
     ASSERT_TRUE(r.ok) << Messages(r);
