@@ -21,6 +21,9 @@ constexpr std::uint32_t kArithResults = 0xFFA000;    // consecutive longs (arith
 constexpr std::uint32_t kCopySource = 0xFFB000;
 constexpr std::uint32_t kCopyAreas = 0xFFC000;
 constexpr std::uint32_t kTileArea = 0xFFD400;
+constexpr std::uint32_t kVblankInner = 0xFF9800;   // vblank_heap_driver.asm
+constexpr std::uint32_t kVblankOuter = 0xFF9820;
+constexpr std::uint32_t kVblankDone = 0xFF9844;
 constexpr std::uint32_t kDone = 0x600D600D;
 
 std::string DataFile(const std::string& name) {
@@ -33,11 +36,12 @@ protected:
         if (MamePath().empty()) return;
         AssembleOptions assemble;
         assemble.heapStart = kHeapStart;
-        build_ = new BuildResult(AssembleProgram(DataFile("strings_driver.asm") + DataFile("arith_driver.asm"), assemble));
+        build_ = new BuildResult(AssembleProgram(
+            DataFile("strings_driver.asm") + DataFile("arith_driver.asm") + DataFile("vblank_heap_driver.asm"), assemble));
         if (!build_->ok) return;
         RunOptions options;
         options.frames = 120;
-        options.stopWhen = StopCondition{.address = kArithResults + 0xFFC, .value = kDone, .size = 4};
+        options.stopWhen = StopCondition{.address = kVblankDone, .value = kDone, .size = 4, .settleFrames = 2};
         run_ = new RunResult(RunImage(build_->image, options));
     }
     static void TearDownTestSuite() {
@@ -52,6 +56,7 @@ protected:
         ASSERT_TRUE(run_->ran) << run_->error;
         ASSERT_EQ(run_->ReadLong(kStringResults + 0xFF0), kDone) << "string driver did not finish";
         ASSERT_EQ(run_->ReadLong(kArithResults + 0xFFC), kDone) << "arithmetic driver did not finish";
+        ASSERT_EQ(run_->ReadLong(kVblankDone), kDone) << "vertical-blank driver did not finish";
     }
 
     static const RunResult& Run() { return *run_; }
@@ -63,6 +68,11 @@ protected:
             if (c == 0) break;
             text += c;
         }
+        return text;
+    }
+    static std::string TextAt(std::uint32_t address) {
+        std::string text;
+        for (char c; (c = static_cast<char>(run_->ReadByte(address))) != 0 && text.size() < 32; ++address) text += c;
         return text;
     }
     static std::uint32_t EntryLong(int i) { return run_->ReadLong(kStringResults + 32 * i); }
@@ -175,6 +185,12 @@ TEST_F(RuntimeLibStrings, AMovedHeapBaseIsWhereStringsAreConsumedFrom) {
     EXPECT_EQ(EntryHeapOffset(48), 2053u);
     EXPECT_EQ(EntryLong(49), 0xFFu) << "str_cmp from the moved base";
     EXPECT_EQ(EntryText(50), "HELLO");
+}
+
+TEST_F(RuntimeLibStrings, AVerticalBlankRoutineGetsAHeapOfItsOwn) {
+    EXPECT_EQ(TextAt(kVblankInner), "IRQ") << "the string the routine stored";
+    EXPECT_EQ(Run().screen[0].substr(0, 4), "IRQ ") << "the string the routine printed\n" << Run().ScreenDump();
+    EXPECT_EQ(TextAt(kVblankOuter), "MAIN+") << "the string the interrupted program was building";
 }
 
 TEST_F(RuntimeLibStrings, DataStringsAreWrittenAndReadThroughA6) {
