@@ -263,6 +263,26 @@ const std::vector<ValueCase>& PadCases() {
     return cases;
 }
 
+// Video functions, checked against the video memory MAME hands back after the run.
+constexpr std::uint32_t kSpriteTable = 0xAC00;
+constexpr std::uint32_t kVramProbes[] = {0x0400, 0x0800, 0x0A00, 0x0C00, 0x0E00};
+const int kFirstVideo = kFirstPad + 3;
+const std::vector<ValueCase>& VideoCases() {
+    static const std::vector<ValueCase> cases = {
+        Number("ADDSPRITE(2,3)", 0),   // 2 cells high, 3 wide
+        Number("ADDSPRITE(4,1)", 0),
+        Number("SPRITEPOSX(1)", 0),
+        Number("SPRITEPOSY(1)", 0),
+        Number("COLLISION(10,20)", 0),  // no sprite on screen: no collision
+        Number("VDPRAMREAD(&h0400)", 0),
+        Number("VDPRAMREAD(&h0800)", 0),
+        Number("VDPRAMREAD(&h0A00)", 0),
+        Number("VDPRAMREAD(&h0C00)", 0),
+        Number("VDPRAMREAD(&h0E00)", 0),
+    };
+    return cases;
+}
+
 class FunctionValues : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -276,6 +296,7 @@ protected:
         }
         builder.AddPause();
         for (const ValueCase& c : PadCases()) builder.AddCase(c, index++);
+        for (const ValueCase& c : VideoCases()) builder.AddCase(c, index++);
         compileErrors_ = builder.Errors();
         AssembleOptions assemble;
         assemble.heapStart = kHeapStart;
@@ -347,6 +368,29 @@ TEST_F(FunctionValues, DataPointerFollowsTheReads) {
     // "HI\0", a byte, a word and a long have been read: ten bytes past the start of the area
     const std::uint32_t dataStart = run_->ReadLong(kDataStartCopy);
     EXPECT_EQ(EntryLong(kFirstPad + 2), dataStart + 10);
+}
+
+TEST_F(FunctionValues, AddSpriteTakesTheNextEntryWithItsSize) {
+    const std::uint32_t first = EntryLong(kFirstVideo);
+    const std::uint32_t second = EntryLong(kFirstVideo + 1);
+    ASSERT_LT(second, 80u);
+    EXPECT_EQ(second, first + 1);
+    // size byte: (width - 1) * 4 + (height - 1)
+    EXPECT_EQ(run_->VramWord(kSpriteTable + 8 * first + 2) >> 8 & 0x0F, 0x09);
+    EXPECT_EQ(run_->VramWord(kSpriteTable + 8 * second + 2) >> 8 & 0x0F, 0x03);
+}
+
+TEST_F(FunctionValues, SpritePositionsAndVideoMemoryReadBackWhatTheChipHolds) {
+    EXPECT_EQ(EntryLong(kFirstVideo + 2), run_->VramWord(kSpriteTable + 8 + 6)) << "SPRITEPOSX(1)";
+    EXPECT_EQ(EntryLong(kFirstVideo + 3), run_->VramWord(kSpriteTable + 8)) << "SPRITEPOSY(1)";
+    EXPECT_EQ(EntryLong(kFirstVideo + 4), 0u) << "COLLISION(10,20)";
+    bool anyNonZero = false;
+    for (std::size_t i = 0; i < std::size(kVramProbes); ++i) {
+        const std::uint32_t value = EntryLong(kFirstVideo + 5 + static_cast<int>(i));
+        EXPECT_EQ(value, run_->VramWord(kVramProbes[i])) << "VDPRAMREAD at " << kVramProbes[i];
+        anyNonZero = anyNonZero || value != 0;
+    }
+    EXPECT_TRUE(anyNonZero) << "every probed video memory word is 0: the probes prove nothing";
 }
 
 }  // namespace
