@@ -93,11 +93,17 @@ AssembleResult Assembler::Run() {
     result.lines = lineCount_;
     result.passes = passes_;
     result.diagnostics = std::move(diagnostics_);
-    for (const Symbol& s : symbols_)
+    // Sorted through an index so names are compared but not moved; the run is over, so they move out.
+    std::vector<std::int32_t> order;
+    order.reserve(symbols_.size());
+    for (std::size_t i = 0; i < symbols_.size(); ++i) {
+        const Symbol& s = symbols_[i];
         if ((s.kind == SymKind::Label || s.kind == SymKind::Equ || s.kind == SymKind::Set) && s.hasValue)
-            result.symbols.push_back({s.name, s.value});
-    std::sort(result.symbols.begin(), result.symbols.end(),
-              [](const SymbolValue& a, const SymbolValue& b) { return a.name < b.name; });
+            order.push_back(static_cast<std::int32_t>(i));
+    }
+    std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) { return symbols_[a].name < symbols_[b].name; });
+    result.symbols.reserve(order.size());
+    for (std::int32_t i : order) result.symbols.push_back({std::move(symbols_[i].name), symbols_[i].value});
     if (!result.ok) return result;
 
     std::int64_t lo = 0, hi = 0;

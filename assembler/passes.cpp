@@ -12,20 +12,27 @@ constexpr int kPassLimit = 50;
 constexpr std::int64_t kAddressSpace = 0x1000000;  // 24 address bits
 }
 
+// From the second pass on, every pass writes bytes and reports errors as if it were the last; when
+// nothing moved it was the last, otherwise its bytes and messages are dropped.
 bool Assembler::RunPasses() {
-    bool settled = false;
     for (int pass = 1; pass <= kPassLimit; ++pass) {
         ++passes_;
-        bool changed = Pass(false);
-        if (!changed && pass > 1) { settled = true; break; }
+        bool emit = pass > 1;
+        std::size_t diagnosticsBefore = diagnostics_.size();
+        int errorsBefore = errorCount_, warningsBefore = warningCount_;
+        bool tooManyBefore = tooManyReported_;
+        bool changed = Pass(emit);
+        if (!changed && emit) return true;
+        if (emit) {
+            diagnostics_.resize(diagnosticsBefore);
+            errorCount_ = errorsBefore;
+            warningCount_ = warningsBefore;
+            tooManyReported_ = tooManyBefore;
+            chunks_.clear();
+        }
     }
-    if (!settled) {
-        Report(Msg::TooManyPasses, SourceLoc{}, std::to_string(kPassLimit));
-        return false;
-    }
-    ++passes_;
-    Pass(true);
-    return true;
+    Report(Msg::TooManyPasses, SourceLoc{}, std::to_string(kPassLimit));
+    return false;
 }
 
 void Assembler::Output(const std::uint8_t* bytes, std::size_t n, std::int64_t phys) {
