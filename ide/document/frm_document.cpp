@@ -78,6 +78,9 @@ FrmDocument::FrmDocument(UserInterface& ui, SearchDialog* search, QWidget* paren
     connect(edit_, &QsciScintilla::modificationChanged, this, &FrmDocument::UpdateCaption);
 }
 
+// The editor outlives this object's members while it is destroyed; its signals must not reach them.
+FrmDocument::~FrmDocument() { edit_->disconnect(this); }
+
 void FrmDocument::UpdateCaption(bool modified) {
     SetCaption(modified ? sFileName + " (Modified)" : sFileName);
 }

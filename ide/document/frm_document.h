@@ -36,6 +36,7 @@ class FrmDocument : public QWidget {
     Q_OBJECT
 public:
     FrmDocument(UserInterface& ui, SearchDialog* search, QWidget* parent = nullptr);
+    ~FrmDocument() override;
 
     QString sFileName;
     bool UniqueFileName = false;

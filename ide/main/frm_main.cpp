@@ -92,7 +92,11 @@ FrmMain::FrmMain(UserInterface& ui, const IdeEnvironment& environment, QWidget* 
     });
 }
 
-FrmMain::~FrmMain() = default;
+// Children are destroyed after this object's members: their last signals must not reach it.
+FrmMain::~FrmMain() {
+    for (FrmDocument* document : Documents()) document->disconnect(this);
+    mdi_->disconnect(this);
+}
 
 QAction* FrmMain::AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
                           void (FrmMain::*handler)()) {
