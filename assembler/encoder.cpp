@@ -89,7 +89,7 @@ private:
 
     std::uint32_t Inherent();
     std::uint32_t Move();
-    std::uint32_t Movea(int srcIndex);
+    std::uint32_t Movea();
     std::uint32_t Moveq();
     std::uint32_t Movem();
     std::uint32_t Movep();
@@ -175,10 +175,7 @@ bool Encoder::Resolve(int i, std::uint32_t allowed, Ea& ea) {
         break;
     }
     }
-    if (!(ea.mode & allowed)) {
-        // A register list of one register stands for that register and the reverse.
-        return Error(Msg::BadAddressingMode, std::string(" (") + row_.name + ")");
-    }
+    if (!(ea.mode & allowed)) return Error(Msg::BadAddressingMode, std::string(" (") + row_.name + ")");
     return true;
 }
 
@@ -225,7 +222,7 @@ std::uint32_t Encoder::Run() {
     switch (row_.kind) {
     case Kind::Inherent: return Inherent();
     case Kind::Move: return Move();
-    case Kind::Movea: return Movea(0);
+    case Kind::Movea: return Movea();
     case Kind::Moveq: return Moveq();
     case Kind::Movem: return Movem();
     case Kind::Movep: return Movep();
@@ -297,7 +294,7 @@ std::uint32_t Encoder::Move() {
         if (reg.syntax != Syntax::An || (st_.size && st_.size != 4)) return Error(Msg::BadAddressingMode, " (move usp)"), Finish(0);
         return Finish((s.syntax == Syntax::USP ? 0x4E68u : 0x4E60u) | reg.reg);
     }
-    if (d.syntax == Syntax::An) return Movea(0);
+    if (d.syntax == Syntax::An) return Movea();
     if (st_.opt.moveQuick && size_ == 4 && s.syntax == Syntax::Imm && d.syntax == Syntax::Dn) {
         Value v = Eval(s.expr);
         if (v.known && FitsByte(v.v)) return Finish(0x7000u | (d.reg << 9) | (static_cast<std::uint32_t>(v.v) & 0xFF));
@@ -311,7 +308,7 @@ std::uint32_t Encoder::Move() {
     return Finish((sizeCode << 12) | ((f & 7u) << 9) | ((f >> 3) << 6) | Field(src));
 }
 
-std::uint32_t Encoder::Movea(int) {
+std::uint32_t Encoder::Movea() {
     if (!SizeOk() || !Count(2)) return Finish(0);
     if (size_ == 1) return Error(Msg::BadSize, " (movea)"), Finish(0);
     Ea src, dst;
@@ -469,7 +466,6 @@ std::uint32_t Encoder::Cmp() {
     const Operand& d = Op(1);
     if (d.syntax == Syntax::An) return ArithA(0xB0C0);
     if (s.syntax == Syntax::Post && d.syntax == Syntax::Post) return Cmpm();
-    if (s.syntax == Syntax::Imm && d.syntax != Syntax::Dn) return ArithI(0x0C00, kDataAlt);
     if (s.syntax == Syntax::Imm) return ArithI(0x0C00, kDataAlt);
     Ea src, dst;
     if (!Resolve(0, size_ == 1 ? kAll & ~mAn : kAll, src)) return Finish(0);

@@ -61,6 +61,8 @@ const Case kCases[] = {
     {"op+", "lab:\tnop\n\tlea\tlab,a0", "4E7141FAFFFC"},
     {"op+", "lab:\tnop\n\tmove.w\td0,lab", "4E7133C000000000"},
     {"op+", "\tmove.w\t$1234,d0", "303900001234"},
+    {"op+", "\tlea\tdata,a0\n\tnop\ndata:\tdc.w\t7", "41FA00044E710007"},
+    {"o+", "\tlea\tdata,a0\n\tadd.w\t#2,d0\n\tbra\tdata\ndata:\tdc.w\t7", "41FA00085440600000020007"},
     // oz+: zero displacements become indirect
     {"", "\tmove.w\t0(a0),d0", "30280000"},
     {"oz+", "\tmove.w\t0(a0),d0", "3010"},
