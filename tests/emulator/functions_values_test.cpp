@@ -376,8 +376,8 @@ TEST_F(FunctionValues, AddSpriteTakesTheNextEntryWithItsSize) {
     ASSERT_LT(second, 80u);
     EXPECT_EQ(second, first + 1);
     // size byte: (width - 1) * 4 + (height - 1)
-    EXPECT_EQ(run_->VramWord(kSpriteTable + 8 * first + 2) >> 8 & 0x0F, 0x09);
-    EXPECT_EQ(run_->VramWord(kSpriteTable + 8 * second + 2) >> 8 & 0x0F, 0x03);
+    EXPECT_EQ((run_->VramWord(kSpriteTable + 8 * first + 2) >> 8) & 0x0F, 0x09);
+    EXPECT_EQ((run_->VramWord(kSpriteTable + 8 * second + 2) >> 8) & 0x0F, 0x03);
 }
 
 TEST_F(FunctionValues, SpritePositionsAndVideoMemoryReadBackWhatTheChipHolds) {
