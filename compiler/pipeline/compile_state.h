@@ -141,6 +141,7 @@ struct CompileState {
     std::string IncludeName;
     std::int32_t IncludeReturnLine = 0;
     bool IncludeSwitched = false;  // the line's INCLUDE has just replaced SourceLines
+    std::vector<std::string> DocumentLines;  // the main document's lines while an included file runs
 
     // --- block structure (IF / WHILE / FOR) ---
     std::int32_t IfCount = 0;

@@ -114,10 +114,12 @@ void ShowProgress(CompileState& state) {
 }
 
 // The end of the main document: open blocks are errors. False when the pass must go on.
-bool EndOfSource(CompileState& state, const std::string& documentText) {
+bool EndOfSource(CompileState& state) {
     if (state.InInclude) {
+        // Back to the document's own lines (kept aside, not split again: programs may include often).
         state.InInclude = false;
-        LoadDocumentLines(state, documentText);
+        state.SourceLines = std::move(state.DocumentLines);
+        state.SourceLineCount = static_cast<std::int32_t>(state.SourceLines.size()) - 1;
         state.LineNumber = state.IncludeReturnLine;
         return false;
     }
@@ -126,14 +128,14 @@ bool EndOfSource(CompileState& state, const std::string& documentText) {
     return true;
 }
 
-void MainPass(CompileState& state, const std::string& documentText) {
+void MainPass(CompileState& state) {
     state.CurrentLine.clear();
     state.LineNumber = 0;
     state.ProgressCount = 0;
     while (true) {
         state.Host->Yield();
         if (state.LineNumber >= state.SourceLineCount) {
-            if (EndOfSource(state, documentText)) return;
+            if (EndOfSource(state)) return;
             continue;
         }
         state.CurrentLine = state.SourceLines[state.LineNumber];
@@ -325,7 +327,7 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
 
     if (state->LabelsPrechecked) LabelPrePass(*state);
     if (!state->CompileFailed && OpenOutputFiles(*state, text)) {
-        MainPass(*state, request.documentText);
+        MainPass(*state);
         if (!state->CompileFailed && state->ForDepth != 0) ReportCompileError(*state, "For without Next");
     }
     if (!state->CompileFailed) {

@@ -30,6 +30,7 @@ bool IncludeProgram(CompileState& state) {
     state.IncludeName = name;
     state.InInclude = true;
     state.IncludeReturnLine = state.LineNumber;
+    state.DocumentLines = std::move(state.SourceLines);
     state.SourceLines = SplitSourceLines(text.str() + "\r\n");
     state.SourceLineCount = static_cast<std::int32_t>(state.SourceLines.size()) - 1;
     state.LineNumber = 0;
