@@ -248,6 +248,7 @@ public:
     void DoSet(const DirectiveArgs& a);
     void DoEqur(const DirectiveArgs& a);
     void DoReg(const DirectiveArgs& a);
+    bool RegisterListOf(std::string_view text, std::uint16_t& mask) const;
     void DoRs(const DirectiveArgs& a);
     void DoRsSet(const DirectiveArgs& a);
     void DoRsReset(const DirectiveArgs& a);
@@ -293,6 +294,7 @@ public:
     std::vector<Symbol> symbols_;
     NameMap<std::int32_t> symbolIndex_;
     NameMap<int> registerAliases_;
+    NameMap<std::uint16_t> registerLists_;    // reg names for movem
     NameMap<std::unique_ptr<Macro>> macros_;
     std::vector<Diagnostic> diagnostics_;
     int errorCount_ = 0;

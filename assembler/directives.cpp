@@ -14,6 +14,7 @@ constexpr DirectiveRow kDirectives[] = {
     {"=", true, false, &A::DoSet},
     {"set", true, false, &A::DoSet},
     {"equr", true, false, &A::DoEqur},
+    {"reg", true, false, &A::DoReg},
     {"rs", true, false, &A::DoRs},
     {"rsset", false, false, &A::DoRsSet},
     {"rsreset", false, false, &A::DoRsReset},
@@ -162,6 +163,19 @@ void Assembler::DoEqur(const DirectiveArgs& a) {
     std::int32_t id;
     if (!DefineSymbol(a.label, SymKind::Register, a.loc, id)) return;
     registerAliases_[std::string(a.label)] = n;
+}
+
+// reg: a name for a movem register list.
+void Assembler::DoReg(const DirectiveArgs& a) {
+    if (a.label.empty()) { Report(Msg::MissingLabel, a.loc, "reg"); return; }
+    std::string_view t = Trim(a.operands);
+    std::uint16_t mask = 0;
+    int single = RegisterNumber(t) >= 0 ? RegisterNumber(t) : RegisterAlias(t);
+    if (single >= 0) mask = static_cast<std::uint16_t>(1u << single);
+    else if (!RegisterListOf(t, mask)) { Report(Msg::BadRegisterList, a.loc); return; }
+    std::int32_t id;
+    if (!DefineSymbol(a.label, SymKind::Register, a.loc, id)) return;
+    registerLists_[std::string(a.label)] = mask;
 }
 
 // rs: the label takes the value of __rs, which then grows by count elements of the size.

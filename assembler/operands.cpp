@@ -130,6 +130,15 @@ static bool RegisterGroup(const Assembler& a, std::string_view inner, std::strin
     return true;
 }
 
+// "d0-d3/a0" or a name given by reg.
+bool Assembler::RegisterListOf(std::string_view t, std::uint16_t& mask) const {
+    if (auto it = registerLists_.find(t); it != registerLists_.end()) {
+        mask = it->second;
+        return true;
+    }
+    return t.find_first_of("/-") != std::string_view::npos && RegisterList(*this, t, mask);
+}
+
 bool Assembler::ParseOperand(std::string_view text, Operand& op, const SourceLoc& loc, bool listAllowed) {
     std::string_view t = Trim(text);
     op = Operand{};
@@ -148,7 +157,7 @@ bool Assembler::ParseOperand(std::string_view text, Operand& op, const SourceLoc
     if (EqualsNoCase(t, "sr")) { op.syntax = Syntax::SR; return true; }
     if (EqualsNoCase(t, "ccr")) { op.syntax = Syntax::CCR; return true; }
     if (EqualsNoCase(t, "usp")) { op.syntax = Syntax::USP; return true; }
-    if (listAllowed && t.find_first_of("/-") != std::string_view::npos && RegisterList(*this, t, op.regList)) {
+    if (listAllowed && RegisterListOf(t, op.regList)) {
         op.syntax = Syntax::List;
         return true;
     }

@@ -62,6 +62,7 @@ const Case kData[] = {
     {"\trsreset\na\trs.w\t1\nb\trs.l\t2\nc\trs.b\t1\n\tdc.w\ta,b,c,__rs", "00000002000A000B"},
     {"\trsset\t$10\na\trs.b\t2\nb\trs.w\t1\n\tdc.b\ta,b", "1012"},
     {"cnt\tequr\td3\n\tmove.w\tcnt,d0", "3003"},
+    {"saved\treg\td0-d1/a6\n\tmovem.l\tsaved,-(sp)\n\tmovem.l\t(sp)+,saved", "48E7C0024CDF4003"},
     {"Count\tequ\t1\ncount\tequ\t2\n\tdc.b\tCount,count", "0102"},
     {"\topt\tc-\nFoo\tequ\t1\n\tdc.b\tfoo", "01"},
     {"\topt\tws+\n\tdc.w\t1 + 2", "0003"},
