@@ -113,7 +113,7 @@ LineFields SplitLine(std::string_view line, bool blanksInOperands) {
         while (p < line.size() && line[p] == ':') ++p;
     }
     p = SkipBlanks(line, p);
-    if (p >= line.size() || line[p] == ';') return f;
+    if (p >= line.size() || line[p] == ';' || line[p] == '*') return f;  // no mnemonic starts with '*'
     if (line[p] == '=') {  // "name = value" or "name=value"
         f.mnemonic = line.substr(p, 1);
         f.operands = ScanOperands(line.substr(p + 1), true);

@@ -66,7 +66,7 @@ const Case kData[] = {
     {"Count\tequ\t1\ncount\tequ\t2\n\tdc.b\tCount,count", "0102"},
     {"\topt\tc-\nFoo\tequ\t1\n\tdc.b\tfoo", "01"},
     {"\topt\tws+\n\tdc.w\t1 + 2", "0003"},
-    {"* a comment line\n; another\n\tnop ; trailing\n\tnop\tcomment after a blank", "4E714E71"},
+    {"* a comment line\n; another\n\tnop ; trailing\n\tnop\tcomment after a blank\n\t* indented", "4E714E71"},
     {"start:\n.loop\tbra.s\t.loop\nnext\n.loop\tbra.s\t.loop\n@x\tbra.s\t@x", "60FE60FE60FE"},
     {"\tinclude\t\"inc.s\"\n\tdc.b\t2", "0702"},
     {"\tincbin\tdata.bin,2,3", "434445"},
