@@ -145,4 +145,84 @@ TEST_P(OracleTest, SameBytesAsGnuAs) {
 
 INSTANTIATE_TEST_SUITE_P(AllForms, OracleTest, ::testing::Range<std::size_t>(0, std::size(kCases)));
 
+// Every addressing mode with every size for the main instruction families, generated.
+const char* const kSources[] = {"d1", "a1", "(a1)", "(a1)+", "-(a1)", "4(a1)", "4(a1,d2.w)", "$1234.w",
+                                "$12345678.l", "(lab,pc)", "(lab,pc,d2.l)", "#$12"};
+const char* const kDestinations[] = {"d3", "(a3)", "(a3)+", "-(a3)", "8(a3)", "8(a3,d4.l)", "$1234.w", "$12345678.l"};
+const char* const kControl[] = {"(a1)", "4(a1)", "4(a1,d2.w)", "$1234.w", "$12345678.l", "(lab,pc)", "(lab,pc,d2.l)"};
+const char* const kSizes[] = {".b", ".w", ".l"};
+
+std::string Immediate(const std::string& size) { return size == ".b" ? "#$12" : size == ".w" ? "#$1234" : "#$12345678"; }
+
+std::vector<std::string> GeneratedCases() {
+    std::vector<std::string> out;
+    auto src = [](const char* s, const std::string& size) {
+        return std::string(s) == "#$12" ? Immediate(size) : std::string(s);
+    };
+    for (const char* size : kSizes) {
+        std::string z = size;
+        for (const char* s : kSources) {
+            if (z == ".b" && std::string(s) == "a1") continue;  // no byte access to address registers
+            for (const char* d : kDestinations) out.push_back("move" + z + " " + src(s, z) + "," + d);
+            for (const char* op : {"add", "sub", "cmp"}) out.push_back(op + z + " " + src(s, z) + ",d5");
+            if (std::string(s) != "a1")
+                for (const char* op : {"and", "or"}) out.push_back(op + z + " " + src(s, z) + ",d5");
+        }
+        for (const char* d : kDestinations) {
+            std::string dd = d;
+            for (const char* op : {"addi", "subi", "andi", "ori", "eori", "cmpi"}) out.push_back(op + z + " " + Immediate(z) + "," + dd);
+            for (const char* op : {"clr", "neg", "negx", "not", "tst"}) out.push_back(op + z + " " + dd);
+            for (const char* op : {"addq", "subq"}) out.push_back(op + z + " #7," + dd);
+            if (dd != "d3")
+                for (const char* op : {"add", "sub", "and", "or", "eor"}) out.push_back(op + z + " d6," + dd);
+        }
+    }
+    for (const char* d : kDestinations) {
+        std::string dd = d;
+        for (const char* op : {"st", "sf", "seq", "nbcd", "tas"}) out.push_back(std::string(op) + " " + dd);
+        for (const char* op : {"bchg", "bclr", "bset", "btst"}) {
+            out.push_back(std::string(op) + " d7," + dd);
+            out.push_back(std::string(op) + (dd == "d3" ? " #17," : " #5,") + dd);
+        }
+        if (dd != "d3") {
+            for (const char* op : {"asl", "asr", "lsl", "lsr", "rol", "ror", "roxl", "roxr"}) out.push_back(std::string(op) + ".w " + dd);
+            if (dd != "(a3)+") out.push_back("movem.w d0-d2/a4," + dd);
+        }
+    }
+    for (const char* s : kSources) {
+        std::string ss = s;
+        if (ss == "a1") continue;
+        std::string imm = ss == "#$12" ? "#$1234" : ss;
+        for (const char* op : {"muls", "mulu", "divs", "divu", "chk"}) out.push_back(std::string(op) + ".w " + imm + ",d1");
+        out.push_back("move " + imm + ",ccr");
+        out.push_back("move " + imm + ",sr");
+        out.push_back("btst d0," + (ss == "#$12" ? std::string("(a0)") : ss));
+    }
+    for (const char* c : kControl) {
+        std::string cc = c;
+        for (const char* op : {"jmp", "jsr", "pea"}) out.push_back(std::string(op) + " " + cc);
+        out.push_back("lea " + cc + ",a2");
+        out.push_back("movem.l " + cc + ",d0/d3/a1-a2");
+        out.push_back("movem.w " + cc + ",d5");
+    }
+    for (const char* size : {".w", ".l"})
+        for (const char* s : kSources) out.push_back(std::string("movea") + size + " " + (std::string(s) == "#$12" ? Immediate(size) : s) + ",a5");
+    for (const char* d : kDestinations) out.push_back(std::string("move sr,") + d);
+    return out;
+}
+
+TEST(OracleGenerated, EveryModeAndSize) {
+    if (!OracleAvailable()) GTEST_SKIP() << "m68k-linux-gnu-as not installed";
+    std::vector<std::string> cases = GeneratedCases();
+    std::string messages;
+    std::vector<std::string> expected = GasBytes(cases, &messages);
+    ASSERT_EQ(expected.size(), cases.size()) << messages;
+    int mismatches = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::string ours = HexOf(Wrap(cases[i]));
+        if (ours != expected[i] && ++mismatches <= 30) ADD_FAILURE() << cases[i] << "\n ours: " << ours << "\n  gnu: " << expected[i];
+    }
+    EXPECT_EQ(mismatches, 0) << "of " << cases.size() << " generated cases";
+}
+
 }  // namespace
