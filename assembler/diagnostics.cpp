@@ -72,14 +72,19 @@ void Assembler::ReportAt(Msg id, std::uint32_t locIndex, std::string_view arg) {
 
 void Assembler::Report(Msg id, const SourceLoc& loc, std::string_view arg) {
     const MsgRow& row = MessageRow(id);
+    std::string text = row.text;
+    if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, arg);
+    // A line that evaluates the same operand twice must not say the same thing twice.
+    if (!diagnostics_.empty()) {
+        const Diagnostic& last = diagnostics_.back();
+        if (last.line == static_cast<int>(loc.line) && last.message == text && last.sourceLine == loc.text) return;
+    }
     if (row.severity == Severity::Error) {
         if (errorCount_ >= options_.errorLimit) return;
         ++errorCount_;
     } else {
         ++warningCount_;
     }
-    std::string text = row.text;
-    if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, arg);
     Diagnostic d;
     d.severity = row.severity;
     d.file = loc.file < fileNames_.size() ? fileNames_[loc.file] : std::string();

@@ -69,6 +69,11 @@ TEST(Errors, EveryErrorOfARunIsReported) {
               "test.s(4) : Error : Undefined symbol 'none2'\n\tdc.w\tnone2\n");
 }
 
+TEST(Errors, OneMessagePerProblemAndLine) {
+    AssembleResult r = AssembleText("\tmove.l\t#nothing,d0\n\tadd.w\t#nothing,d1\n", "omq+,oaq+");
+    EXPECT_EQ(r.errors, 2) << Messages(r);
+}
+
 TEST(Errors, ReportingStopsAtTheLimit) {
     std::string src;
     for (int i = 0; i < 150; ++i) src += "\tbogus\n";
