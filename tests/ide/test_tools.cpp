@@ -1,4 +1,5 @@
 // Tool windows: memory report and Sort List, CD program list, colour picker, number texts.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,6 +114,14 @@ private slots:
         picker->findChild<QPushButton*>("Command1")->click();
         QCOMPARE(ide.ActiveText(), QString("\tINK &h0EEE"));
         QTRY_VERIFY(!ide.main->Form4());  // the picker closes after inserting
+    }
+
+    void ColourPickerClosesWhenMainWindowIsActivated() {
+        IdeFixture ide;
+        ide.Item("mnucolorcode")->trigger();
+        QApplication::setActiveWindow(ide.main->Form4());
+        QApplication::setActiveWindow(ide.main.get());
+        QTRY_VERIFY(!ide.main->Form4());
     }
 
     void ColourPickerInsertDisabledWithoutDocument() {

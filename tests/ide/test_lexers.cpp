@@ -1,0 +1,69 @@
+// Syntax colouring: the style each part of a BASIC or an assembly line gets.
+#include <QTest>
+#include <Qsci/qsciscintilla.h>
+
+#include "document/asm_lexer.h"
+#include "document/basic_lexer.h"
+#include "test_registry.h"
+
+namespace tarnwick::ide::test {
+namespace {
+
+// The style of the first character of each listed word of the (single-line) text.
+std::vector<int> StylesOf(ThemedLexer* lexer, const QString& text, const QStringList& words) {
+    QsciScintilla edit;
+    edit.setLexer(lexer);
+    edit.setText(text);
+    edit.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    std::vector<int> styles;
+    for (const QString& word : words) {
+        int at = text.indexOf(word);
+        styles.push_back(static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, at)));
+    }
+    edit.setLexer(nullptr);
+    return styles;
+}
+
+}  // namespace
+
+class LexerTests : public QObject {
+    Q_OBJECT
+private slots:
+    void BasicLine() {
+        BasicLexer lexer;
+        QString line = "start: PRINT LEFT$(a$, 2); \"HI\" + &h1F ' note";
+        std::vector<int> expected = {BasicLexer::Label, BasicLexer::Keyword, BasicLexer::Function,
+                                     BasicLexer::Default, BasicLexer::String, BasicLexer::Number,
+                                     BasicLexer::Comment};
+        QCOMPARE(StylesOf(&lexer, line, {"start", "PRINT", "LEFT$", "a$", "\"HI\"", "&h1F", "' note"}), expected);
+    }
+
+    void BasicRemAndQuotedApostrophe() {
+        BasicLexer lexer;
+        QCOMPARE(StylesOf(&lexer, "\tPUTS \"it's\" : REM all of this", {"\"it", "s\"", "REM", "all"}),
+                 (std::vector<int>{BasicLexer::String, BasicLexer::String, BasicLexer::Comment, BasicLexer::Comment}));
+    }
+
+    void AssemblyLine() {
+        AsmLexer lexer;
+        QString line = "loop:\tmove.l\t#$1F,(a0)+ ; copy";
+        QCOMPARE(StylesOf(&lexer, line, {"loop", "move.l", "$1F", "a0", "; copy"}),
+                 (std::vector<int>{AsmLexer::Label, AsmLexer::Mnemonic, AsmLexer::Number, AsmLexer::Register,
+                                   AsmLexer::Comment}));
+        QCOMPARE(StylesOf(&lexer, "\tinclude \"x.s\"", {"include", "\"x.s\""}),
+                 (std::vector<int>{AsmLexer::Directive, AsmLexer::String}));
+    }
+
+    void SettingsColoursAreTheDefaultStyle() {
+        BasicLexer lexer;
+        lexer.SetBaseColours(0x00FFFF, 0x7F0000);
+        QCOMPARE(lexer.color(BasicLexer::Default), QColor(255, 255, 0));
+        QCOMPARE(lexer.paper(BasicLexer::Keyword), QColor(0, 0, 0x7F));
+    }
+};
+
+static RegisterTests<LexerTests> registration;
+
+}  // namespace tarnwick::ide::test
+
+#include "test_lexers.moc"
