@@ -56,7 +56,9 @@ QStringList QtNameFilters(const QString& filter) {
 
 BoxAnswer QtUserInterface::MessageBox(QWidget* owner, const QString& text, const QString& title, BoxIcon icon,
                                       BoxButtons buttons) {
-    QMessageBox box(QtIcon(icon), title, text, QMessageBox::NoButton, owner);
+    QString plain = text;
+    plain.replace("\r\n", "\n");  // the messages keep the CR LF line breaks they are defined with
+    QMessageBox box(QtIcon(icon), title, plain, QMessageBox::NoButton, owner);
     if (buttons == BoxButtons::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     } else {

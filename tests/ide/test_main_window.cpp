@@ -234,6 +234,23 @@ private slots:
         QCOMPARE(ide.Setting("Editor", "Window"), QString("0"));
     }
 
+    void MaximisedStateIgnoresStoredSize() {
+        IdeFixture ide(true, {}, false);
+        ide.SetSetting("Editor", "Window", "2");
+        ide.SetSetting("Editor", "Width", "300");
+        ide.main->Load({});
+        QVERIFY(ide.main->isMaximized());
+        QVERIFY(ide.main->width() != 300);
+    }
+
+    void ClosingWhileMinimisedStoresNothing() {
+        IdeFixture ide;
+        ide.main->setWindowState(Qt::WindowMinimized);
+        ide.main->close();
+        QVERIFY(ide.Setting("Editor", "Window").isEmpty());
+        QVERIFY(ide.Setting("Editor", "Width").isEmpty());
+    }
+
     void RecentFileThatNoLongerExists() {
         IdeFixture ide(true, {}, false);
         QString gone = ide.Path("gone.twk");
