@@ -247,7 +247,8 @@ bool FrmMain::StartTool(const char* key, const QStringList& arguments, const QSt
     if (program.isEmpty()) return false;
     std::vector<std::string> argv = {program.toStdString()};
     for (const QString& argument : arguments) argv.push_back(argument.toStdString());
-    bool started = QFileInfo(program).isFile() && StartDetached(argv, QFileInfo(program).absolutePath().toStdString());
+    // A bare program name is looked up on the PATH by StartDetached; a path starts in its own folder.
+    bool started = StartDetached(argv, QFileInfo(program).absolutePath().toStdString());
     if (!started) ui_.MessageBox(this, failure, title, BoxIcon::Critical);
     return started;
 }
