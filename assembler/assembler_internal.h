@@ -336,7 +336,6 @@ public:
     int passes_ = 0;
     std::int64_t passShift_ = 0;
     std::int64_t lastSize_ = 0;   // bytes of the last pass, to size the output once  // how far the current statement moved since the last pass
-    bool emitting_ = false;
     struct Chunk { std::int64_t origin; std::vector<std::uint8_t> bytes; };
     std::vector<Chunk> chunks_;
 
@@ -351,6 +350,22 @@ public:
     bool Conditional(std::string_view lower, const LineFields& f, const SourceLoc& loc);
     void Instruction(const InstrRow& row, const LineFields& f, const SourceLoc& loc);
     bool Pass(bool emit);
+    struct PassState;
+    void SetLength(PassState& ps, Statement& st, std::int64_t n);
+    void Pad(PassState& ps, Statement& st, std::int64_t n);
+    bool Known(PassState& ps, const Statement& st, std::uint32_t exprIndex, std::int64_t& out);
+    void CheckEven(PassState& ps, const Statement& st, const char* what);
+    std::int64_t RepeatCount(PassState& ps, const Statement& st);
+    void PassLabel(PassState& ps, Statement& st);
+    void PassInstruction(PassState& ps, Statement& st);
+    void PassDc(PassState& ps, Statement& st);
+    void PassDcb(PassState& ps, Statement& st);
+    void PassDs(PassState& ps, Statement& st);
+    void PassAlign(PassState& ps, Statement& st);
+    void PassOrigin(PassState& ps, Statement& st);
+    void PassValue(PassState& ps, Statement& st);
+    void PassRs(PassState& ps, Statement& st);
+    void PassIncbin(PassState& ps, Statement& st);
     void Output(const std::uint8_t* bytes, std::size_t n, std::int64_t phys);
     void OutputZeros(std::size_t n, std::int64_t phys);
     bool LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved, std::string_view& content);

@@ -50,194 +50,235 @@ void Assembler::OutputZeros(std::size_t n, std::int64_t phys) {
     b.resize(b.size() + n, 0);
 }
 
+namespace {
+
+bool FitsData(std::int64_t v, int size) {
+    return size == 1 ? (v >= -128 && v <= 255) : size == 2 ? (v >= -32768 && v <= 65535) : true;
+}
+
+void BigEndian(std::uint32_t u, std::uint8_t (&b)[4]) {
+    b[0] = static_cast<std::uint8_t>(u >> 24);
+    b[1] = static_cast<std::uint8_t>(u >> 16);
+    b[2] = static_cast<std::uint8_t>(u >> 8);
+    b[3] = static_cast<std::uint8_t>(u);
+}
+
+}  // namespace
+
+// Where a pass stands: the address code is assembled for (pc), where its bytes go in the image
+// (phys, different inside obj/objend), and whether anything moved since the last pass.
+struct Assembler::PassState {
+    bool emit = false;
+    bool changed = false;
+    bool inObj = false;
+    std::int64_t pc = 0;
+    std::int64_t phys = 0;
+
+    void Advance(std::int64_t n) { pc += n; phys += n; }
+};
+
+void Assembler::SetLength(PassState& ps, Statement& st, std::int64_t n) {
+    auto length = static_cast<std::uint32_t>(n);
+    if (st.length != length) {
+        ps.changed = true;
+        st.length = length;
+    }
+}
+
+void Assembler::Pad(PassState& ps, Statement& st, std::int64_t n) {
+    SetLength(ps, st, n);
+    if (ps.emit) OutputZeros(static_cast<std::size_t>(n), ps.phys);
+    ps.Advance(n);
+}
+
+bool Assembler::Known(PassState& ps, const Statement& st, std::uint32_t exprIndex, std::int64_t& out) {
+    Value v = Evaluate(exprs_[exprIndex], ps.pc, ps.emit, st.loc);
+    out = v.v;
+    return v.known;
+}
+
+void Assembler::CheckEven(PassState& ps, const Statement& st, const char* what) {
+    if (ps.emit && (ps.pc & 1)) ReportAt(Msg::OddAddress, st.loc, what);
+}
+
+void Assembler::PassLabel(PassState& ps, Statement& st) {
+    Symbol& s = symbols_[st.label];
+    if (!s.hasValue || s.value != ps.pc || s.rel != 1) ps.changed = true;
+    s.value = ps.pc;
+    s.rel = 1;
+    s.hasValue = true;
+}
+
+void Assembler::PassInstruction(PassState& ps, Statement& st) {
+    CheckEven(ps, st, "Instruction");
+    std::uint8_t buf[32];
+    passShift_ = ps.pc - st.address;
+    st.address = static_cast<std::int32_t>(ps.pc);
+    std::uint32_t n = EncodeInstruction(st, ps.pc, ps.emit, buf);
+    SetLength(ps, st, n);
+    if (ps.emit) Output(buf, n, ps.phys);
+    ps.Advance(n);
+}
+
+// dc: each item at its size; strings (dc.b) byte by byte. * is the address of the line.
+void Assembler::PassDc(PassState& ps, Statement& st) {
+    if (st.size > 1) CheckEven(ps, st, "Word or long data");
+    std::int64_t start = ps.pc;
+    for (std::uint32_t i = 0; i < st.operandCount; ++i) {
+        const DataItem& d = items_[st.operandFirst + i];
+        if (d.isString) {
+            if (ps.emit) Output(reinterpret_cast<const std::uint8_t*>(d.text.data()), d.text.size(), ps.phys);
+            ps.Advance(static_cast<std::int64_t>(d.text.size()));
+            continue;
+        }
+        if (ps.emit) {
+            Value v = Evaluate(d.expr, start, true, st.loc);
+            if (v.known && !FitsData(v.v, st.size)) ReportAt(Msg::ValueOutOfRange, st.loc, ": " + std::to_string(v.v));
+            std::uint8_t b[4];
+            BigEndian(static_cast<std::uint32_t>(v.v), b);
+            Output(b + 4 - st.size, st.size, ps.phys);
+        }
+        ps.Advance(st.size);
+    }
+    SetLength(ps, st, ps.pc - start);
+}
+
+// A repeat count for dcb and ds: unknown counts as 0 until known; negative or huge is an error.
+std::int64_t Assembler::RepeatCount(PassState& ps, const Statement& st) {
+    std::int64_t count = 0;
+    if (!Known(ps, st, st.operandFirst, count)) return 0;
+    if (count < 0) {
+        if (ps.emit) ReportAt(Msg::CountNegative, st.loc);
+        return 0;
+    }
+    if (count * st.size > kAddressSpace) {
+        if (ps.emit) ReportAt(Msg::ImageTooLarge, st.loc);
+        return 0;
+    }
+    return count;
+}
+
+void Assembler::PassDcb(PassState& ps, Statement& st) {
+    if (st.size > 1) CheckEven(ps, st, "Word or long data");
+    std::int64_t count = RepeatCount(ps, st), value = 0;
+    if (st.operandCount > 1) Known(ps, st, st.operandFirst + 1, value);
+    if (ps.emit) {
+        if (!FitsData(value, st.size)) ReportAt(Msg::ValueOutOfRange, st.loc, ": " + std::to_string(value));
+        std::uint8_t b[4];
+        BigEndian(static_cast<std::uint32_t>(value), b);
+        for (std::int64_t i = 0; i < count; ++i) Output(b + 4 - st.size, st.size, ps.phys + i * st.size);
+    }
+    SetLength(ps, st, count * st.size);
+    ps.Advance(count * st.size);
+}
+
+void Assembler::PassDs(PassState& ps, Statement& st) {
+    if (st.size > 1) CheckEven(ps, st, "Word or long data");
+    Pad(ps, st, RepeatCount(ps, st) * st.size);
+}
+
+// even, cnop offset,align and align n: zeros up to the next boundary.
+void Assembler::PassAlign(PassState& ps, Statement& st) {
+    std::int64_t offset = 0, align = 2;
+    if (st.kind == StmtKind::Cnop) {
+        Known(ps, st, st.operandFirst, offset);
+        Known(ps, st, st.operandFirst + 1, align);
+    } else if (st.kind == StmtKind::Align) {
+        Known(ps, st, st.operandFirst, align);
+    }
+    std::int64_t n = 0;
+    if (align > 0) {
+        n = ((offset - ps.pc) % align + align) % align;
+    }
+    Pad(ps, st, n);
+}
+
+void Assembler::PassOrigin(PassState& ps, Statement& st) {
+    std::int64_t v = 0;
+    switch (st.kind) {
+    case StmtKind::Org:
+        if (!Known(ps, st, st.operandFirst, v) && ps.emit) ReportAt(Msg::ConditionNotKnown, st.loc, " (org)");
+        ps.pc = ps.phys = static_cast<std::int32_t>(v);
+        ps.inObj = false;
+        break;
+    case StmtKind::Obj:
+        Known(ps, st, st.operandFirst, v);
+        ps.pc = static_cast<std::int32_t>(v);
+        ps.inObj = true;
+        break;
+    default:  // objend
+        if (ps.inObj) ps.pc = ps.phys;
+        ps.inObj = false;
+        break;
+    }
+}
+
+// equ and set take their value again on every pass; a moved equ needs another pass, a set does not
+// (it may legitimately change many times in one pass).
+void Assembler::PassValue(PassState& ps, Statement& st) {
+    Value v = Evaluate(exprs_[st.operandFirst], ps.pc, ps.emit, st.loc);
+    Symbol& s = symbols_[st.label];
+    if (!v.known) {
+        if (ps.emit && s.kind == SymKind::Equ && !s.hasValue) ReportAt(Msg::UndefinedSymbol, st.loc, s.name);
+        return;
+    }
+    if (st.kind == StmtKind::Equ && (!s.hasValue || s.value != v.v)) ps.changed = true;
+    s.value = v.v;
+    s.rel = v.rel;
+    s.hasValue = true;
+}
+
+// rs gives its label the value of __rs and moves __rs on; rsset and rsreset set __rs.
+void Assembler::PassRs(PassState& ps, Statement& st) {
+    Symbol& rs = symbols_[rsSymbol_];
+    std::int64_t v = 0;
+    Known(ps, st, st.operandFirst, v);
+    if (st.kind == StmtKind::RsSet) {
+        rs.value = v;
+        return;
+    }
+    if (st.label >= 0) {
+        Symbol& s = symbols_[st.label];
+        if (!s.hasValue || s.value != rs.value) ps.changed = true;
+        s.value = rs.value;
+        s.hasValue = true;
+    }
+    rs.value += v * st.size;
+}
+
+void Assembler::PassIncbin(PassState& ps, Statement& st) {
+    const auto& blob = blobs_[st.operandFirst];
+    if (ps.emit) Output(blob.data(), blob.size(), ps.phys);
+    ps.Advance(static_cast<std::int64_t>(blob.size()));
+}
+
 // One pass over all statements; true when any address or size differs from the last pass.
 bool Assembler::Pass(bool emit) {
-    emitting_ = emit;
-    bool changed = false;
-    std::int64_t pc = 0;     // the address code is assembled for
-    std::int64_t phys = 0;   // where the bytes go in the image (differs inside obj/objend)
-    bool inObj = false;
-    std::uint8_t buf[32];
+    PassState ps;
+    ps.emit = emit;
     if (emit) {
         chunks_.clear();
         chunks_.push_back({0, {}});
         if (lastSize_ > 0 && lastSize_ <= kAddressSpace) chunks_.back().bytes.reserve(static_cast<std::size_t>(lastSize_));
     }
-    std::int64_t startPc = 0;
-    Symbol& rs = symbols_[rsSymbol_];
-    rs.value = 0;
-    rs.hasValue = true;
-
-    auto advance = [&](std::int64_t n) { pc += n; phys += n; };
-    auto setLength = [&](Statement& st, std::uint32_t n) {
-        if (st.length != n) {
-            changed = true; st.length = n; }
-    };
-    auto pad = [&](Statement& st, std::int64_t n) {
-        setLength(st, static_cast<std::uint32_t>(n));
-        if (emit) OutputZeros(static_cast<std::size_t>(n), phys);
-        advance(n);
-    };
-    auto known = [&](const Statement& st, std::uint32_t exprIndex, std::int64_t& out) {
-        Value v = Evaluate(exprs_[exprIndex], pc, emit, st.loc);
-        out = v.v;
-        return v.known;
-    };
-
+    symbols_[rsSymbol_].value = 0;
+    symbols_[rsSymbol_].hasValue = true;
     for (Statement& st : statements_) {
         switch (st.kind) {
-        case StmtKind::Label: {
-            Symbol& s = symbols_[st.label];
-            if (!s.hasValue || s.value != pc || s.rel != 1) changed = true;
-            s.value = pc;
-            s.rel = 1;
-            s.hasValue = true;
-            break;
-        }
-        case StmtKind::Instr: {
-            if (emit && (pc & 1)) ReportAt(Msg::OddAddress, st.loc, "Instruction");
-            passShift_ = pc - st.address;
-            st.address = pc;
-            std::uint32_t n = EncodeInstruction(st, pc, emit, buf);
-            setLength(st, n);
-            if (emit) Output(buf, n, phys);
-            advance(n);
-            break;
-        }
-        case StmtKind::Dc: {
-            if (emit && st.size > 1 && (pc & 1)) ReportAt(Msg::OddAddress, st.loc, "Word or long data");
-            std::int64_t start = pc;
-            for (std::uint32_t i = 0; i < st.operandCount; ++i) {
-                const DataItem& d = items_[st.operandFirst + i];
-                if (d.isString) {
-                    if (emit) Output(reinterpret_cast<const std::uint8_t*>(d.text.data()), d.text.size(), phys);
-                    advance(static_cast<std::int64_t>(d.text.size()));
-                    continue;
-                }
-                Value v = Evaluate(d.expr, start, emit, st.loc);
-                if (emit && v.known) {
-                    bool ok = st.size == 1 ? (v.v >= -128 && v.v <= 255) : st.size == 2 ? (v.v >= -32768 && v.v <= 65535) : true;
-                    if (!ok) ReportAt(Msg::ValueOutOfRange, st.loc, ": " + std::to_string(v.v));
-                }
-                if (emit) {
-                    auto u = static_cast<std::uint32_t>(v.v);
-                    std::uint8_t b[4] = {static_cast<std::uint8_t>(u >> 24), static_cast<std::uint8_t>(u >> 16),
-                                         static_cast<std::uint8_t>(u >> 8), static_cast<std::uint8_t>(u)};
-                    Output(b + 4 - st.size, st.size, phys);
-                }
-                advance(st.size);
-            }
-            setLength(st, static_cast<std::uint32_t>(pc - start));
-            break;
-        }
-        case StmtKind::Dcb: {
-            if (emit && st.size > 1 && (pc & 1)) ReportAt(Msg::OddAddress, st.loc, "Word or long data");
-            std::int64_t count = 0, value = 0;
-            if (!known(st, st.operandFirst, count)) count = 0;
-            if (count < 0) { if (emit) ReportAt(Msg::CountNegative, st.loc); count = 0; }
-            if (count * st.size > kAddressSpace) { if (emit) ReportAt(Msg::ImageTooLarge, st.loc); count = 0; }
-            if (st.operandCount > 1) known(st, st.operandFirst + 1, value);
-            if (emit) {
-                bool ok = st.size == 1 ? (value >= -128 && value <= 255) : st.size == 2 ? (value >= -32768 && value <= 65535) : true;
-                if (!ok) ReportAt(Msg::ValueOutOfRange, st.loc, ": " + std::to_string(value));
-                auto u = static_cast<std::uint32_t>(value);
-                std::uint8_t b[4] = {static_cast<std::uint8_t>(u >> 24), static_cast<std::uint8_t>(u >> 16),
-                                     static_cast<std::uint8_t>(u >> 8), static_cast<std::uint8_t>(u)};
-                for (std::int64_t i = 0; i < count; ++i) Output(b + 4 - st.size, st.size, phys + i * st.size);
-            }
-            setLength(st, static_cast<std::uint32_t>(count * st.size));
-            advance(count * st.size);
-            break;
-        }
-        case StmtKind::Ds: {
-            if (emit && st.size > 1 && (pc & 1)) ReportAt(Msg::OddAddress, st.loc, "Word or long data");
-            std::int64_t count = 0;
-            if (!known(st, st.operandFirst, count)) count = 0;
-            if (count < 0) { if (emit) ReportAt(Msg::CountNegative, st.loc); count = 0; }
-            if (count * st.size > kAddressSpace) { if (emit) ReportAt(Msg::ImageTooLarge, st.loc); count = 0; }
-            pad(st, count * st.size);
-            break;
-        }
-        case StmtKind::Even: pad(st, pc & 1); break;
-        case StmtKind::Cnop: {
-            std::int64_t offset = 0, align = 0;
-            known(st, st.operandFirst, offset);
-            known(st, st.operandFirst + 1, align);
-            std::int64_t n = 0;
-            if (align > 0) {
-                std::int64_t target = (pc - offset + align - 1) / align * align + offset;
-                if (target < pc) target += align;
-                n = target - pc;
-            }
-            pad(st, n);
-            break;
-        }
-        case StmtKind::Align: {
-            std::int64_t align = 0;
-            known(st, st.operandFirst, align);
-            pad(st, align > 0 ? (align - pc % align) % align : 0);
-            break;
-        }
-        case StmtKind::Org: {
-            std::int64_t v = 0;
-            if (!known(st, st.operandFirst, v) && emit) ReportAt(Msg::ConditionNotKnown, st.loc, " (org)");
-            pc = phys = static_cast<std::int32_t>(v);
-            inObj = false;
-            break;
-        }
-        case StmtKind::Obj: {
-            std::int64_t v = 0;
-            known(st, st.operandFirst, v);
-            pc = static_cast<std::int32_t>(v);
-            inObj = true;
-            break;
-        }
-        case StmtKind::Objend:
-            if (inObj) pc = phys;
-            inObj = false;
-            break;
-        case StmtKind::Equ:
-        case StmtKind::Set: {
-            Value v = Evaluate(exprs_[st.operandFirst], pc, emit, st.loc);
-            Symbol& s = symbols_[st.label];
-            if (!v.known) {
-                if (emit && s.kind == SymKind::Equ && !s.hasValue) ReportAt(Msg::UndefinedSymbol, st.loc, s.name);
-                break;
-            }
-            if (st.kind == StmtKind::Equ && (!s.hasValue || s.value != v.v)) changed = true;
-            s.value = v.v;
-            s.rel = v.rel;
-            s.hasValue = true;
-            break;
-        }
-        case StmtKind::Rs: {
-            std::int64_t count = 0;
-            known(st, st.operandFirst, count);
-            if (st.label >= 0) {
-                Symbol& s = symbols_[st.label];
-                if (!s.hasValue || s.value != rs.value) changed = true;
-                s.value = rs.value;
-                s.hasValue = true;
-            }
-            rs.value += count * st.size;
-            break;
-        }
-        case StmtKind::RsSet: {
-            std::int64_t v = 0;
-            known(st, st.operandFirst, v);
-            rs.value = v;
-            break;
-        }
-        case StmtKind::Incbin: {
-            const auto& blob = blobs_[st.operandFirst];
-            if (emit) Output(blob.data(), blob.size(), phys);
-            advance(static_cast<std::int64_t>(blob.size()));
-            break;
-        }
+        case StmtKind::Label: PassLabel(ps, st); break;
+        case StmtKind::Instr: PassInstruction(ps, st); break;
+        case StmtKind::Dc: PassDc(ps, st); break;
+        case StmtKind::Dcb: PassDcb(ps, st); break;
+        case StmtKind::Ds: PassDs(ps, st); break;
+        case StmtKind::Even: case StmtKind::Cnop: case StmtKind::Align: PassAlign(ps, st); break;
+        case StmtKind::Org: case StmtKind::Obj: case StmtKind::Objend: PassOrigin(ps, st); break;
+        case StmtKind::Equ: case StmtKind::Set: PassValue(ps, st); break;
+        case StmtKind::Rs: case StmtKind::RsSet: PassRs(ps, st); break;
+        case StmtKind::Incbin: PassIncbin(ps, st); break;
         }
     }
-    lastSize_ = pc - startPc;
-    return changed;
+    lastSize_ = ps.phys;
+    return ps.changed;
 }
 
 }  // namespace tarnwick::assembler::detail
