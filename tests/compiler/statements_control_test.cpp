@@ -1,6 +1,7 @@
 // Generated text of the control-flow statements, their block labels and their messages.
 #include <gtest/gtest.h>
 
+#include "statements/generators.h"
 #include "statements_golden.h"
 
 namespace tarnwick {
@@ -189,6 +190,8 @@ struct ErrorCase {
 TEST(ControlStatements, ReportTheirMessages) {
     const std::vector<ErrorCase> cases = {
         {{"\tWHILE x&", "\tWEND"}, "Cannot identify variable type"},
+        {{"\tWHILE"}, "Missing Expression"},
+        {{"\tWHILE ,"}, "What Newbie?"},
         {{"\tWEND"}, "Wend without While"},
         {{"\tELSE"}, "Else without If"},
         {{"\tELSEIF a THEN"}, "ElseIf without If"},
@@ -213,6 +216,19 @@ TEST(ControlStatements, ReportTheirMessages) {
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.source.back());
         EXPECT_EQ(CompileLines(c.source).error, c.message);
+    }
+}
+
+TEST(ControlStatements, EveryKeywordOfTheFamilyHasAGenerator) {
+    for (const char* keyword : {"WHILE", "WEND", "IF", "ELSE", "ELSEIF", "ENDIF", "END", "FOR", "NEXT", "EXIT",
+                                "CONTINUE", "GOTO", "GOSUB", "RETURN", "SHLINK", "ON", "ENABLE", "DISABLE", "HBLANK",
+                                "PRINT", "PUTS", "CLS", "LOCATE", "INK", "SETTEXTPLANE", "SLEEP", "SLEEP2",
+                                "WAITPADUP", "INPUT", "GETS", "DIM", "FAKE", "OPTION", "DATA", "DC.B", "DATAINT",
+                                "DC.W", "DATALONG", "DC.L", "DATAFILE", "READ", "READINT", "READLONG", "RESTORE",
+                                "RELOAD", "WRITE", "WRITEINT", "WRITELONG"}) {
+        const KeywordRow* row = FindKeyword(keyword);
+        ASSERT_NE(row, nullptr) << keyword;
+        EXPECT_NE(row->generator, nullptr) << keyword;
     }
 }
 

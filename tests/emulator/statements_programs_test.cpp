@@ -126,6 +126,7 @@ constexpr const char* kStatementsProgram = R"(	ENABLE INTERRUPTVBLANK
 	SLEEP 20
 	f = frames
 	PRINT f
+	PUTS 1153, "PUTS"; 7
 	LOCATE 21, 0
 	PRINT "DONE"
 	END
@@ -193,6 +194,9 @@ TEST_F(StatementsProgram, LocateAndInkPlaceAndColourText) {
     EXPECT_EQ((program_->run.TextCell(0, 0) >> 13) & 3, 0);
     EXPECT_EQ(program_->Row(21), "DONE");
 }
+
+// Cell index 1153 is plane row 18, column 1: text row 17, column 0.
+TEST_F(StatementsProgram, PutsWritesStraightIntoThePlane) { EXPECT_EQ(program_->Row(17), "PUTS7"); }
 
 TEST_F(StatementsProgram, VblankRoutineCountsFramesWhileTheProgramPrints) {
     EXPECT_EQ(program_->Row(14), "ppppp") << program_->run.ScreenDump();
