@@ -525,7 +525,7 @@ std::uint32_t Encoder::Branch() {
     Value v = Eval(t.expr);
     // A label ahead still has last pass's address: move it as far as this branch has moved.
     std::int64_t target = v.v;
-    if (v.rel == 1 && v.v > st_.address - a_.passShift_) target += a_.passShift_;
+    if (a_.passes_ > 1 && v.rel == 1 && v.v > st_.address - a_.passShift_) target += a_.passShift_;
     std::int64_t disp = target - (pc_ + 2);
     // Judge a short form by where a forward target would be if this branch were short already, so a
     // branch over nothing cannot flip between sizes; late passes may only keep or grow sizes.
