@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kCaption = "Compile...";
 constexpr const char* kAssemblerName = "snasm68k";
-constexpr const char* kAssemblerPage = "https://tarnwick.org/snasm68k";
+// The project's home page, where the assembler comes with every release.
+constexpr const char* kAssemblerPage = "https://github.com/tarnwick/tarnwick";
 
 // One row per target: how it is named, assembled, finished and reported.
 struct TargetRow {
@@ -232,11 +233,13 @@ bool AssemblerPresent(const fs::path& assemblerPath) {
     return fs::is_regular_file(assemblerPath, error) && access(assemblerPath.c_str(), X_OK) == 0;
 }
 
+std::string AssemblerMissingText() {
+    return std::string("snasm68k.exe needs to be in the application directory") + kCrLf +
+           "If you don't have snasm68k, download it at " + kAssemblerPage;
+}
+
 void ShowAssemblerMissing(CompileHost& host) {
-    host.ShowMessage("SNASM68K.EXE?",
-                     std::string("snasm68k.exe needs to be in the application directory") + kCrLf +
-                         "If you don't have snasm68k, download it at " + kAssemblerPage,
-                     MessageIcon::Critical);
+    host.ShowMessage(kAssemblerMissingCaption, AssemblerMissingText(), MessageIcon::Critical);
 }
 
 void DeleteGeneratedFiles(const fs::path& workFolder, bool keepAsm) {

@@ -25,10 +25,6 @@
 namespace tarnwick::ide {
 namespace {
 
-const char kAssemblerMissing[] =
-    "snasm68k.exe needs to be in the application directory\r\n"
-    "If you don't have snasm68k, download it at https://github.com/tarnwick/tarnwick";
-
 BoxIcon FromCompilerIcon(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Critical: return BoxIcon::Critical;
@@ -203,7 +199,8 @@ void FrmMain::Assemble() {
     clock.start();
     const QString folder = env_.workFolder;
     if (!QFileInfo(env_.assemblerPath).isFile()) {
-        ui_.MessageBox(this, kAssemblerMissing, "SNASM68K.EXE?", BoxIcon::Critical);
+        ui_.MessageBox(this, QString::fromStdString(AssemblerMissingText()), kAssemblerMissingCaption,
+                       BoxIcon::Critical);
         QFile::remove(folder + "/errors.log");
         return;
     }

@@ -90,6 +90,10 @@ struct MemoryTotals {
 };
 MemoryTotals MemoryReportTotals(const CompileResult& result);
 
+// The message box shown when the assembler is not beside the program (the compiler's and the IDE's).
+inline constexpr const char* kAssemblerMissingCaption = "SNASM68K.EXE?";
+std::string AssemblerMissingText();
+
 // The folder of the running executable ("the application directory").
 std::filesystem::path ApplicationDirectory();
 
