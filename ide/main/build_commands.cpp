@@ -165,20 +165,13 @@ void FrmMain::Compile() {
         EmulateGame(QString::fromStdString(result.runTarget.string()));
 }
 
-void FrmMain::MemoryReport() {
-    if (!ActiveDocument() || busy_) return;
-    busy_ = true;
-    SetPositionBoxBusy(true);
-    CompileResult result = RunCompilation(true);
-    SetPositionBoxBusy(false);
-    busy_ = false;
-    if (result.compileFailed) PlaceCaretOnError(result.firstError);
-    if (memory_) memory_->close();
-    memory_ = new MemoryWindow(lastCompilation_, this);
-    memory_->show();
-}
+void FrmMain::MemoryReport() { ShowCheckedWindow(memory_); }
 
-void FrmMain::SegaCdList() {
+void FrmMain::SegaCdList() { ShowCheckedWindow(form5_); }
+
+// Runs a check-only compilation, then closes the tool window and shows it anew over its tables.
+template <typename Window>
+void FrmMain::ShowCheckedWindow(QPointer<Window>& window) {
     if (!ActiveDocument() || busy_) return;
     busy_ = true;
     SetPositionBoxBusy(true);
@@ -186,9 +179,9 @@ void FrmMain::SegaCdList() {
     SetPositionBoxBusy(false);
     busy_ = false;
     if (result.compileFailed) PlaceCaretOnError(result.firstError);
-    if (form5_) form5_->close();
-    form5_ = new CdProgramsWindow(lastCompilation_, this);
-    form5_->show();
+    if (window) window->close();
+    window = new Window(lastCompilation_, this);
+    window->show();
 }
 
 // Assembles the active document as a stand-alone program into out.bin in the work folder.

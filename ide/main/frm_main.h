@@ -135,6 +135,8 @@ private:
 
     // Build commands (build_commands.cpp).
     CompileResult RunCompilation(bool checkOnly);
+    template <typename Window>
+    void ShowCheckedWindow(QPointer<Window>& window);
     void SetPositionBoxBusy(bool busy);
     void ShowErrorsLog();
     void PlaceCaretOnError(const CompileError& error);
