@@ -249,11 +249,12 @@ void GenerateOption(CompileState& state) {
     const std::string token = ArgumentText(state);
     const OptionRow* row = FindOption(ToUpper(token));
     if (row == nullptr) return ReportCompileError(state, "Option cannot be identified");
-    const std::string firstArgument = token.substr(row->word.size());
-    if (firstArgument.empty()) {
-        TakeArgument(state);
+    if (row->takesArguments) {
+        // The rest of the token is the first argument, even when it is empty: in
+        // "EXTERNALSRAM , 8192" the address is left out and 8192 is the size.
+        state.Tokens[state.TokenIndex] = token.substr(row->word.size());
     } else {
-        state.Tokens[state.TokenIndex] = firstArgument;  // the option's handler takes it from here
+        TakeArgument(state);
     }
     row->handler(state);
 }

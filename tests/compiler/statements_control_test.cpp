@@ -203,6 +203,7 @@ TEST(ControlStatements, ReportTheirMessages) {
         {{"\tNEXT"}, "Next without for"},
         {{"\tFOR a$ = 1 TO 2"}, "Cannot use this variable type with the FOR command"},
         {{"\tFOR i = 1 TO"}, "FOR statement must have a valid end value!"},
+        {{"\tFOR i TO 2"}, "For Statement must have a valid initial value!"},
         {{"\tEXIT DO"}, "First Argument has to be While or For"},
         {{"\tEXIT WHILE"}, "Exit While without While"},
         {{"\tEXIT FOR"}, "Exit For without For"},

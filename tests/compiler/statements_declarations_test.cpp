@@ -105,8 +105,17 @@ TEST(Declarations, ExternalSramArguments) {
     EXPECT_EQ(compiler.state.SramMode, "ODD");
     GoldenCompiler other;
     other.Compile({"\tOPTION EXTERNALSRAM , , FAST"});
+    ASSERT_EQ(other.Result().error, "");
     EXPECT_EQ(other.state.SramMode, "BOTH");
     EXPECT_EQ(other.state.SramAddress, 0x200000u);
+    EXPECT_EQ(other.state.SramSize, 16384u);
+    // An empty address keeps the default and the next argument is still the size.
+    GoldenCompiler sizeOnly;
+    sizeOnly.Compile({"\tOPTION EXTERNALSRAM , 8192, even"});
+    ASSERT_EQ(sizeOnly.Result().error, "");
+    EXPECT_EQ(sizeOnly.state.SramAddress, 0x200000u);
+    EXPECT_EQ(sizeOnly.state.SramSize, 8192u);
+    EXPECT_EQ(sizeOnly.state.SramMode, "EVEN");
 }
 
 TEST(Declarations, TargetOptions) {
@@ -142,6 +151,7 @@ struct ErrorCase {
 
 TEST(Declarations, ReportTheirMessages) {
     const std::vector<ErrorCase> cases = {
+        {{"\tDIM"}, "Missing variable name in Dim"},
         {{"\tDIM s AS STRING*0"}, "Invalid Size"},
         {{"\tDIM a(9) AS STRING"}, "Cannot identify variable type!"},
         {{"\tDIM x AS BYTE"}, "Cannot Identify Data Type!"},
