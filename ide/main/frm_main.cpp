@@ -305,14 +305,14 @@ void FrmMain::Load(const QStringList& commandLine) {
 
 void FrmMain::RestoreGeometry() {
     const QString& file = env_.settingsPath;
+    // An empty state keeps the design state; the stored size and position apply unless maximised.
     QString state = Setting(file, "Editor", "Window");
-    if (state.isEmpty()) return;
-    int code = static_cast<int>(SettingNumber(state));
+    int code = state.isEmpty() ? 0 : static_cast<int>(SettingNumber(state));
     if (code == 2) {
         setWindowState(Qt::WindowMaximized);
         return;
     }
-    setWindowState(code == 1 ? Qt::WindowMinimized : Qt::WindowNoState);
+    if (!state.isEmpty()) setWindowState(code == 1 ? Qt::WindowMinimized : Qt::WindowNoState);
     QRect frame = geometry();
     auto apply = [&](const char* key, auto setter) {
         QString value = Setting(file, "Editor", key);

@@ -60,12 +60,44 @@ private slots:
         IdeFixture ide;
         struct Row { const char* name; const char* text; const char* shortcut; };
         const Row rows[] = {
-            {"mnuFileOpen", "&Open...", "Ctrl+O"}, {"mnuFileSave", "&Save", "Ctrl+S"},
-            {"mnuUndo", "&Undo Last Action\tCtrl+Z", ""}, {"mnuFindReplace", "Find+Rep&lace\tCtrl+Alt+F3", ""},
-            {"mnuInsertTimeDate", "Insert &Time and Date", "Ctrl+T"}, {"mnuCompile", "&Compile", "F5"},
-            {"mnuAssemble", "&Assemble", "F6"}, {"mnuToolsOptions", "&Options", "F7"},
-            {"mnusegacd", "&View Sega CD Programs Added", ""}, {"mnuHelpAbout", "&About ", ""},
+            {"mnuFile", "&File", ""},
+            {"mnuFileNew", "&New", ""},
+            {"mnuFileOpen", "&Open...", "Ctrl+O"},
+            {"mnuOpenRecentMain", "Open &Recent", ""},
+            {"mnuFileClose", "&Close", ""},
+            {"mnuFileSave", "&Save", "Ctrl+S"},
+            {"mnuFileSaveAs", "Save &As...", ""},
+            {"mnuFileExit", "E&xit", ""},
+            {"mnuEdit", "&Edit", ""},
+            {"mnuUndo", "&Undo Last Action\tCtrl+Z", ""},
+            {"mnuRedo", "&Redo\tCtrl+Y", ""},
+            {"mnuEditCut", "Cu&t\tCtrl+X", ""},
+            {"mnuEditCopy", "&Copy\tCtrl+C", ""},
+            {"mnuEditPaste", "&Paste\tCtrl+V", ""},
+            {"mnuSelectAll", "Select &All\tCtrl+A", ""},
+            {"mnuFind", "&Find\tCtrl+F", ""},
+            {"mnuFindNext", "Find &Next\tF3", ""},
+            {"mnuFindReplace", "Find+Rep&lace\tCtrl+Alt+F3", ""},
+            {"mnuInsertTimeDate", "Insert &Time and Date", "Ctrl+T"},
+            {"mnuGoToLine", "&Go To Line\tCtrl+G", ""},
             {"mnuToold", "Tools", ""},
+            {"mnuCompile", "&Compile", "F5"},
+            {"mnuAssemble", "&Assemble", "F6"},
+            {"mnuEmulate", "Run &Emulator", ""},
+            {"mnuTileEditor", "Run &Tile Editor", ""},
+            {"mnuMemory", "&Memory Usage", ""},
+            {"mnusegacd", "&View Sega CD Programs Added", ""},
+            {"mnucolorcode", "Color Code Co&nverter", ""},
+            {"mnuToolsOptions", "&Options", "F7"},
+            {"mnuWindow", "&Window", ""},
+            {"mnuWindowNewWindow", "&New Window", ""},
+            {"mnuWindowCascade", "&Cascade", ""},
+            {"mnuWindowTileHorizontal", "Tile &Horizontal", ""},
+            {"mnuWindowTileVertical", "Tile &Vertical", ""},
+            {"mnuhelp", "&Help", ""},
+            {"mnuhtmlhelp", "&View HTML Help", ""},
+            {"mnuforums", "Ask for Help on the &Forums", ""},
+            {"mnuHelpAbout", "&About ", ""},
         };
         for (const Row& row : rows) {
             QAction* item = ide.Item(row.name);
@@ -73,8 +105,30 @@ private slots:
             QCOMPARE(item->text(), QString(row.text));
             QCOMPARE(item->shortcut().toString(), QString(row.shortcut));
         }
-        QCOMPARE(ide.main->ToolbarButton(15)->toolTip(), QString("Compile BASIC Code"));
-        QCOMPARE(ide.main->ToolbarButton(12)->text(), QString("Tile Editor"));
+        QVERIFY(ide.Item("mnuhomepage")->text().endsWith(" &Homepage"));
+        QCOMPARE(ide.main->findChild<QAction*>("mnuOpenRecent_5")->text(), QString("&5."));
+
+        // Toolbar buttons by index: key, text, tooltip; an empty key is a separator.
+        struct Button { const char* key; const char* text; const char* tooltip; };
+        const Button buttons[] = {
+            {"New", "New", "New"}, {"Open", "Open", "Open"}, {"Save", "Save", "Save"}, {"", "", ""},
+            {"Copy", "Copy", "Copy"}, {"Cut", "Cut", "Cut"}, {"Paste", "Paste", "Paste"}, {"", "", ""},
+            {"Memory", "Memory", "View Memory Layout"}, {"SegaCD", "SegaCD", "Sega CD Program List"},
+            {"Emulate", "Emulator", "Run Emulator"}, {"TileEditor", "Tile Editor", "Run Tile Editor"},
+            {"Asm", "Assemble", "Assemble Machine Code"}, {"Color", "Color Coder", "Sega Color Code Converter"},
+            {"Compile", "Compile", "Compile BASIC Code"},
+        };
+        for (int index = 1; index <= 15; ++index) {
+            const Button& expected = buttons[index - 1];
+            QAction* button = ide.main->ToolbarButton(index);
+            QCOMPARE(button->isSeparator(), !*expected.key);
+            if (!*expected.key) continue;
+            QCOMPARE(button->data().toString(), QString(expected.key));
+            QCOMPARE(button->text(), QString(expected.text));
+            QCOMPARE(button->toolTip(), QString(expected.tooltip));
+        }
+        QCOMPARE(ide.main->findChild<QAction*>("tbToolBar_SaveAs")->text(), QString("Save As..."));
+        QCOMPARE(ide.main->PositionBox()->objectName(), QString("Text1"));
     }
 
     void ThreeNewCommandsCountOnEvenAfterClosing() {
@@ -232,6 +286,15 @@ private slots:
         QCOMPARE(ide.Setting("Editor", "Width"), QString("640"));
         QCOMPARE(ide.Setting("Editor", "Height"), QString("480"));
         QCOMPARE(ide.Setting("Editor", "Window"), QString("0"));
+    }
+
+    void StoredSizeAppliesWithoutStoredState() {
+        IdeFixture ide(true, {}, false);
+        ide.SetSetting("Editor", "Width", "610");
+        ide.SetSetting("Editor", "Height", "430");
+        ide.main->Load({});
+        QCOMPARE(ide.main->size(), QSize(610, 430));
+        QVERIFY(!ide.main->isMaximized() && !ide.main->isMinimized());
     }
 
     void MaximisedStateIgnoresStoredSize() {
