@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +63,34 @@ private slots:
         QCOMPARE(Control<QLineEdit>(options, "Text6")->text(), QString("8"));
         QCOMPARE(Control<QCheckBox>(options, "Check1")->text(), QString("Disable Begining Line Number/Label Checks"));
         QCOMPARE(Control<QPushButton>(options, "Command3")->text(), QString("Associate .TWK Files"));
+    }
+
+    void EveryControlCaption() {
+        IdeFixture ide;
+        OptionsDialog* options = OpenOptions(ide);
+        const std::pair<const char*, const char*> buttons[] = {
+            {"Command1", "Ok"}, {"Command2", "Cancel"}, {"Command3", "Associate .TWK Files"},
+            {"Command4", "Emulator Path"}, {"Command5", "Tile Editor Path"},
+            {"Check1", "Disable Begining Line Number/Label Checks"},
+            {"Check2", "Enable SEGAOPTZ.EXE for Assembly Optimization"}, {"Check3", "Output Assembly Source"},
+            {"Check4", "Copy output file to project's directory and rename"},
+            {"Check5", "After Compilation, run the ROM/ISO in an emulator"},
+            {"Check6", "Ignore any Sega CD Options/Commands"}, {"Check7", "Use A Bold Font"},
+            {"Option1", "Compile as a ROM file for cartridges"}, {"Option2", "Compile as a BOOT ISO file for Sega CD"},
+            {"Option3", "Compile as a Sega CD Program"},
+        };
+        for (auto [name, caption] : buttons) QCOMPARE(Control<QAbstractButton>(options, name)->text(), QString(caption));
+        const std::pair<const char*, const char*> frames[] = {
+            {"Frame1", "Compiler Output Type"}, {"Frame2", "Editor Properties"}, {"Frame3", "Compiler Options"},
+            {"Frame4", "Paths"}};
+        for (auto [name, caption] : frames) QCOMPARE(Control<QGroupBox>(options, name)->title(), QString(caption));
+        const std::pair<const char*, const char*> names[] = {{"Label2_0", "RED"}, {"Label4_0", "GREEN"}, {"Label5_0", "BLUE"}};
+        for (auto [name, caption] : names) QCOMPARE(Control<QLabel>(options, name)->text(), QString(caption));
+        QCOMPARE(Control<QLineEdit>(options, "Text2")->text(), QString("Sample Text"));
+        QStringList texts;
+        for (QLabel* label : options->findChildren<QLabel*>()) texts << label->text();
+        for (const char* caption : {"Font Size:", "BASIC Tabs:", "ASM Tabs:", "Fore/Back-Ground Colors"})
+            QVERIFY2(texts.contains(caption), caption);
     }
 
     void OkUnchangedWritesExactStrings() {
