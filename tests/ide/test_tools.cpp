@@ -10,6 +10,7 @@
 #include "document/frm_document.h"
 #include "ide_fixture.h"
 #include "test_registry.h"
+#include "tools/assembler_output.h"
 #include "tools/cd_programs_window.h"
 #include "tools/color_picker.h"
 #include "tools/memory_window.h"
@@ -138,6 +139,31 @@ private slots:
         ide.main->SegaCdList();
         QVERIFY(!ide.main->Memory());
         QVERIFY(!ide.main->Form5());
+    }
+
+    void ToolWindowControlCaptions() {
+        IdeFixture ide;
+        MemoryWindow memory(TablesOf({}, {}), ide.main.get());
+        CompileResult boot = TablesOf({}, {});
+        boot.targetBootCD = true;
+        CdProgramsWindow programs(boot, ide.main.get());
+        ide.Item("mnucolorcode")->trigger();
+        QWidget* picker = ide.main->Form4();
+        struct Row { QWidget* window; const char* name; const char* caption; };
+        const Row labels[] = {
+            {&memory, "Label1", "Used:"}, {&memory, "Label2", "Free:"},
+            {&programs, "Label1", "Tracks Used:"}, {&programs, "Label2", "Bytes Used:"},
+            {picker, "Label1_0", "RED"}, {picker, "Label1_1", "GREEN"}, {picker, "Label1_2", "BLUE"},
+        };
+        for (const Row& row : labels) QCOMPARE(Text(row.window, row.name), QString(row.caption));
+        const Row buttons[] = {
+            {&memory, "Command1", "Ok"}, {&memory, "Command2", "Sort List"}, {&programs, "Command1", "Ok"},
+            {picker, "Command1", "Insert Color Into Code"}, {picker, "Command2", "Close"},
+        };
+        for (const Row& row : buttons)
+            QCOMPARE(row.window->findChild<QPushButton*>(row.name)->text(), QString(row.caption));
+        QCOMPARE(ide.main->Form3()->windowTitle(), QString("Snasm68k Error Log"));
+        QCOMPARE(ide.main->Form3()->objectName(), QString("Form3"));
     }
 
     void NumberTextForMessages() {
