@@ -78,24 +78,10 @@ void WriteText(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
-// Each piece is written as one line: the text and CR LF.
+// The target's tail as text: each piece is one line, the text and CR LF.
 std::string TailText(const AssemblyJob& job) {
-    std::vector<std::string> lines{"__DATA_Pendcode:"};
-    switch (job.target) {
-        case Target::Cartridge:
-            break;
-        case Target::BootCD:
-            lines.push_back("__end_segacd:");
-            lines.push_back("\tds.b\t262144-(__end_segacd-__initialize_reset_start)");
-            lines.push_back(job.cdProgramText);
-            break;
-        case Target::CDProgram:
-            lines.push_back(std::string("\t__END_CODE_:") + kCrLf);
-            break;
-    }
-    lines.push_back("\tEND");
     std::string text;
-    for (const auto& line : lines) text += line + kCrLf;
+    for (const auto& line : TargetTailLines(job.target, job.cdProgramText)) text += line + kCrLf;
     return text;
 }
 
@@ -248,12 +234,33 @@ void DeleteGeneratedFiles(const fs::path& workFolder, bool keepAsm) {
     if (!keepAsm) fs::remove(workFolder / "basic.s", error);
 }
 
-void WriteAssemblerInputs(const AssemblyJob& job) {
-    const fs::path& work = job.workFolder;
-    WriteText(work / "basicasm.cni", RuntimeFileText());
-    AppendText(work / "basic.s", TailText(job));
+std::vector<std::string> TargetTailLines(Target target, const std::string& cdProgramText) {
+    std::vector<std::string> lines{"__DATA_Pendcode:"};
+    switch (target) {
+        case Target::Cartridge:
+            break;
+        case Target::BootCD:
+            lines.push_back("__end_segacd:");
+            lines.push_back("\tds.b\t262144-(__end_segacd-__initialize_reset_start)");
+            lines.push_back(cdProgramText);
+            break;
+        case Target::CDProgram:
+            lines.push_back(std::string("\t__END_CODE_:") + kCrLf);
+            break;
+    }
+    lines.push_back("\tEND");
+    return lines;
+}
+
+void WriteRuntimeSources(const AssemblyJob& job) {
+    WriteText(job.workFolder / "basicasm.cni", RuntimeFileText());
     if (job.target == Target::CDProgram)
-        WriteText(work / "basicorg.asm", "\tORG\t$" + HexText(job.codeOrigin) + kCrLf);
+        WriteText(job.workFolder / "basicorg.asm", "\tORG\t$" + HexText(job.codeOrigin) + kCrLf);
+}
+
+void WriteAssemblerInputs(const AssemblyJob& job) {
+    AppendText(job.workFolder / "basic.s", TailText(job));
+    WriteRuntimeSources(job);
 }
 
 void AssembleImage(const AssemblyJob& job, CompileHost& host, CompileResult& result) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tarnwick/compiler.h"
 
@@ -35,6 +36,10 @@ void ShowAssemblerMissing(CompileHost& host);
 // Appends the target's tail to basic.s (already closed by the driver) and writes basicasm.cni
 // and, for a CD program, basicorg.asm: everything the assembler reads besides the driver's files.
 void WriteAssemblerInputs(const AssemblyJob& job);
+// The lines that end basic.s for the target (each written as one line).
+std::vector<std::string> TargetTailLines(Target target, const std::string& cdProgramText);
+// basicasm.cni, and basicorg.asm for a CD program.
+void WriteRuntimeSources(const AssemblyJob& job);
 // Appends the target's tail to basic.s (already closed by the driver), writes basicasm.cni
 // (and basicorg.asm), runs the assembler, decides success by the image, cleans up, patches
 // the header, copies the image when asked, and shows the report or the failure.

@@ -3,7 +3,6 @@
 #include "pipeline/driver.h"
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <system_error>
 
@@ -13,7 +12,6 @@
 #include "pipeline/paths.h"
 #include "pipeline/symbols.h"
 #include "statements/generators.h"
-#include "tarnwick/runtime_text.h"
 #include "tarnwick/settings.h"
 
 namespace tarnwick {
@@ -214,28 +212,6 @@ void CloseOutputFiles(CompileState& state) {
     state.DataFile.Close();
 }
 
-// The end of basic.s for the target, as the assembler needs it (asm mode: no assembly step).
-void WriteTargetTail(CompileState& state) {
-    state.CodeFile.WriteLine("__DATA_Pendcode:");
-    if (state.TargetBootCD) {
-        state.CodeFile.WriteLine("__end_segacd:");
-        state.CodeFile.WriteLine("\tds.b\t262144-(__end_segacd-__initialize_reset_start)");
-        state.CodeFile.WriteLine(state.CdProgramText);
-    } else if (state.TargetCDProgram) {
-        state.CodeFile.WriteLine("\t__END_CODE_:\r\n");
-    }
-    state.CodeFile.WriteLine("\tEND");
-}
-
-void WriteRuntimeFiles(const CompileState& state) {
-    std::string runtime(RuntimeLibraryText());
-    std::erase(runtime, '\0');
-    std::ofstream(state.WorkFolder / "basicasm.cni", std::ios::binary) << runtime;
-    if (state.TargetCDProgram)
-        std::ofstream(state.WorkFolder / "basicorg.asm", std::ios::binary)
-            << "\tORG\t$" + HexText(state.CodeOrigin) + "\r\n";
-}
-
 void FillResult(const CompileState& state, CompileResult& result) {
     result.compileFailed = state.CompileFailed;
     result.firstError = state.FirstError;
@@ -341,14 +317,16 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
         DeleteGeneratedFiles(state->WorkFolder, false);
         return result;
     }
+    const AssemblyJob job = MakeAssemblyJob(*state, request, options, assemblerPath, seconds);
     if (stop == CompileStop::BeforeAssembly) {
-        WriteTargetTail(*state);
+        // asm mode: the whole of basic.s goes through the code writer, so callers see the tail too.
+        for (const auto& line : TargetTailLines(job.target, job.cdProgramText)) state->CodeFile.WriteLine(line);
         CloseOutputFiles(*state);
-        WriteRuntimeFiles(*state);
+        WriteRuntimeSources(job);
         return result;
     }
     CloseOutputFiles(*state);
-    AssembleImage(MakeAssemblyJob(*state, request, options, assemblerPath, seconds), host, result);
+    AssembleImage(job, host, result);
     return result;
 }
 
