@@ -15,6 +15,7 @@
 #include "pipeline/driver.h"
 #include "pipeline/symbols.h"
 #include "tarnwick/compiler.h"
+#include "crlf_lines.h"
 
 namespace tarnwick::core_test {
 
@@ -49,20 +50,7 @@ private:
     std::filesystem::path path_;
 };
 
-inline std::vector<std::string> SplitCrLf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
+using test_text::SplitCrLf;
 
 // "move.l #5,d0" -> "\tmove.l\t#5,d0"; "rts" -> "\trts"; a word ending in ":" stays a label line.
 inline std::string Instruction(const std::string& shortForm) {

@@ -8,6 +8,7 @@
 #include "pipeline/compile_state.h"
 #include "pipeline/driver.h"
 #include "tarnwick/compiler.h"
+#include "crlf_lines.h"
 
 namespace tarnwick::golden {
 
@@ -25,20 +26,7 @@ struct GeneratedLines {
     std::string error;                 // first compile error ("" when none)
 };
 
-inline std::vector<std::string> SplitCrLf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
+using test_text::SplitCrLf;
 
 // A compile state as the driver leaves it before the first line, with the data and string
 // files captured in memory.
