@@ -99,12 +99,21 @@ sprites_init:
 ; d0; each routine takes them back from a5 downwards, so a5 ends where it was before.
 
 ; d0 = VDP VRAM-write command for cell (column d1, row d0) of the graphics plane. Uses nothing else.
+; Column and row wrap inside the plane as the VDP's own address arithmetic does, so a cell off
+; the plane never lands in another table: 64 x 64 cells for planes A and B, 64 x 32 for the
+; window (its name table at $B000 ends where plane A's begins).
 gfx_cell_command:
+	move.w	d1,-(sp)
 	andi.l	#$3F,d0
 	lsl.w	#6,d0
+	andi.w	#$3F,d1
 	add.w	d1,d0
 	add.w	d0,d0
-	andi.l	#$1FFF,d0
+	move.w	(sp)+,d1
+	btst	#0,GFX_PLANE+3
+	bne.s	@plane
+	andi.w	#$0FFF,d0
+@plane:
 	swap	d0
 	add.l	GFX_PLANE,d0
 	rts
@@ -193,12 +202,14 @@ fade_colour:
 	move.w	(sp)+,sr
 	rts
 
-; a0 = patterns (32 bytes each), d0 = count, d1 = VRAM byte address.
+; a0 = patterns (32 bytes each), d0 = count, d1 = VRAM byte address; only the low words of d0
+; and d1 count (the compiled statement leaves other bits in their upper halves).
 load_tiles:
 	move.w	sr,-(sp)
 	move.w	#$2700,sr
 	movem.l	d0-d1/a0,-(sp)
-	move.l	d0,d1
+	moveq	#0,d1
+	move.w	d0,d1
 	move.w	6(sp),d0
 	bsr	vram_write_command
 	move.w	#$8F02,VDP_CTRL
@@ -261,12 +272,12 @@ cload_map:
 draw_map:
 	move.w	sr,-(sp)
 	move.w	#$2700,sr
-	movem.l	d0-d7/a0,-(sp)
+	movem.l	d0-d7/a0-a1,-(sp)
 	move.w	d1,d7
 	move.w	d0,d6
 	move.w	-(a5),d5
 	move.w	-(a5),d4
-	move.w	-(a5),d1
+	movea.w	-(a5),a1
 	move.w	-(a5),d3
 	add.w	COLOR,d3
 	cmpi.w	#2,d7
@@ -274,13 +285,13 @@ draw_map:
 	movea.l	-(a5),a0
 @size:
 	move.w	#$8F02,VDP_CTRL
-	move.w	d4,d0
-	bsr	gfx_cell_command
-	move.l	d0,d4
 	bra.s	@rows
 @row:
-	move.l	d4,VDP_CTRL
-	move.l	d4,d2
+	move.w	d4,d0
+	move.w	a1,d1
+	bsr	gfx_cell_command
+	move.l	d0,d2
+	move.l	d2,VDP_CTRL
 	move.w	d5,d1
 	bra.s	@cells
 @cell:
@@ -291,25 +302,38 @@ draw_map:
 	bne.s	@pattern
 	cmpi.w	#1,d7
 	bne.s	@pattern
-	addi.l	#$00020000,d2
+	bsr.s	map_next_cell
 	move.l	d2,VDP_CTRL
 	bra.s	@cells
 @pattern:
 	add.w	d3,d0
 	move.w	d0,VDP_DATA
-	addi.l	#$00020000,d2
+	bsr.s	map_next_cell
 	bra.s	@cells
 @consecutive:
 	move.w	d3,VDP_DATA
 	addq.w	#1,d3
-	addi.l	#$00020000,d2
+	bsr.s	map_next_cell
 @cells:
 	dbra	d1,@cell
-	addi.l	#$00800000,d4
+	addq.w	#1,d4
 @rows:
 	dbra	d6,@row
-	movem.l	(sp)+,d0-d7/a0
+	movem.l	(sp)+,d0-d7/a0-a1
 	move.w	(sp)+,sr
+	rts
+
+; d2 = the VDP command of the next cell of the row. Past the plane's right edge the row goes on
+; at column 0 of the same row, and the VDP address is set there (uses d0).
+map_next_cell:
+	addi.l	#$00020000,d2
+	move.l	d2,d0
+	swap	d0
+	andi.w	#$007E,d0
+	bne.s	@same_row
+	subi.l	#$00800000,d2
+	move.l	d2,VDP_CTRL
+@same_row:
 	rts
 
 ; Heap: vertical size - 1 (0..3); d0 = horizontal size in cells (1..4). Takes the first free
@@ -476,10 +500,16 @@ sprite_word:
 	rts
 
 ; Heap: first line; d0 = last line. Waits for the first line, then watches the sprite-collision
-; flag until the last line: d2 = the line the collision was seen on, else 0.
+; flag until the last line: d2 = the line the collision was seen on, else 0. A line above 255,
+; which the 8-bit vertical counter never shows, gives 0 at once instead of waiting for ever.
 sprites_collision:
 	movem.l	d0-d1,-(sp)
 	move.w	-(a5),d1
+	moveq	#0,d2
+	cmpi.w	#255,d1
+	bhi.s	@done
+	cmpi.w	#255,d0
+	bhi.s	@done
 @first:
 	cmp.b	$C00008,d1
 	bne.s	@first
@@ -498,8 +528,9 @@ sprites_collision:
 	movem.l	(sp)+,d0-d1
 	rts
 
-; Scrolling: d0 = amount (or value), d2 = byte offset in VSRAM or in the H-scroll table (plus
-; SCROLL_PLANE). These leave the interrupt mask alone.
+; Scrolling: d0 = amount (or value), d2 = byte offset in VSRAM or in the H-scroll table; both
+; tables hold plane A's word and then plane B's, so SCROLL_PLANE (0 or 2) is added to the offset.
+; These leave the interrupt mask alone.
 vscroll_up:
 	bsr	vscroll_read
 	add.w	d0,d1
@@ -512,11 +543,12 @@ vscroll_up_abs:
 	move.l	d1,-(sp)
 	move.w	d0,d1
 	bra.s	vscroll_write
-; d1 = the VSRAM word at d2 (the old d1 is pushed for vscroll_write).
+; d1 = the VSRAM word at d2 + SCROLL_PLANE (the old d1 is pushed for vscroll_write).
 vscroll_read:
 	move.l	(sp),-(sp)
 	move.l	d1,4(sp)
 	move.l	d2,d1
+	add.w	SCROLL_PLANE,d1
 	andi.l	#$7E,d1
 	swap	d1
 	ori.w	#$0010,d1
@@ -526,6 +558,7 @@ vscroll_read:
 	rts
 vscroll_write:
 	move.l	d2,-(sp)
+	add.w	SCROLL_PLANE,d2
 	andi.l	#$7E,d2
 	swap	d2
 	ori.l	#$40000010,d2

@@ -85,7 +85,7 @@ _vdp_init:
 
 __proggy_start:
 	move.w	#$2700,sr
-	move.b	#$06,VDP_MODE1
+	move.b	#$04,VDP_MODE1
 	move.b	#$54,VDP_MODE2
 	move.b	#$00,VDP_MODE3
 	move.b	#$81,VDP_MODE4

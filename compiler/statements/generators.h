@@ -85,7 +85,33 @@ void GenerateWrite(CompileState& state);
 void GenerateWriteInt(CompileState& state);
 void GenerateWriteLong(CompileState& state);
 
-// video statements (statements/video.cpp)
+// video statements (statements/video_tiles.cpp, video_sprites.cpp, video_palettes.cpp,
+// video_scroll.cpp, video_vdp.cpp)
+void GenerateDrawTile(CompileState& state);
+void GenerateDrawTilesInc(CompileState& state);
+void GenerateLoadTiles(CompileState& state);
+void GenerateDrawTiles(CompileState& state);
+void GenerateDrawTilesOvr(CompileState& state);
+void GenerateFastTileCopy(CompileState& state);
+void GeneratePropSprite(CompileState& state);
+void GenerateMoveSprite(CompileState& state);
+void GenerateShiftSprite(CompileState& state);
+void GenerateFreeSprite(CompileState& state);
+void GenerateHideSprite(CompileState& state);
+void GenerateFreeAllSprites(CompileState& state);
+void GeneratePallette(CompileState& state);
+void GeneratePallettes(CompileState& state);
+void GenerateBgColor(CompileState& state);
+void GenerateBrighten(CompileState& state);
+void GenerateDarken(CompileState& state);
+void GenerateScroll(CompileState& state);
+void GenerateScroll2(CompileState& state);
+void GenerateSetScrollMode(CompileState& state);
+void GenerateSetScrollPlane(CompileState& state);
+void GenerateSetGfxPlane(CompileState& state);
+void GenerateWindowProp(CompileState& state);
+void GenerateTvSet(CompileState& state);
+void GenerateVdpRamWrite(CompileState& state);
 
 // system statements (statements/system.cpp)
 

@@ -1,0 +1,58 @@
+// The argument checks, argument-area pushes and data-label test of the video statements.
+#include "statements/video_common.h"
+
+#include "expression/expression.h"
+#include "pipeline/symbols.h"
+#include "statements/statement_args.h"
+
+namespace tarnwick::video {
+
+bool CompileNumericArgument(CompileState& state, std::string_view typeMessage, std::string& type) {
+    type = CompileExpression(state, TakeArgument(state), "");
+    if (state.CompileFailed) return false;
+    if (!IsNumericType(type)) {
+        ReportCompileError(state, typeMessage);
+        return false;
+    }
+    return true;
+}
+
+bool CompileCheckedArgument(CompileState& state, std::string_view typeMessage) {
+    if (!ArgumentAt(state)) {
+        ReportCompileError(state, "Missing Expression");
+        return false;
+    }
+    std::string type;
+    return CompileNumericArgument(state, typeMessage, type);
+}
+
+bool CompileLongArgument(CompileState& state) {
+    CompileExpression(state, TakeArgument(state), "LONG");
+    return !state.CompileFailed;
+}
+
+void GenerateCall(CompileState& state, const CallStatement& statement) {
+    for (int i = 0; i < statement.argumentCount; ++i) {
+        const bool compiled = statement.rule == ArgumentRule::Checked
+                                  ? CompileCheckedArgument(state, statement.typeMessages[i])
+                                  : CompileLongArgument(state);
+        if (!compiled) return;
+        if (i + 1 < statement.argumentCount) EmitLine(state, kPushWord);
+    }
+    EmitLine(state, statement.routineCall);
+}
+
+bool TakeDataLabel(CompileState& state, std::string_view missingMessage, std::string& label) {
+    label = TakeArgument(state);
+    if (label.empty() || (state.LabelsPrechecked && IsNewLabel(state, label))) {
+        ReportCompileError(state, missingMessage);
+        return false;
+    }
+    return true;
+}
+
+std::string DataLabel(const std::string& label) { return "__DATA_P" + label; }
+
+bool FilledArgumentAt(CompileState& state) { return ArgumentAt(state) && !ArgumentText(state).empty(); }
+
+}  // namespace tarnwick::video

@@ -1,0 +1,44 @@
+// Sprite statements: PROPSPRITE, MOVESPRITE, SHIFTSPRITE, FREESPRITE, HIDESPRITE and
+// FREEALLSPRITES, each a call of a sprite-table routine of the runtime.
+#include <array>
+
+#include "statements/generators.h"
+#include "statements/video_common.h"
+
+namespace tarnwick {
+namespace {
+
+using video::ArgumentRule;
+using video::CallStatement;
+
+// The sprite statements' ordinal messages (capital "Argument Has").
+constexpr std::array<std::string_view, 3> kSpriteMessages{"1st Argument Has to be an integer or long",
+                                                          "2nd Argument Has to be an integer or long",
+                                                          "3rd Argument Has to be an integer or long"};
+constexpr std::array<std::string_view, 1> kOneSpriteMessage{"Argument Has to be an integer or long"};
+
+constexpr CallStatement kPropSprite{ArgumentRule::Checked, kSpriteMessages, 3, "\tjsr\tpropsprite"};
+constexpr CallStatement kMoveSprite{ArgumentRule::Checked, kSpriteMessages, 3, "\tjsr\tmovesprite"};
+constexpr CallStatement kShiftSprite{ArgumentRule::Checked, kSpriteMessages, 3, "\tjsr\tshiftsprite"};
+constexpr CallStatement kFreeSprite{ArgumentRule::Checked, kOneSpriteMessage, 1, "\tjsr\tsprites_kill"};
+constexpr CallStatement kHideSprite{ArgumentRule::Checked, kOneSpriteMessage, 1, "\tjsr\thide_spritess"};
+constexpr CallStatement kFreeAllSprites{ArgumentRule::Checked, {}, 0, "\tjsr\tsprites_init"};
+
+}  // namespace
+
+// PROPSPRITE sprite, tile, palette: the sprite's attribute word.
+void GeneratePropSprite(CompileState& state) { video::GenerateCall(state, kPropSprite); }
+
+// MOVESPRITE sprite, x, y: an absolute position; SHIFTSPRITE sprite, dx, dy: a relative one.
+void GenerateMoveSprite(CompileState& state) { video::GenerateCall(state, kMoveSprite); }
+
+void GenerateShiftSprite(CompileState& state) { video::GenerateCall(state, kShiftSprite); }
+
+// FREESPRITE sprite: the entry goes back to the free ones; HIDESPRITE sprite: off the screen.
+void GenerateFreeSprite(CompileState& state) { video::GenerateCall(state, kFreeSprite); }
+
+void GenerateHideSprite(CompileState& state) { video::GenerateCall(state, kHideSprite); }
+
+void GenerateFreeAllSprites(CompileState& state) { video::GenerateCall(state, kFreeAllSprites); }
+
+}  // namespace tarnwick

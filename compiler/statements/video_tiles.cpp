@@ -1,0 +1,120 @@
+// Tile statements: DRAWTILE, DRAWTILESINC, LOADTILES, DRAWTILES, DRAWTILESOVR and FASTTILECOPY.
+// They load tile patterns into VRAM and draw tiles and tile maps on the graphics plane.
+#include <array>
+#include <string>
+
+#include "pipeline/symbols.h"
+#include "statements/generators.h"
+#include "statements/statement_args.h"
+#include "statements/video_common.h"
+
+namespace tarnwick {
+namespace {
+
+using video::ArgumentRule;
+using video::CallStatement;
+
+// The tile statements' ordinal messages (lower-case "argument has").
+constexpr std::array<std::string_view, 6> kTileMessages{
+    "1st argument has to be an integer or long", "2nd argument has to be an integer or long",
+    "3rd argument has to be an integer or long", "4th argument has to be an integer or long",
+    "5th argument has to be an integer or long", "6th argument has to be an integer or long"};
+
+constexpr CallStatement kDrawTile{ArgumentRule::Checked, kTileMessages, 3, "\tjsr\tdrawtile"};
+constexpr CallStatement kDrawTilesInc{ArgumentRule::Checked, kTileMessages, 5, "\tjsr\tcload_map"};
+
+// One LOADTILES argument that may be neither absent nor empty.
+bool CompileRequiredTileArgument(CompileState& state, std::string_view emptyMessage, std::string_view typeMessage) {
+    if (!ArgumentAt(state)) {
+        ReportCompileError(state, "Missing Expression");
+        return false;
+    }
+    if (ArgumentText(state).empty()) {
+        ReportCompileError(state, emptyMessage);
+        return false;
+    }
+    std::string type;
+    return video::CompileNumericArgument(state, typeMessage, type);
+}
+
+// The offset (in tiles) into the pattern data. An INTEGER is zero-extended and the shift is a
+// long one, so that an offset of 2048 tiles or more does not wrap at 64 KB.
+bool CompileTileOffset(CompileState& state, const std::string& label) {
+    std::string type;
+    if (!video::CompileNumericArgument(state, "4th argument has to be an integer or long", type)) return false;
+    if (type == "INTEGER") EmitLine(state, "\tand.l\t#$0000FFFF,d0");
+    EmitLine(state, "\tlsl.l\t#5,d0");
+    EmitLine(state, "\tmove.l\t#" + video::DataLabel(label) + ",a0");
+    EmitLine(state, "\tadd.l\td0,a0");
+    EmitLine(state, "\tclr.l\td1");
+    EmitLine(state, "\tmove.w\t(a7)+,d1");
+    EmitLine(state, "\tmove.w\t(a7)+,d0");
+    return true;
+}
+
+// DRAWTILES / DRAWTILESOVR label, tile offset, x, y, width, height [, data offset].
+void GenerateMapDrawing(CompileState& state, std::string_view routineCall) {
+    std::string label;
+    if (!video::TakeDataLabel(state, "Cannot find label!", label)) return;
+    EmitLine(state, "\tmove.l\t#" + video::DataLabel(label) + ",(a5)+");
+    for (std::size_t i = 1; i <= 4; ++i) {
+        if (!video::CompileCheckedArgument(state, kTileMessages[i])) return;
+        EmitLine(state, video::kPushWord);
+    }
+    if (!video::CompileCheckedArgument(state, kTileMessages[5])) return;
+    if (video::FilledArgumentAt(state)) {
+        // A byte offset into the map, added to the map address already on the argument area.
+        EmitLine(state, "\tmove.l\td0,-(a7)");
+        if (!video::CompileLongArgument(state)) return;
+        EmitLine(state, "\tadd.l\td0,-12(a5)");
+        EmitLine(state, "\tmove.l\t(a7)+,d0");
+    }
+    EmitLine(state, routineCall);
+}
+
+}  // namespace
+
+// DRAWTILE tile, x, y: the family's model, a table row of the call family.
+void GenerateDrawTile(CompileState& state) { video::GenerateCall(state, kDrawTile); }
+
+void GenerateDrawTilesInc(CompileState& state) { video::GenerateCall(state, kDrawTilesInc); }
+
+// LOADTILES label, count, start [, offset]: count patterns from the label (plus offset tiles)
+// into VRAM from pattern number start on. load_tiles takes a0 = source, d0 = count,
+// d1 = VRAM byte address.
+void GenerateLoadTiles(CompileState& state) {
+    std::string label;
+    if (!video::TakeDataLabel(state, "Label does not exist!", label)) return;
+    if (!CompileRequiredTileArgument(state, "2nd argument is not optional", kTileMessages[1])) return;
+    EmitLine(state, "\tmove.w\td0,-(a7)");
+    if (!CompileRequiredTileArgument(state, "3rd argument is not optional", kTileMessages[2])) return;
+    EmitLine(state, "\tlsl.w\t#5,d0");
+    if (video::FilledArgumentAt(state)) {
+        EmitLine(state, "\tmove.w\td0,-(a7)");
+        if (!CompileTileOffset(state, label)) return;
+    } else {
+        TakeArgument(state);  // an empty offset
+        EmitLine(state, "\tmove.w\td0,d1");
+        EmitLine(state, "\tmove.w\t(a7)+,d0");
+        EmitLine(state, "\tmove.l\t#" + video::DataLabel(label) + ",a0");
+    }
+    EmitLine(state, "\tjsr\tload_tiles");
+}
+
+void GenerateDrawTiles(CompileState& state) { GenerateMapDrawing(state, "\tjsr\tload_map"); }
+
+void GenerateDrawTilesOvr(CompileState& state) { GenerateMapDrawing(state, "\tjsr\taload_map"); }
+
+// FASTTILECOPY source, destination, count: whole 32-byte tiles from one data label to another.
+void GenerateFastTileCopy(CompileState& state) {
+    std::string source;
+    std::string destination;
+    if (!video::TakeDataLabel(state, "Label Does Not Exist", source)) return;
+    if (!video::TakeDataLabel(state, "Label Does Not Exist", destination)) return;
+    EmitLine(state, "\tmove.l\t#" + video::DataLabel(source) + ",a0");
+    EmitLine(state, "\tmove.l\t#" + video::DataLabel(destination) + ",a1");
+    if (!video::CompileLongArgument(state)) return;
+    EmitLine(state, "\tjsr\tfast_tile_cpy");
+}
+
+}  // namespace tarnwick
