@@ -102,7 +102,8 @@ TEST_F(RuntimeTest, ColdStartSetsUpTheConsole) {
     ASSERT_TRUE(run.ran) << run.error;
     ASSERT_TRUE(run.stopConditionMet);
 
-    const std::vector<std::uint8_t> registers = {0x06, 0x54, 0x30, 0x2C, 0x07, 0x56, 0x00, 0x00, 0x00, 0x00,
+    // Register 0 is $04: bit 1 set would latch the H/V counter on a console.
+    const std::vector<std::uint8_t> registers = {0x04, 0x54, 0x30, 0x2C, 0x07, 0x56, 0x00, 0x00, 0x00, 0x00,
                                                  0xFF, 0x00, 0x81, 0x2A, 0x00, 0x02, 0x11, 0x00, 0x00};
     for (std::size_t r = 0; r < registers.size(); ++r) EXPECT_EQ(run.regs[r], registers[r]) << "register " << r;
 
@@ -123,7 +124,7 @@ TEST_F(RuntimeTest, ColdStartSetsUpTheConsole) {
     EXPECT_EQ(run.ReadWord(0xFF0004), 0u) << "spare cursor";
     EXPECT_EQ(run.ReadLong(0xFF0006), 0u) << "VBLANK_JUMP";
     EXPECT_EQ(run.ReadLong(0xFF0012), 0u) << "HBLANK_JUMP";
-    EXPECT_EQ(run.ReadLong(0xFF0016), 0x06540081u) << "mode register copies";
+    EXPECT_EQ(run.ReadLong(0xFF0016), 0x04540081u) << "mode register copies";
     EXPECT_EQ(run.ReadLong(0xFF001C), 0x40000003u) << "TEXT_PLANE";
     EXPECT_EQ(run.ReadLong(0xFF0020), 0x40000003u) << "GFX_PLANE";
     EXPECT_EQ(run.ReadWord(0xFF0024), 0u) << "SCROLL_PLANE";
