@@ -70,6 +70,7 @@ emu.register_frame_done(function()
   if finished then return end
   frame = frame + 1
   apply_presses(frame)
+  if frame == snapshot_frame then machine.video:snapshot() end
   if condition ~= nil and stop_frame == nil then
     if read_value(condition.address, condition.size) == condition.value then
       met = 1
@@ -92,6 +93,7 @@ std::string BuildScript(const std::filesystem::path& folder, const RunOptions& o
     std::ostringstream lua;
     lua << "local folder = [[" << folder.string() << "/]]\n";
     lua << "local max_frames = " << options.frames << "\n";
+    lua << "local snapshot_frame = " << options.snapshotFrame << "\n";
     lua << "local presses = {\n";
     for (const PadPress& press : options.presses) {
         for (const std::string& button : press.buttons) {
@@ -204,10 +206,11 @@ RunResult RunImage(const std::vector<std::uint8_t>& image, const RunOptions& opt
     WriteFileText(folder.path() / "rom.bin", std::string(padded.begin(), padded.end()));
     WriteFileText(folder.path() / "test.lua", BuildScript(folder.path(), options));
     std::filesystem::create_directory(folder.path() / "home");
+    const auto snapshots = folder.path() / "snap";
     const std::vector<std::string> argv = {mame, "genesis", "-cart", (folder.path() / "rom.bin").string(),
                                            "-video", "none", "-sound", "none", "-nothrottle",
-                                           "-skip_gameinfo", "-autoboot_script",
-                                           (folder.path() / "test.lua").string()};
+                                           "-skip_gameinfo", "-snapshot_directory", snapshots.string(),
+                                           "-autoboot_script", (folder.path() / "test.lua").string()};
     const ChildRun run = RunChild(argv, folder.path(),
                                   {{"HOME", (folder.path() / "home").string()}, {"SDL_AUDIODRIVER", "dummy"}},
                                   options.timeoutSeconds);
@@ -227,6 +230,8 @@ RunResult RunImage(const std::vector<std::uint8_t>& image, const RunOptions& opt
     result.vsram = ReadWords(folder.path() / "vsram.bin");
     result.regs = ReadBytes(folder.path() / "regs.bin");
     result.regs.resize(24);
+    const auto snapshot = snapshots / "genesis" / "0000.png";
+    if (options.snapshotFrame > 0 && std::filesystem::exists(snapshot)) result.snapshotPng = ReadFileText(snapshot);
     result.ran = result.ram.size() == 0x10000 && result.vram.size() == 0x10000;
     if (!result.ran) result.error = "MAME left incomplete dump files\n" + run.output;
     DecodeScreen(result);

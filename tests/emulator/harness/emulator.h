@@ -36,6 +36,7 @@ struct RunOptions {
     std::vector<PadPress> presses;
     std::optional<StopCondition> stopWhen;
     int timeoutSeconds = 120;           // MAME is killed after this (wall clock)
+    int snapshotFrame = 0;              // > 0: MAME saves a PNG of that frame (RunResult::snapshotPng)
 };
 
 struct RunResult {
@@ -49,6 +50,7 @@ struct RunResult {
     std::vector<std::uint16_t> vsram;   // 40 (+ spare) scroll words
     std::vector<std::uint8_t> regs;     // VDP registers 0..23
     std::vector<std::string> screen;    // kTextRows lines of kTextColumns characters
+    std::string snapshotPng;            // the PNG file of RunOptions::snapshotFrame ("" without one)
 
     std::uint8_t ReadByte(std::uint32_t address) const;   // work RAM, $FF0000.. (or 24-bit mirror)
     std::uint16_t ReadWord(std::uint32_t address) const;
