@@ -602,9 +602,11 @@ hscroll_write:
 	move.l	(sp)+,d0
 	move.l	(sp)+,d1
 	rts
-; d0 = VRAM-write command for the H-scroll word d2 + SCROLL_PLANE.
+; d0 = VRAM-write command for the H-scroll word d2 + SCROLL_PLANE, kept inside the 1 KB table
+; (a line past its end must not reach the sprite table right after it).
 hscroll_address:
 	move.w	d2,d0
 	add.w	SCROLL_PLANE,d0
+	andi.w	#$03FE,d0
 	addi.w	#$A800,d0
 	bra	vram_write_command

@@ -22,6 +22,7 @@ constexpr const char* kScrollProgram = R"(	done = 0
 	SCROLL2 DOWN, 11, 3
 	SCROLL UP, 1, 3
 	SCROLL DOWN, 2, 1
+	SCROLL2 RIGHT, 5, 300
 	mode3a = PEEK(&hFF0018)
 	SETSCROLLMODE HSCROLL_CELL, VSCROLL_OVERALL
 	SCROLL2 RIGHT, 40, 2
@@ -63,6 +64,14 @@ TEST_F(VideoScroll, HorizontalPerLineOnBothPlanes) {
     EXPECT_EQ(HScroll(6, 0), 4u);
     EXPECT_EQ(HScroll(5, 1), 32u) << "plane B line 5: set to 30, right by 2";
     EXPECT_EQ(HScroll(6, 1), 0u);
+}
+
+// Line 300 lies past the 1 KB table: its offset wraps inside the table (to line 44) instead of
+// running into the sprite table behind it.
+TEST_F(VideoScroll, ALinePastTheTableStaysInsideIt) {
+    EXPECT_EQ(HScroll(44, 0), 5u);
+    EXPECT_EQ(run_->VramWord(SpriteWord(22, 0)), 0u);
+    EXPECT_EQ(run_->VramWord(SpriteWord(22, 1)), 0x8017u) << "sprite 22 still free, link 23";
 }
 
 TEST_F(VideoScroll, HorizontalPerCellRowAndWhole) {
