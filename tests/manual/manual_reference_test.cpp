@@ -222,6 +222,57 @@ TEST(ManualReference, HeldKeywordsAreStillUnimplemented) {
     }
 }
 
+// The compiler's own sources, where every message text stands exactly once as a literal.
+std::string CompilerSources() {
+    std::string text;
+    for (const auto& item : fs::recursive_directory_iterator(fs::path(TARNWICK_SOURCE_DIR) / "compiler"))
+        if (item.path().extension() == ".cpp") {
+            std::ifstream in(item.path(), std::ios::binary);
+            std::stringstream buffer;
+            buffer << in.rdbuf();
+            text += buffer.str();
+        }
+    return text;
+}
+
+// A message as the manual shows it is the compiler's text: " / " joins the lines of a two-line
+// message, and "(followed by the path)" notes what the compiler appends.
+std::vector<std::string> MessageTexts(std::string message) {
+    const std::string note = " (followed by the path)";
+    if (const auto at = message.find(note); at != std::string::npos) message.erase(at, note.size());
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = message.find(" / ", start)) != std::string::npos; start = at + 3)
+        parts.push_back(message.substr(start, at - start));
+    parts.push_back(message.substr(start));
+    return parts;
+}
+
+// The text occurs as a whole string literal or a whole line of one ("...\r\n...").
+bool StandsAsMessage(const std::string& sources, const std::string& text) {
+    for (std::size_t at = sources.find(text); at != std::string::npos; at = sources.find(text, at + 1)) {
+        const bool starts = at > 0 && (sources[at - 1] == '"' || sources.compare(at - 2, 2, "\\n") == 0);
+        const std::size_t end = at + text.size();
+        const bool ends = end < sources.size() && (sources[end] == '"' || sources.compare(end, 2, "\\r") == 0);
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
+TEST(ManualReference, EveryMessageIsOneTheCompilerReports) {
+    const std::string sources = CompilerSources();
+    for (const ManualEntry& entry : BuiltInReference().entries) {
+        const bool held = std::any_of(entry.names.begin(), entry.names.end(), [&](const std::string& name) {
+            return entry.kind == EntryKind::Statement && kKeywordsNotYetImplemented.count(name);
+        });
+        if (held) continue;
+        for (const std::string& message : entry.messages)
+            for (const std::string& text : MessageTexts(message))
+                EXPECT_TRUE(StandsAsMessage(sources, text))
+                    << EntryName(entry) << " lists a message the compiler does not have: " << text;
+    }
+}
+
 TEST(ManualReference, ReferencePageMatchesItsDataFile) {
     std::ifstream in(fs::path(TARNWICK_SOURCE_DIR) / "docs/manual/reference.html", std::ios::binary);
     std::stringstream page;
