@@ -51,6 +51,10 @@ TEST(ManualPages, EveryLinkInsideTheManualReachesItsPageAndAnchor) {
             const auto hash = link.find('#');
             const std::string file = link.substr(0, hash);
             const fs::path target = file.empty() ? page : kManual / file;
+            if (!file.empty() && file.back() == '/') {
+                EXPECT_TRUE(fs::is_directory(target)) << page.filename() << " links to a missing folder " << link;
+                continue;
+            }
             ASSERT_TRUE(fs::is_regular_file(target)) << page.filename() << " links to a missing " << link;
             if (hash == std::string::npos) continue;
             const std::string anchor = link.substr(hash + 1);
