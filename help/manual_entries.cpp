@@ -188,10 +188,24 @@ std::string ManualAnchor(const ManualEntry& entry) {
     return anchor;
 }
 
+// The description's inline markup (`code`, [[NAME]]) as plain terminal text.
+std::string PlainText(std::string_view text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '`') continue;
+        if (text.compare(i, 2, "[[") == 0 || text.compare(i, 2, "]]") == 0) {
+            ++i;
+            continue;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
 std::string ManualEntrySummaryText(const ManualEntry& entry) {
     std::string text;
     for (const std::string& form : entry.syntax) text += form + "\n";
-    text += "    " + entry.summary + "\n";
+    text += "    " + PlainText(entry.summary) + "\n";
     return text;
 }
 

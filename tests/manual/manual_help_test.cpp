@@ -85,7 +85,7 @@ TEST(TarnwickHelp, AWordThatIsStatementAndFunctionPrintsBoth) {
 TEST(TarnwickHelp, FindsFunctionsWithTheirSuffixAndSynonyms) {
     EXPECT_EQ(RunTarnwick({"help", "mid$"}).out,
               "MID$(text$, start[, count])\n"
-              "    `count` characters from position `start` (1 is the first), or the rest of the string.\n");
+              "    count characters from position start (1 is the first), or the rest of the string.\n");
     const HelpRun synonym = RunTarnwick({"help", "RELOAD"});
     EXPECT_EQ(synonym.exitCode, 0);
     EXPECT_EQ(synonym.out.substr(0, 8), "RESTORE\n");
@@ -97,6 +97,11 @@ TEST(TarnwickHelp, EveryEntryIsFoundByEachOfItsNames) {
             const auto found = FindManualEntries(BuiltInReference(), name);
             EXPECT_NE(std::find(found.begin(), found.end(), &entry), found.end()) << name;
         }
+}
+
+TEST(TarnwickHelp, LinksOfTheSummaryPrintAsPlainNames) {
+    EXPECT_EQ(RunTarnwick({"help", "END"}).out,
+              "END\nEND IF\n    Ends the program: the console waits in an endless loop. END IF is the same as ENDIF.\n");
 }
 
 TEST(TarnwickHelp, UnknownWordFailsWithAMessage) {
