@@ -104,6 +104,34 @@ TEST(Examples, EveryExampleHasAFirstScreenRow) {
     }
 }
 
+// One round of the high-score game: Start, A a second later, Start to leave the name empty; the
+// score goes into the table in save RAM above the lower rows, which move down one.
+TEST(Examples, HiscoreEntersARoundsScoreIntoTheTable) {
+    if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
+    const BuiltExample built = BuildExample(kExamples / "hiscore.twk");
+    ASSERT_TRUE(built.ok) << built.log;
+    RunOptions options;
+    options.frames = 300;
+    options.presses = {PadPress{60, {"Start"}, 2, 1}, PadPress{120, {"A"}, 2, 1}, PadPress{220, {"Start"}, 2, 1}};
+    const RunResult run = RunImage(built.image, options);
+    ASSERT_TRUE(run.ran) << run.error;
+    const auto row = [&](int y) {
+        std::string text = run.screen.at(y);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    EXPECT_EQ(row(2), "            HIGH SCORES") << run.ScreenDump();
+    EXPECT_EQ(row(6), "        1. ANA  4000");
+    EXPECT_EQ(row(10), "        3. CAT  2000");
+    const std::string entered = row(12);
+    ASSERT_EQ(entered.substr(0, 16), "        4.      ") << run.ScreenDump();
+    const long score = std::stol(entered.substr(16));
+    EXPECT_GT(score, 1000);
+    EXPECT_LT(score, 2000);
+    EXPECT_EQ(row(14), "        5. DAN  1000");
+    EXPECT_EQ(row(20), "    PRESS START TO PLAY");
+}
+
 INSTANTIATE_TEST_SUITE_P(AllExamples, ExampleFirstScreen, ::testing::ValuesIn(kFirstScreens),
                          [](const ::testing::TestParamInfo<FirstScreen>& info) {
                              std::string name = fs::path(info.param.example).stem().string();
