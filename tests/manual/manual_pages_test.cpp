@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <regex>
 #include <sstream>
+
+#include "manual_test_support.h"
 
 namespace {
 
@@ -72,6 +75,29 @@ TEST(ManualPages, PagesFetchNothingFromTheNetwork) {
         EXPECT_EQ(text.find("<script"), std::string::npos) << page.filename();
         for (const std::string& sheet : Matches(text, stylesheet)) EXPECT_EQ(sheet, "style.css") << page.filename();
         EXPECT_NE(text.find("<meta charset=\"utf-8\">"), std::string::npos) << page.filename();
+    }
+}
+
+// The text of an HTML block as the reader sees it.
+std::string Unescape(std::string text) {
+    const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}};
+    for (const auto& [entity, character] : entities)
+        for (std::size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::strlen(entity), character);
+    return text;
+}
+
+// Programs shown on the written pages (reference.html's come from reference.txt and are compiled
+// by the reference test).
+TEST(ManualPages, EveryExampleProgramOnThePagesCompiles) {
+    const std::regex example("<pre class=\"example\">([^<]*)</pre>");
+    for (const fs::path& page : Pages()) {
+        if (page.filename() == "reference.html") continue;
+        for (const std::string& program : Matches(ReadAll(page), example)) {
+            const tarnwick::manual_test::ExampleOutcome outcome =
+                tarnwick::manual_test::CompileExampleText(Unescape(program) + "\n");
+            EXPECT_FALSE(outcome.failed) << page.filename() << ": the example\n" << Unescape(program)
+                                         << "\nfails on its line " << outcome.line << ": " << outcome.message;
+        }
     }
 }
 

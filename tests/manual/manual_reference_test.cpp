@@ -1,7 +1,6 @@
 // The reference entries against the compiler's keyword and function tables, and every example
 // of the manual compiled (check-only) through the compiler library.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,12 +11,14 @@
 #include "expression/function_table.h"
 #include "pipeline/driver.h"
 #include "statements/generators.h"
+#include "manual_test_support.h"
 #include "tarnwick/manual_entries.h"
 
 namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace manual_test;
 
 // Statements whose generators are built on other branches (video, system and Sega CD statements):
 // their entries must exist, their examples are skipped while they are listed here, and the test
@@ -41,29 +42,6 @@ std::string EntryName(const ManualEntry& entry) {
     return (entry.kind == EntryKind::Statement ? "statement " : "function ") + entry.names.front();
 }
 
-class RecordingHost : public CompileHost {
-public:
-    void ShowCompileError(const CompileError& error) override { errors.push_back(error); }
-    void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
-    std::vector<CompileError> errors;
-};
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tarnwick-manual-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // The statement keywords an example uses, found by the compiler's own line normaliser.
 std::set<std::string> StatementKeywords(const ManualEntry& entry) {
     std::set<std::string> keywords;
@@ -84,46 +62,10 @@ bool UsesHeldKeyword(const ManualEntry& entry) {
     return false;
 }
 
-// Writes the files an example reads: beside the source, or with the "library:" prefix into the
-// library folder under XDG_DATA_HOME.
-void WriteExampleFiles(const ManualEntry& entry, const fs::path& folder) {
-    for (const std::string& name : entry.files) {
-        const bool library = name.rfind("library:", 0) == 0;
-        fs::path path = library ? folder / "data" / "tarnwick" / "slibrary" / name.substr(8) : folder / name;
-        fs::create_directories(path.parent_path());
-        const std::string extension = path.extension().string();
-        std::ofstream out(path, std::ios::binary);
-        if (extension == ".twk" || extension == ".asm" || extension == ".s") out << "' file of a manual example\n";
-        else out << std::string(4, '\0');
-    }
-}
-
-struct ExampleOutcome {
-    bool failed = false;
-    std::string message;
-    int line = 0;
-};
-
 ExampleOutcome CompileExample(const ManualEntry& entry) {
-    TempFolder folder;
-    WriteExampleFiles(entry, folder.path());
-    setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
     std::string text;
     for (const std::string& line : entry.example) text += line + "\n";
-    CompileRequest request;
-    request.documentText = text;
-    request.fileName = (folder.path() / "example.twk").string();
-    request.uniqueFileName = true;
-    request.checkOnly = true;
-    request.workFolder = folder.path();
-    request.settingsPath = folder.path() / "settings.ini";
-    request.assemblerPath = fs::path(TARNWICK_BIN_DIR) / "snasm68k";
-    RecordingHost host;
-    const CompileResult result = CompileProgramCapturing(request, host, nullptr, CompileStop::BeforeAssembly);
-    ExampleOutcome outcome;
-    outcome.failed = result.compileFailed;
-    if (!host.errors.empty()) outcome.message = host.errors.front().message, outcome.line = host.errors.front().line;
-    return outcome;
+    return CompileExampleText(text, entry.files);
 }
 
 TEST(ManualReference, DataFileReadsWithoutError) {
