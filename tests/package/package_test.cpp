@@ -134,10 +134,24 @@ TEST_F(DebianPackage, DesktopEntryStartsTheIdeForTwkFiles) {
     EXPECT_NE(mime.find("<glob pattern=\"*.twk\"/>"), std::string::npos);
     EXPECT_NE(ReadAll(unpacked / "usr/share/icons/hicolor/scalable/apps/tarnwick.svg").find("<svg"), std::string::npos);
     EXPECT_EQ(ReadAll(unpacked / "usr/share/icons/hicolor/48x48/apps/tarnwick.png").substr(1, 3), "PNG");
-    // The installed command finds its manual entries and its assembler.
-    const auto [status, output] = RunProgram({(unpacked / "usr/bin/tarnwick").string(), "help", "PRINT"}, folder_);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(output.rfind("PRINT", 0), 0u) << output;
+}
+
+// The unpacked programs work from where they are installed: the command finds its manual entries
+// and the assembler beside itself, and builds an installed example.
+TEST_F(DebianPackage, InstalledCommandBuildsAnInstalledExample) {
+    const fs::path unpacked = folder_ / "unpacked-run";
+    ASSERT_EQ(RunProgram({TARNWICK_DPKG_DEB, "--extract", package_.string(), unpacked.string()}, folder_).first, 0);
+    const std::string tarnwick = (unpacked / "usr/bin/tarnwick").string();
+    const auto [helpStatus, help] = RunProgram({tarnwick, "help", "PRINT"}, folder_);
+    EXPECT_EQ(helpStatus, 0);
+    EXPECT_EQ(help.rfind("PRINT", 0), 0u) << help;
+    const fs::path image = folder_ / "guess.bin";
+    const auto [status, output] =
+        RunProgram({tarnwick, "build", (unpacked / "usr/share/tarnwick/examples/guess.twk").string(), "--output",
+                    image.string(), "--settings", (folder_ / "settings.ini").string()},
+                   folder_);
+    EXPECT_EQ(status, 0) << output << ReadAll(folder_ / "run-errors.txt");
+    EXPECT_GT(fs::exists(image) ? fs::file_size(image) : 0, 512u);
 }
 
 }  // namespace
