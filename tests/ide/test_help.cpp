@@ -113,6 +113,22 @@ private slots:
         QCOMPARE(ide.ui.messages.size(), size_t(1));
     }
 
+    void F1PressedInTheEditorOpensTheEntry() {
+        InstalledIde ide(true);
+        ide.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ide.main.get()));
+        ide.main->activateWindow();
+        QsciScintilla* edit = ide.main->ActiveDocument()->txtEdit();
+        edit->setText("\tCLS");
+        edit->setCursorPosition(0, 2);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_F1);
+        QUrl expected = QUrl::fromLocalFile(ide.Manual("reference.html"));
+        expected.setFragment("kw-CLS");
+        QCOMPARE(ide.ui.urls, std::vector<QUrl>{expected});
+        QCOMPARE(edit->text(), QString("\tCLS"));
+    }
+
     void F1IsTheShortcutOfTheHelpOnWordAction() {
         InstalledIde ide(true);
         QCOMPARE(ide.main->findChild<QAction*>("actHelpOnWord")->shortcut(), QKeySequence(Qt::Key_F1));
