@@ -95,9 +95,17 @@ TEST_P(ExampleFirstScreen, ShowsItsFirstScreen) {
     }
 }
 
-// Every example has its row, so none is left untested by accident.
+// A Sega CD example cannot boot here (no BIOS): it is built, not run.
+bool IsSegaCdProgram(const fs::path& source) {
+    std::string text = ReadFileText(source);
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text.find("OPTION SEGACD") != std::string::npos;
+}
+
+// Every cartridge example has its row, so none is left untested by accident.
 TEST(Examples, EveryExampleHasAFirstScreenRow) {
     for (const fs::path& source : ExampleSources()) {
+        if (IsSegaCdProgram(source)) continue;
         const bool listed = std::any_of(std::begin(kFirstScreens), std::end(kFirstScreens),
                                         [&](const FirstScreen& row) { return source.filename() == row.example; });
         EXPECT_TRUE(listed) << source.filename() << " has no row in kFirstScreens";
