@@ -41,6 +41,8 @@ const char* UsageText() {
            "                 address and size, then the work RAM used and free)\n"
            "  run SOURCE     build, then start the emulator configured in the settings\n"
            "                 (section Paths, key Emulator) on the image\n"
+           "  help KEYWORD   show the manual entry of a statement or function: its syntax\n"
+           "                 and what it does (tarnwick help PRINT, tarnwick help MID$)\n"
            "  help, --help   show this text\n"
            "\n"
            "Options (defaults come from the settings file; flags override them):\n"
@@ -66,7 +68,11 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
     for (const auto& row : kCommands)
         if (first == row.name) invocation.command = row.command, known = true;
     if (!known) return Error("unknown command '" + first + "'");
-    if (invocation.command == Command::Help) return {invocation, ""};
+    if (invocation.command == Command::Help) {
+        if (arguments.size() > 2) return Error("help takes one keyword");
+        if (arguments.size() == 2 && arguments[1] != "--help" && arguments[1] != "-h") invocation.topic = arguments[1];
+        return {invocation, ""};
+    }
 
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];

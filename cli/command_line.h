@@ -16,6 +16,7 @@ struct Invocation {
     std::string output;     // build / run: --output
     std::string emitDir;    // asm: --emit
     std::string settings;   // --settings ("" = the default settings file)
+    std::string topic;      // help: the keyword or function to look up ("" = the usage text)
     OptionOverrides overrides;
 };
 

@@ -10,6 +10,7 @@
 #include "command_line.h"
 #include "console_host.h"
 #include "pipeline/driver.h"
+#include "tarnwick/manual_entries.h"
 #include "tarnwick/process.h"
 #include "tarnwick/settings.h"
 
@@ -146,6 +147,18 @@ int Run(Session& session) {
     return kExitOk;
 }
 
+// tarnwick help KEYWORD: the syntax and one-line description of every entry for the word.
+int PrintManualEntries(const std::string& topic) {
+    const auto entries = FindManualEntries(BuiltInReference(), topic);
+    if (entries.empty()) {
+        std::fprintf(stderr, "tarnwick: no manual entry for '%s'\n", topic.c_str());
+        return kExitFailed;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        std::printf("%s%s", i > 0 ? "\n" : "", ManualEntrySummaryText(*entries[i]).c_str());
+    return kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,6 +171,7 @@ int main(int argc, char** argv) {
     Session session;
     session.invocation = *parsed.invocation;
     if (session.invocation.command == Command::Help) {
+        if (!session.invocation.topic.empty()) return PrintManualEntries(session.invocation.topic);
         std::printf("%s", UsageText());
         return kExitOk;
     }

@@ -46,6 +46,7 @@ IdeEnvironment IdeEnvironment::ForRunningProgram() {
 #else
     env.assemblerPath = env.applicationDirectory + "/snasm68k";
 #endif
+    if (QDir(QStringLiteral(TARNWICK_SOURCE_DIR)).exists()) env.sourceTreeFolder = QStringLiteral(TARNWICK_SOURCE_DIR);
     return env;
 }
 

@@ -10,6 +10,7 @@ struct IdeEnvironment {
     QString workFolder;            // basic.s, images, out.bin of compilations and assembly
     QString assemblerPath;         // snasm68k beside the program
     QString dataHome;              // base folder for the desktop registration (XDG data home)
+    QString sourceTreeFolder;      // the source tree the program was built from, when it is still there
 
     // The environment of the running program: settings beside it, the work folder beside it when
     // that folder is writable, else a per-user folder.

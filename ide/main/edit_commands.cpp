@@ -109,15 +109,6 @@ void FrmMain::TileVertical() {
     }
 }
 
-void FrmMain::OpenHelp() {
-    QString path = env_.applicationDirectory + "/tarnwick.html";
-    if (!QFileInfo(path).isFile()) {
-        ui_.MessageBox(this, "The help file cannot be found:\r\n" + path, "Help", BoxIcon::Critical);
-        return;
-    }
-    ui_.OpenUrl(QUrl::fromLocalFile(path));
-}
-
 void FrmMain::OpenForums() { ui_.OpenUrl(QUrl(kForumAddress)); }
 void FrmMain::OpenHomepage() { ui_.OpenUrl(QUrl(kHomepageAddress)); }
 

@@ -182,6 +182,13 @@ void FrmMain::BuildMenus() {
     AddItem(help, "mnuhomepage", "Tarnwick &Homepage", {}, &FrmMain::OpenHomepage);
     separator(help, "mnuhelpsep1");
     AddItem(help, "mnuHelpAbout", "&About ", {}, &FrmMain::ShowAbout);
+    // F1 has no menu item: it opens the manual's entry of the word under the caret.
+    QAction* helpOnWord = new QAction(this);
+    helpOnWord->setObjectName("actHelpOnWord");
+    helpOnWord->setShortcut(QKeySequence(Qt::Key_F1));
+    helpOnWord->setShortcutContext(Qt::WindowShortcut);
+    addAction(helpOnWord);
+    connect(helpOnWord, &QAction::triggered, this, &FrmMain::HelpOnWordAtCaret);
 }
 
 // The window menu: its fixed items, then one entry per open document window.

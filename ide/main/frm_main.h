@@ -129,6 +129,7 @@ private:
     void TileHorizontal();
     void TileVertical();
     void OpenHelp();
+    void HelpOnWordAtCaret();
     void OpenForums();
     void OpenHomepage();
     void RunActiveCommand(int code);

@@ -1,0 +1,133 @@
+// The reference page: every section and entry of the data file as one HTML page with an index.
+#include <algorithm>
+#include <map>
+
+#include "tarnwick/manual_entries.h"
+
+namespace tarnwick {
+namespace {
+
+std::string Escape(std::string_view text) {
+    std::string result;
+    for (char c : text) {
+        switch (c) {
+            case '<': result += "&lt;"; break;
+            case '>': result += "&gt;"; break;
+            case '&': result += "&amp;"; break;
+            case '"': result += "&quot;"; break;
+            default: result += c;
+        }
+    }
+    return result;
+}
+
+std::string AnchorFor(EntryKind kind, const std::string& name) {
+    ManualEntry probe;
+    probe.kind = kind;
+    probe.names = {name};
+    return ManualAnchor(probe);
+}
+
+// Inline markup of descriptions: `code` and [[NAME]], a link to NAME's entry (a statement when
+// there is one, else the function).
+std::string Inline(const ManualReference& reference, std::string_view text) {
+    std::string result;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '`') {
+            const std::size_t end = text.find('`', i + 1);
+            if (end != std::string_view::npos) {
+                result += "<code>" + Escape(text.substr(i + 1, end - i - 1)) + "</code>";
+                i = end + 1;
+                continue;
+            }
+        }
+        if (text.compare(i, 2, "[[") == 0) {
+            const std::size_t end = text.find("]]", i + 2);
+            if (end != std::string_view::npos) {
+                const std::string name(text.substr(i + 2, end - i - 2));
+                const auto found = FindManualEntries(reference, name);
+                if (!found.empty())
+                    result += "<a href=\"#" + AnchorFor(found.front()->kind, name) + "\"><code>" + Escape(name) +
+                              "</code></a>";
+                else
+                    result += "<code>" + Escape(name) + "</code>";
+                i = end + 2;
+                continue;
+            }
+        }
+        result += Escape(text.substr(i, 1));
+        ++i;
+    }
+    return result;
+}
+
+std::string SectionId(std::size_t index) { return "sec-" + std::to_string(index + 1); }
+
+std::string Index(const ManualReference& reference, EntryKind kind, const char* title) {
+    std::map<std::string, std::string> links;  // name -> anchor, alphabetical
+    for (const ManualEntry& entry : reference.entries)
+        if (entry.kind == kind)
+            for (const std::string& name : entry.names) links[name] = AnchorFor(kind, name);
+    std::string html = "<h3>" + std::string(title) + "</h3>\n<p class=\"index\">\n";
+    for (const auto& [name, anchor] : links) html += "<a href=\"#" + anchor + "\">" + Escape(name) + "</a>\n";
+    return html + "</p>\n";
+}
+
+std::string Entry(const ManualReference& reference, const ManualEntry& entry) {
+    std::string html = "<section class=\"entry\" id=\"" + ManualAnchor(entry) + "\">\n";
+    for (std::size_t i = 1; i < entry.names.size(); ++i)
+        html += "<a id=\"" + AnchorFor(entry.kind, entry.names[i]) + "\"></a>\n";
+    std::string title;
+    for (const std::string& name : entry.names) title += (title.empty() ? "" : ", ") + Escape(name);
+    html += "<h3>" + title + " <span class=\"kind\">" +
+            (entry.kind == EntryKind::Statement ? "statement" : "function") + "</span></h3>\n";
+    html += "<pre class=\"syntax\">";
+    for (const std::string& form : entry.syntax) html += Escape(form) + "\n";
+    html += "</pre>\n<p class=\"summary\">" + Inline(reference, entry.summary) + "</p>\n";
+    for (const std::string& paragraph : entry.paragraphs) html += "<p>" + Inline(reference, paragraph) + "</p>\n";
+    html += "<h4>Example</h4>\n<pre class=\"example\">";
+    for (const std::string& line : entry.example) html += Escape(line) + "\n";
+    html += "</pre>\n<h4>Messages</h4>\n";
+    if (entry.messages.empty()) {
+        html += "<p>None of its own.</p>\n";
+    } else {
+        html += "<ul class=\"messages\">\n";
+        for (const std::string& message : entry.messages) html += "<li><code>" + Escape(message) + "</code></li>\n";
+        html += "</ul>\n";
+    }
+    return html + "</section>\n";
+}
+
+}  // namespace
+
+std::string RenderReferenceHtml(const ManualReference& reference) {
+    std::string html =
+        "<!DOCTYPE html>\n<!-- Generated from reference.txt by tarnwick-manual; edit the data file. -->\n"
+        "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<title>Tarnwick manual: statements and functions</title>\n"
+        "<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n"
+        "<nav><a href=\"index.html\">Contents</a> | <a href=\"language.html\">The language</a> | "
+        "<a href=\"reference.html\">Statements and functions</a></nav>\n"
+        "<h1>Statements and functions</h1>\n"
+        "<p>Every statement keyword and every built-in function, with its syntax, what it does, a short "
+        "program that compiles, and the compile errors it can report. Messages that any expression can "
+        "report are listed in <a href=\"language.html#messages\">The language</a>. In the syntax lines, "
+        "<code>[ ]</code> marks what may be left out and <code>|</code> separates choices.</p>\n"
+        "<h2>Index</h2>\n<ul>\n";
+    for (std::size_t i = 0; i < reference.sections.size(); ++i)
+        html += "<li><a href=\"#" + SectionId(i) + "\">" + Escape(reference.sections[i].title) + "</a></li>\n";
+    html += "</ul>\n";
+    html += Index(reference, EntryKind::Statement, "Statements");
+    html += Index(reference, EntryKind::Function, "Functions");
+    for (std::size_t i = 0; i < reference.sections.size(); ++i) {
+        const ManualSection& section = reference.sections[i];
+        html += "<h2 id=\"" + SectionId(i) + "\">" + Escape(section.title) + "</h2>\n";
+        for (const std::string& paragraph : section.paragraphs) html += "<p>" + Inline(reference, paragraph) + "</p>\n";
+        for (const ManualEntry& entry : reference.entries)
+            if (entry.section == section.title) html += Entry(reference, entry);
+    }
+    return html + "</body>\n</html>\n";
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,151 @@
+// The programs in examples/: every one builds with the tarnwick command, and each one's first
+// screen in MAME shows what it should (one row per example).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "harness/child_process.h"
+#include "harness/emulator.h"
+
+namespace tarnwick::emulator {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = fs::path(TARNWICK_TEST_DATA) / "../../../examples";
+
+std::vector<fs::path> ExampleSources() {
+    std::vector<fs::path> sources;
+    for (const auto& item : fs::directory_iterator(kExamples))
+        if (item.path().extension() == ".twk") sources.push_back(item.path());
+    std::sort(sources.begin(), sources.end());
+    return sources;
+}
+
+struct BuiltExample {
+    bool ok = false;
+    std::string log;
+    std::vector<std::uint8_t> image;
+};
+
+// Builds an example where it stands (files it reads are beside it) into a private folder, with
+// default settings.
+BuiltExample BuildExample(const fs::path& source) {
+    TemporaryFolder folder("tarnwick-example");
+    const fs::path image = folder.path() / (source.stem().string() + ".bin");
+    const ChildRun run = RunChild({std::string(TARNWICK_BIN_DIR) + "/tarnwick", "build", fs::absolute(source).string(),
+                                   "--output", image.string(), "--settings", (folder.path() / "settings.ini").string()},
+                                  folder.path(), {}, 120);
+    BuiltExample built;
+    built.log = run.output;
+    const std::string bytes = ReadFileText(image);
+    built.image.assign(bytes.begin(), bytes.end());
+    built.ok = run.exitCode == 0 && !built.image.empty();
+    return built;
+}
+
+TEST(Examples, EveryExampleBuilds) {
+    const auto sources = ExampleSources();
+    ASSERT_FALSE(sources.empty()) << kExamples;
+    for (const fs::path& source : sources) {
+        const BuiltExample built = BuildExample(source);
+        EXPECT_TRUE(built.ok) << source.filename() << ":\n" << built.log;
+    }
+}
+
+// One example's first screen: text rows (trailing blanks removed) after `frames` frames.
+struct FirstScreen {
+    const char* example;
+    int frames;
+    std::vector<std::pair<int, std::string>> rows;
+};
+
+const FirstScreen kFirstScreens[] = {
+    {"guess.twk", 60,
+     {{0, "GUESS THE NUMBER"},
+      {2, "I PICK A NUMBER FROM 1 TO 100."},
+      {3, "UP/DOWN:    GUESS +1 / -1"},
+      {7, "PRESS START TO BEGIN"}}},
+    {"hiscore.twk", 60,
+     {{2, "            HIGH SCORES"},
+      {3, "            ==========="},
+      {6, "        1. ANA  4000"},
+      {8, "        2. BEN  3000"},
+      {14, "        5. EVE  500"},
+      {20, "    PRESS START TO PLAY"}}},
+};
+
+class ExampleFirstScreen : public ::testing::TestWithParam<FirstScreen> {};
+
+TEST_P(ExampleFirstScreen, ShowsItsFirstScreen) {
+    if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
+    const FirstScreen& expected = GetParam();
+    const BuiltExample built = BuildExample(kExamples / expected.example);
+    ASSERT_TRUE(built.ok) << built.log;
+    RunOptions options;
+    options.frames = expected.frames;
+    const RunResult run = RunImage(built.image, options);
+    ASSERT_TRUE(run.ran) << run.error;
+    for (const auto& [y, text] : expected.rows) {
+        std::string row = run.screen.at(y);
+        row.erase(row.find_last_not_of(' ') + 1);
+        EXPECT_EQ(row, text) << "row " << y << " of " << expected.example << "\n" << run.ScreenDump();
+    }
+}
+
+// A Sega CD example cannot boot here (no BIOS): it is built, not run.
+bool IsSegaCdProgram(const fs::path& source) {
+    std::string text = ReadFileText(source);
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text.find("OPTION SEGACD") != std::string::npos;
+}
+
+// Every cartridge example has its row, so none is left untested by accident.
+TEST(Examples, EveryExampleHasAFirstScreenRow) {
+    for (const fs::path& source : ExampleSources()) {
+        if (IsSegaCdProgram(source)) continue;
+        const bool listed = std::any_of(std::begin(kFirstScreens), std::end(kFirstScreens),
+                                        [&](const FirstScreen& row) { return source.filename() == row.example; });
+        EXPECT_TRUE(listed) << source.filename() << " has no row in kFirstScreens";
+    }
+}
+
+// One round of the high-score game: Start, A a second later, Start to leave the name empty; the
+// score goes into the table in save RAM above the lower rows, which move down one.
+TEST(Examples, HiscoreEntersARoundsScoreIntoTheTable) {
+    if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
+    const BuiltExample built = BuildExample(kExamples / "hiscore.twk");
+    ASSERT_TRUE(built.ok) << built.log;
+    RunOptions options;
+    options.frames = 300;
+    options.presses = {PadPress{60, {"Start"}, 2, 1}, PadPress{120, {"A"}, 2, 1}, PadPress{220, {"Start"}, 2, 1}};
+    const RunResult run = RunImage(built.image, options);
+    ASSERT_TRUE(run.ran) << run.error;
+    const auto row = [&](int y) {
+        std::string text = run.screen.at(y);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    EXPECT_EQ(row(2), "            HIGH SCORES") << run.ScreenDump();
+    EXPECT_EQ(row(6), "        1. ANA  4000");
+    EXPECT_EQ(row(10), "        3. CAT  2000");
+    const std::string entered = row(12);
+    ASSERT_EQ(entered.substr(0, 16), "        4.      ") << run.ScreenDump();
+    const long score = std::stol(entered.substr(16));
+    EXPECT_GT(score, 1000);
+    EXPECT_LT(score, 2000);
+    EXPECT_EQ(row(14), "        5. DAN  1000");
+    EXPECT_EQ(row(20), "    PRESS START TO PLAY");
+}
+
+INSTANTIATE_TEST_SUITE_P(AllExamples, ExampleFirstScreen, ::testing::ValuesIn(kFirstScreens),
+                         [](const ::testing::TestParamInfo<FirstScreen>& info) {
+                             std::string name = fs::path(info.param.example).stem().string();
+                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace tarnwick::emulator

@@ -1,0 +1,237 @@
+// The reference entries against the compiler's keyword and function tables, and every example
+// of the manual compiled (check-only) through the compiler library.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "expression/function_table.h"
+#include "pipeline/driver.h"
+#include "statements/generators.h"
+#include "manual_test_support.h"
+#include "tarnwick/manual_entries.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace manual_test;
+
+// Statements whose generators are built on other branches (video, system and Sega CD statements):
+// their entries must exist, their examples are skipped while they are listed here, and the test
+// below fails as soon as one of them compiles, so the list is emptied when the branches meet.
+const std::set<std::string> kKeywordsNotYetImplemented = {
+    "PALLETTE", "PALLETTES", "LOADTILES", "DRAWTILE", "DRAWTILES", "FREESPRITE", "MOVESPRITE",
+    "PROPSPRITE", "HIDESPRITE", "SCROLL", "SHIFTSPRITE", "RANDOMIZE", "CDPLAY", "CDPLAY2", "CDSTOP",
+    "POKE", "POKEINT", "POKELONG", "BRIGHTEN", "DARKEN", "ASM", "LIBRARY", "CALL", "PSG", "PSGVOL",
+    "HALT", "VALT", "DALT", "TRAPCPU", "BGCOLOR", "FREEALLSPRITES", "WINDOWPROP", "SETGFXPLANE",
+    "SETSCROLLMODE", "SCROLL2", "ADDSCD", "LOADSCD", "SETSCROLLPLANE", "INCASM", "REGMOVE.L",
+    "REGMOVE.W", "REGMOVE.B", "TVSET", "VDPRAMWRITE", "MEMCOPY", "FASTTILECOPY", "DRAWTILESOVR",
+    "DRAWTILESINC",
+};
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string EntryName(const ManualEntry& entry) {
+    return (entry.kind == EntryKind::Statement ? "statement " : "function ") + entry.names.front();
+}
+
+// The statement keywords an example uses, found by the compiler's own line normaliser.
+std::set<std::string> StatementKeywords(const ManualEntry& entry) {
+    std::set<std::string> keywords;
+    CompileState state;
+    for (const std::string& line : entry.example) {
+        const int last = NormaliseLine(state, line);
+        for (int i = 0; i <= last; ++i) {
+            const std::string& token = state.Tokens[i];
+            if (token.rfind("__COMMAND_", 0) == 0) keywords.insert(Upper(token.substr(10)));
+        }
+    }
+    return keywords;
+}
+
+bool UsesHeldKeyword(const ManualEntry& entry) {
+    for (const std::string& keyword : StatementKeywords(entry))
+        if (kKeywordsNotYetImplemented.count(keyword)) return true;
+    return false;
+}
+
+ExampleOutcome CompileExample(const ManualEntry& entry) {
+    std::string text;
+    for (const std::string& line : entry.example) text += line + "\n";
+    return CompileExampleText(text, entry.files);
+}
+
+TEST(ManualReference, DataFileReadsWithoutError) {
+    const ManualReference& reference = BuiltInReference();
+    EXPECT_EQ(reference.error, "");
+    EXPECT_FALSE(reference.entries.empty());
+}
+
+TEST(ManualReference, ParserReportsMalformedData) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"@statement X\n", "1: an entry before the first @section"},
+        {"@section S\n@statement X\nsummary: s\n| x\n", "2: entry X has no syntax"},
+        {"@section S\n@statement X\nsyntax: X\n| x\n", "2: entry X has no summary"},
+        {"@section S\n@statement X\nsyntax: X\nsummary: s\n", "2: entry X has no example"},
+        {"@section S\n@statement X\nsummary: a\nsummary: b\n", "4: a second summary"},
+        {"@section S\n@statement X\ncolour: red\n", "3: unknown field 'colour'"},
+        {"@section S\n  loose\n", "2: a continuation line without a field before it"},
+        {"@section S\n@keyword X\n", "2: unknown heading @keyword"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseManualReference(c.text).error, c.error) << c.text;
+}
+
+TEST(ManualReference, ContinuationLinesAndExamplesKeepTheirText) {
+    const ManualReference reference = ParseManualReference(
+        "@section S\n@statement A, B\nsyntax: A x\nsummary: one\n  two\n| start:\n|     A 1\n|\nmessage: M!\n");
+    ASSERT_EQ(reference.error, "");
+    ASSERT_EQ(reference.entries.size(), 1u);
+    const ManualEntry& entry = reference.entries[0];
+    EXPECT_EQ(entry.names, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(entry.summary, "one two");
+    EXPECT_EQ(entry.example, (std::vector<std::string>{"start:", "    A 1", ""}));
+    EXPECT_EQ(entry.messages, (std::vector<std::string>{"M!"}));
+    EXPECT_EQ(FindManualEntries(reference, "b").size(), 1u);
+}
+
+TEST(ManualReference, EveryStatementKeywordHasAnEntry) {
+    const ManualReference& reference = BuiltInReference();
+    for (const KeywordRow& row : KeywordRows()) {
+        const auto entries = FindManualEntries(reference, row.keyword);
+        const bool found = std::any_of(entries.begin(), entries.end(),
+                                       [](const ManualEntry* e) { return e->kind == EntryKind::Statement; });
+        EXPECT_TRUE(found) << "no manual entry for the statement " << row.keyword;
+    }
+}
+
+TEST(ManualReference, EveryBuiltInFunctionHasAnEntry) {
+    const ManualReference& reference = BuiltInReference();
+    for (const FunctionRow& row : FunctionRows()) {
+        const auto entries = FindManualEntries(reference, row.name);
+        const bool found = std::any_of(entries.begin(), entries.end(),
+                                       [](const ManualEntry* e) { return e->kind == EntryKind::Function; });
+        EXPECT_TRUE(found) << "no manual entry for the function " << row.name;
+    }
+}
+
+TEST(ManualReference, EveryEntryNamesAKeywordOrFunctionOfTheCompiler) {
+    for (const ManualEntry& entry : BuiltInReference().entries)
+        for (const std::string& name : entry.names) {
+            const bool known = entry.kind == EntryKind::Statement
+                                   ? FindKeyword(name) != nullptr
+                                   : std::any_of(FunctionRows().begin(), FunctionRows().end(),
+                                                 [&](const FunctionRow& row) { return row.name == name; });
+            EXPECT_TRUE(known) << EntryName(entry) << " documents the unknown name " << name;
+        }
+}
+
+TEST(ManualReference, HeldKeywordsAreStatementsOfTheTable) {
+    for (const std::string& keyword : kKeywordsNotYetImplemented)
+        EXPECT_NE(FindKeyword(keyword), nullptr) << keyword;
+}
+
+TEST(ManualReference, EveryExampleCompiles) {
+    for (const ManualEntry& entry : BuiltInReference().entries) {
+        if (UsesHeldKeyword(entry)) continue;
+        const ExampleOutcome outcome = CompileExample(entry);
+        EXPECT_FALSE(outcome.failed) << "the example of " << EntryName(entry) << " (reference.txt line "
+                                     << entry.line << ") fails on its line " << outcome.line << ": "
+                                     << outcome.message;
+    }
+}
+
+// A listed keyword whose statement now compiles must leave the list, so its example is tested.
+TEST(ManualReference, HeldKeywordsAreStillUnimplemented) {
+    for (const ManualEntry& entry : BuiltInReference().entries) {
+        if (entry.kind != EntryKind::Statement) continue;
+        for (const std::string& name : entry.names) {
+            if (!kKeywordsNotYetImplemented.count(name)) continue;
+            const ExampleOutcome outcome = CompileExample(entry);
+            EXPECT_TRUE(outcome.failed && outcome.message == "Cannot identify instruction!")
+                << name << " compiles now: take it out of kKeywordsNotYetImplemented";
+        }
+    }
+}
+
+// The compiler's own sources, where every message text stands exactly once as a literal.
+std::string CompilerSources() {
+    std::string text;
+    for (const auto& item : fs::recursive_directory_iterator(fs::path(TARNWICK_SOURCE_DIR) / "compiler"))
+        if (item.path().extension() == ".cpp") {
+            std::ifstream in(item.path(), std::ios::binary);
+            std::stringstream buffer;
+            buffer << in.rdbuf();
+            text += buffer.str();
+        }
+    return text;
+}
+
+// A message as the manual shows it is the compiler's text: " / " joins the lines of a two-line
+// message, and "(followed by the path)" notes what the compiler appends.
+std::vector<std::string> MessageTexts(std::string message) {
+    const std::string note = " (followed by the path)";
+    if (const auto at = message.find(note); at != std::string::npos) message.erase(at, note.size());
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = message.find(" / ", start)) != std::string::npos; start = at + 3)
+        parts.push_back(message.substr(start, at - start));
+    parts.push_back(message.substr(start));
+    return parts;
+}
+
+// The text occurs as a whole string literal or a whole line of one ("...\r\n...").
+bool StandsAsMessage(const std::string& sources, const std::string& text) {
+    for (std::size_t at = sources.find(text); at != std::string::npos; at = sources.find(text, at + 1)) {
+        const bool starts = at > 0 && (sources[at - 1] == '"' || sources.compare(at - 2, 2, "\\n") == 0);
+        const std::size_t end = at + text.size();
+        const bool ends = end < sources.size() && (sources[end] == '"' || sources.compare(end, 2, "\\r") == 0);
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
+TEST(ManualReference, EveryMessageIsOneTheCompilerReports) {
+    const std::string sources = CompilerSources();
+    for (const ManualEntry& entry : BuiltInReference().entries) {
+        const bool held = std::any_of(entry.names.begin(), entry.names.end(), [&](const std::string& name) {
+            return entry.kind == EntryKind::Statement && kKeywordsNotYetImplemented.count(name);
+        });
+        if (held) continue;
+        for (const std::string& message : entry.messages)
+            for (const std::string& text : MessageTexts(message))
+                EXPECT_TRUE(StandsAsMessage(sources, text))
+                    << EntryName(entry) << " lists a message the compiler does not have: " << text;
+    }
+}
+
+TEST(ManualReference, ReferencePageMatchesItsDataFile) {
+    std::ifstream in(fs::path(TARNWICK_SOURCE_DIR) / "docs/manual/reference.html", std::ios::binary);
+    std::stringstream page;
+    page << in.rdbuf();
+    EXPECT_TRUE(page.str() == RenderReferenceHtml(BuiltInReference()))
+        << "docs/manual/reference.html is out of date: cmake --build build --target manual";
+}
+
+TEST(ManualReference, EveryEntryHasAnAnchorInThePage) {
+    const std::string page = RenderReferenceHtml(BuiltInReference());
+    std::set<std::string> anchors;
+    for (const ManualEntry& entry : BuiltInReference().entries) {
+        const std::string anchor = ManualAnchor(entry);
+        EXPECT_TRUE(anchors.insert(anchor).second) << "two entries share the anchor " << anchor;
+        EXPECT_NE(page.find("id=\"" + anchor + "\""), std::string::npos) << anchor;
+    }
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,83 @@
+// Compiling a manual example (check-only, through the compiler library) in a private folder that
+// also holds the files the example reads.
+#pragma once
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pipeline/driver.h"
+#include "tarnwick/compiler.h"
+
+namespace tarnwick::manual_test {
+
+class RecordingHost : public CompileHost {
+public:
+    void ShowCompileError(const CompileError& error) override { errors.push_back(error); }
+    void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
+    std::vector<CompileError> errors;
+};
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-manual-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct ExampleOutcome {
+    bool failed = false;
+    std::string message;
+    int line = 0;
+};
+
+// Writes the files an example reads: beside the source, or with the "library:" prefix into the
+// library folder under XDG_DATA_HOME (which the compilation then uses).
+inline void WriteExampleFiles(const std::vector<std::string>& files, const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    for (const std::string& name : files) {
+        const bool library = name.rfind("library:", 0) == 0;
+        fs::path path = library ? folder / "data" / "tarnwick" / "slibrary" / name.substr(8) : folder / name;
+        fs::create_directories(path.parent_path());
+        const std::string extension = path.extension().string();
+        std::ofstream out(path, std::ios::binary);
+        if (extension == ".twk" || extension == ".asm" || extension == ".s") out << "' file of a manual example\n";
+        else out << std::string(4, '\0');
+    }
+}
+
+// A check-only compilation of the program text with default settings.
+inline ExampleOutcome CompileExampleText(const std::string& text, const std::vector<std::string>& files = {}) {
+    TempFolder folder;
+    WriteExampleFiles(files, folder.path());
+    setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
+    CompileRequest request;
+    request.documentText = text;
+    request.fileName = (folder.path() / "example.twk").string();
+    request.uniqueFileName = true;
+    request.checkOnly = true;
+    request.workFolder = folder.path();
+    request.settingsPath = folder.path() / "settings.ini";
+    request.assemblerPath = std::filesystem::path(TARNWICK_BIN_DIR) / "snasm68k";
+    RecordingHost host;
+    const CompileResult result = CompileProgramCapturing(request, host, nullptr, CompileStop::BeforeAssembly);
+    ExampleOutcome outcome;
+    outcome.failed = result.compileFailed;
+    if (!host.errors.empty()) outcome.message = host.errors.front().message, outcome.line = host.errors.front().line;
+    return outcome;
+}
+
+}  // namespace tarnwick::manual_test
