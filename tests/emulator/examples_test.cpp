@@ -68,6 +68,8 @@ const FirstScreen kFirstScreens[] = {
       {2, "I PICK A NUMBER FROM 1 TO 100."},
       {3, "UP/DOWN:    GUESS +1 / -1"},
       {7, "PRESS START TO BEGIN"}}},
+    {"collector.twk", 60,
+     {{0, " COLLECTOR                SCORE 0"}}},
     {"hiscore.twk", 60,
      {{2, "            HIGH SCORES"},
       {3, "            ==========="},

@@ -24,13 +24,9 @@ using namespace manual_test;
 // their entries must exist, their examples are skipped while they are listed here, and the test
 // below fails as soon as one of them compiles, so the list is emptied when the branches meet.
 const std::set<std::string> kKeywordsNotYetImplemented = {
-    "PALLETTE", "PALLETTES", "LOADTILES", "DRAWTILE", "DRAWTILES", "FREESPRITE", "MOVESPRITE",
-    "PROPSPRITE", "HIDESPRITE", "SCROLL", "SHIFTSPRITE", "RANDOMIZE", "CDPLAY", "CDPLAY2", "CDSTOP",
-    "POKE", "POKEINT", "POKELONG", "BRIGHTEN", "DARKEN", "ASM", "LIBRARY", "CALL", "PSG", "PSGVOL",
-    "HALT", "VALT", "DALT", "TRAPCPU", "BGCOLOR", "FREEALLSPRITES", "WINDOWPROP", "SETGFXPLANE",
-    "SETSCROLLMODE", "SCROLL2", "ADDSCD", "LOADSCD", "SETSCROLLPLANE", "INCASM", "REGMOVE.L",
-    "REGMOVE.W", "REGMOVE.B", "TVSET", "VDPRAMWRITE", "MEMCOPY", "FASTTILECOPY", "DRAWTILESOVR",
-    "DRAWTILESINC",
+    "RANDOMIZE", "CDPLAY", "CDPLAY2", "CDSTOP", "POKE", "POKEINT", "POKELONG", "ASM", "LIBRARY",
+    "CALL", "PSG", "PSGVOL", "HALT", "VALT", "DALT", "TRAPCPU", "ADDSCD", "LOADSCD", "INCASM",
+    "REGMOVE.L", "REGMOVE.W", "REGMOVE.B", "MEMCOPY",
 };
 
 std::string Upper(std::string text) {
