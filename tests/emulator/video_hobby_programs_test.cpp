@@ -231,6 +231,36 @@ over:
           {Memory::Vram, PlaneCell(kPlaneA, 1, 1), 'A', "the text beside the writes intact"},
           {Memory::Variable, 3, 66, "VDPRAMREAD(&hC0FE) reads the same word back (b after the long a&)"}},
          {{0, 1, "BCDEFGH"}}},
+        // The VBLANK routine prints while the main loop scrolls: had it come between a scroll
+        // routine's VDP command and its data, the scroll value would land in the text and the
+        // text's characters in the scroll tables.
+        {"Scrolling while a VBLANK routine prints",
+         R"(	done = 0
+	n = 0
+	ON VBLANKGOSUB vbl
+	ENABLE INTERRUPTVBLANK
+	WHILE n < 200
+		SCROLL2 LEFT, 5, 3
+		SCROLL RIGHT, 0, 4
+		SCROLL UP, 0
+	WEND
+	DISABLE INTERRUPTVBLANK
+	done = 1
+	WHILE 1
+	WEND
+vbl:
+	n = n + 1
+	LOCATE 5, 0
+	PRINT "ABCDEFGHIJ"
+	RETURN
+)",
+         {{Memory::Vram, HScroll(3, 0), 5, "line 3 set to 5"},
+          {Memory::Vram, HScroll(4, 0), 0, "line 4 moved by 0"},
+          {Memory::Vram, HScroll(0, 0), 0, "line 0 never written"},
+          {Memory::Vsram, 0, 0, "plane A moved up by 0"},
+          {Memory::Vsram, 1, 0, "plane B never written"},
+          {Memory::Variable, 1, 200, "200 frames of printing"}},
+         {{5, 0, "ABCDEFGHIJ "}, {6, 0, "  "}}},
         {"Functions as arguments",
          R"(	done = 0
 	FREEALLSPRITES
