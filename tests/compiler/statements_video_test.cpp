@@ -139,11 +139,13 @@ TEST(VideoStatements, KnownLabelsPassTheLabelCheck) {
 
 TEST(VideoStatements, ColoursAndRegisters) {
     ExpectCases({
+        // Interrupts are masked from the CRAM command to the colour word (and the caller's mask
+        // put back), so that no VBLANK routine moves the VDP address in between.
         {"PALLETTE",
          {"\tPALLETTE 3822, 1, 15"},
          {Constant(3822), "\tmove.w\td0,d7", Constant(1), "\tror.b\t#3,d0", "\tmove.l\td0,d6", Constant(15),
-          "\tlsl.w\t#1,d0", "\tadd.w\td0,d6", "\tswap\td6", "\tadd.l\t#$C0000000,d6", "\tmove.l\td6,($C00004)", "\tnop",
-          "\tmove.w\td7,($C00000)"}},
+          "\tlsl.w\t#1,d0", "\tadd.w\td0,d6", "\tswap\td6", "\tadd.l\t#$C0000000,d6", "\tmove.w\tsr,-(a7)",
+          "\tmove.w\t#$2700,sr", "\tmove.l\td6,($C00004)", "\tnop", "\tmove.w\td7,($C00000)", "\tmove.w\t(a7)+,sr"}},
         {"BGCOLOR",
          {"\tBGCOLOR 2, 5"},
          {Constant(2), "\tclr.w\td1", "\tmove.b\td0,d1", "\tlsl.w\t#4,d1", Constant(5), "\tadd.b\td0,d1",

@@ -261,6 +261,32 @@ vbl:
           {Memory::Vsram, 1, 0, "plane B never written"},
           {Memory::Variable, 1, 200, "200 frames of printing"}},
          {{5, 0, "ABCDEFGHIJ "}, {6, 0, "  "}}},
+        // The same with a colour cycle in the main loop: PALLETTE's colour word must reach CRAM.
+        {"Colour cycling while a VBLANK routine prints",
+         R"(	done = 0
+	n = 0
+	c = 0
+	ON VBLANKGOSUB vbl
+	ENABLE INTERRUPTVBLANK
+	WHILE n < 200
+		c = c + 2
+		c = c [AND] 14
+		PALLETTE c + 1, 2, 3
+	WEND
+	DISABLE INTERRUPTVBLANK
+	PALLETTE &h0E0E, 2, 4
+	done = 1
+	WHILE 1
+	WEND
+vbl:
+	n = n + 1
+	LOCATE 5, 0
+	PRINT "ABCDEFGHIJ"
+	RETURN
+)",
+         {{Memory::Cram, 36, 0x0E0E, "the last PALLETTE"},
+          {Memory::Variable, 1, 200, "200 frames of printing"}},
+         {{5, 0, "ABCDEFGHIJ "}, {6, 0, "  "}}},
         {"Functions as arguments",
          R"(	done = 0
 	FREEALLSPRITES
