@@ -153,6 +153,8 @@ load_colors2:
 
 ; Heap: palette, entry, step, delay; d0 = number of steps. Each step waits `delay` frames and
 ; adds (brighten) or subtracts (darken) the step from the colour word as one 16-bit number.
+; The waits run with the caller's interrupt mask and auto-increment 2, so that the program's
+; VBLANK routine (music, timers, printing) goes on during a fade.
 brightenpallette:
 	moveq	#0,d1
 	bra.s	fade_colour
@@ -174,11 +176,14 @@ fade_colour:
 	add.w	d2,d2
 	andi.l	#$7F,d2
 	swap	d2
-	move.w	#$8F00,VDP_CTRL
 	bra.s	@count
 @step:
+	move.w	#$8F02,VDP_CTRL
+	move.w	28(sp),sr
 	move.l	d4,d0
 	bsr	delay
+	move.w	#$2700,sr
+	move.w	#$8F00,VDP_CTRL
 	move.l	d2,d0
 	ori.w	#$0020,d0
 	move.l	d0,VDP_CTRL

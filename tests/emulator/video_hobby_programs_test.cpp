@@ -287,6 +287,32 @@ vbl:
          {{Memory::Cram, 36, 0x0E0E, "the last PALLETTE"},
           {Memory::Variable, 1, 200, "200 frames of printing"}},
          {{5, 0, "ABCDEFGHIJ "}, {6, 0, "  "}}},
+        // A fade waits frames between its steps: the VBLANK routine must go on running then
+        // (music and timers live there), and its text must come out whole.
+        {"Fade while a VBLANK routine counts and prints",
+         R"(	done = 0
+	n = 0
+	ON VBLANKGOSUB vbl
+	ENABLE INTERRUPTVBLANK
+	SLEEP 1
+	before = n
+	BRIGHTEN 1, 2, &h0002, 2, 10
+	DARKEN 1, 2, &h0002, 1, 3
+	after = n
+	DISABLE INTERRUPTVBLANK
+	ran = after - before
+	done = 1
+	WHILE 1
+	WEND
+vbl:
+	n = n + 1
+	LOCATE 5, 0
+	PRINT "ABCDEFGHIJ"
+	RETURN
+)",
+         {{Memory::Cram, 18, 14, "ten steps up by 2, three down"},
+          {Memory::Variable, 4, 23, "the VBLANK routine ran in each of the 23 frames of the fade"}},
+         {{5, 0, "ABCDEFGHIJ "}, {6, 0, "  "}}},
         {"Functions as arguments",
          R"(	done = 0
 	FREEALLSPRITES
