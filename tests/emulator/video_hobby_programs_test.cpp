@@ -1,7 +1,8 @@
 // Whole graphics programs as a hobbyist writes them from the manual (a starfield scrolled per
 // line in 240-line mode, a sprite shooter, palette fades, a tile map with a window HUD, video
-// memory written at hexadecimal addresses, functions as arguments), each with the video memory,
-// colours, scroll tables and registers it must leave behind.
+// memory written at hexadecimal addresses, scrolling, colour cycling and fading beside a VBLANK
+// routine that prints, functions as arguments), each with the video memory, colours, scroll
+// tables, registers and text it must leave behind.
 #include <cctype>
 #include <ostream>
 #include <string>
