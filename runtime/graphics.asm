@@ -153,6 +153,8 @@ load_colors2:
 
 ; Heap: palette, entry, step, delay; d0 = number of steps. Each step waits `delay` frames and
 ; adds (brighten) or subtracts (darken) the step from the colour word as one 16-bit number.
+; The waits run with the caller's interrupt mask and auto-increment 2, so that the program's
+; VBLANK routine (music, timers, printing) goes on during a fade.
 brightenpallette:
 	moveq	#0,d1
 	bra.s	fade_colour
@@ -174,11 +176,14 @@ fade_colour:
 	add.w	d2,d2
 	andi.l	#$7F,d2
 	swap	d2
-	move.w	#$8F00,VDP_CTRL
 	bra.s	@count
 @step:
+	move.w	#$8F02,VDP_CTRL
+	move.w	28(sp),sr
 	move.l	d4,d0
 	bsr	delay
+	move.w	#$2700,sr
+	move.w	#$8F00,VDP_CTRL
 	move.l	d2,d0
 	ori.w	#$0020,d0
 	move.l	d0,VDP_CTRL
@@ -530,83 +535,84 @@ sprites_collision:
 
 ; Scrolling: d0 = amount (or value), d2 = byte offset in VSRAM or in the H-scroll table; both
 ; tables hold plane A's word and then plane B's, so SCROLL_PLANE (0 or 2) is added to the offset.
-; These leave the interrupt mask alone.
+; The caller's interrupt mask is put back at the end, but interrupts stay masked between the
+; VDP command and its data: a VBLANK routine that prints or draws would otherwise move the VDP
+; address there, and the scroll value would land in the text.
 vscroll_up:
-	bsr	vscroll_read
-	add.w	d0,d1
-	bra.s	vscroll_write
+	movem.l	d1-d3,-(sp)
+	moveq	#1,d3
+	bra.s	vscroll_apply
 vscroll_down:
-	bsr	vscroll_read
-	sub.w	d0,d1
-	bra.s	vscroll_write
+	movem.l	d1-d3,-(sp)
+	moveq	#2,d3
+	bra.s	vscroll_apply
 vscroll_up_abs:
-	move.l	d1,-(sp)
-	move.w	d0,d1
-	bra.s	vscroll_write
-; d1 = the VSRAM word at d2 + SCROLL_PLANE (the old d1 is pushed for vscroll_write).
-vscroll_read:
-	move.l	(sp),-(sp)
-	move.l	d1,4(sp)
-	move.l	d2,d1
-	add.w	SCROLL_PLANE,d1
-	andi.l	#$7E,d1
-	swap	d1
-	ori.w	#$0010,d1
-	move.w	#$8F02,VDP_CTRL
-	move.l	d1,VDP_CTRL
-	move.w	VDP_DATA,d1
-	rts
-vscroll_write:
-	move.l	d2,-(sp)
+	movem.l	d1-d3,-(sp)
+	moveq	#0,d3
+; The VSRAM word at d2 + SCROLL_PLANE, changed as d3 says (see scroll_apply).
+vscroll_apply:
+	move.w	sr,-(sp)
+	move.w	#$2700,sr
 	add.w	SCROLL_PLANE,d2
 	andi.l	#$7E,d2
 	swap	d2
+	move.l	d2,d1
+	ori.w	#$0010,d1
 	ori.l	#$40000010,d2
-	move.w	#$8F02,VDP_CTRL
-	move.l	d2,VDP_CTRL
-	move.w	d1,VDP_DATA
-	move.l	(sp)+,d2
-	move.l	(sp)+,d1
+	bsr.s	scroll_apply
+	move.w	(sp)+,sr
+	movem.l	(sp)+,d1-d3
 	rts
 
 hscroll_left:
-	bsr	hscroll_read
-	sub.w	d0,d1
-	bra.s	hscroll_write
+	movem.l	d1-d3,-(sp)
+	moveq	#2,d3
+	bra.s	hscroll_apply
 hscroll_right:
-	bsr	hscroll_read
-	add.w	d0,d1
-	bra.s	hscroll_write
+	movem.l	d1-d3,-(sp)
+	moveq	#1,d3
+	bra.s	hscroll_apply
 hscroll_right_abs:
-	move.l	d1,-(sp)
-	move.w	d0,d1
-	bra.s	hscroll_write
-; d1 = the H-scroll word at $A800 + d2 + SCROLL_PLANE (the old d1 is pushed for hscroll_write).
-hscroll_read:
-	move.l	(sp),-(sp)
-	move.l	d1,4(sp)
+	movem.l	d1-d3,-(sp)
+	moveq	#0,d3
+; The H-scroll word at $A800 + d2 + SCROLL_PLANE, kept inside the 1 KB table (a line past its
+; end must not reach the sprite table right after it), changed as d3 says.
+hscroll_apply:
+	move.w	sr,-(sp)
+	move.w	#$2700,sr
 	move.l	d0,-(sp)
-	bsr.s	hscroll_address
-	subi.l	#$40000000,d0
-	move.w	#$8F02,VDP_CTRL
-	move.l	d0,VDP_CTRL
-	move.w	VDP_DATA,d1
-	move.l	(sp)+,d0
-	rts
-hscroll_write:
-	move.l	d0,-(sp)
-	bsr.s	hscroll_address
-	move.w	#$8F02,VDP_CTRL
-	move.l	d0,VDP_CTRL
-	move.w	d1,VDP_DATA
-	move.l	(sp)+,d0
-	move.l	(sp)+,d1
-	rts
-; d0 = VRAM-write command for the H-scroll word d2 + SCROLL_PLANE, kept inside the 1 KB table
-; (a line past its end must not reach the sprite table right after it).
-hscroll_address:
 	move.w	d2,d0
 	add.w	SCROLL_PLANE,d0
 	andi.w	#$03FE,d0
 	addi.w	#$A800,d0
-	bra	vram_write_command
+	bsr	vram_write_command
+	move.l	d0,d2
+	move.l	d0,d1
+	subi.l	#$40000000,d1
+	move.l	(sp)+,d0
+	bsr.s	scroll_apply
+	move.w	(sp)+,sr
+	movem.l	(sp)+,d1-d3
+	rts
+
+; d1 = read command, d2 = write command of one scroll word, d0 = amount; d3 = 0: the word
+; becomes d0, 1: d0 is added to it, 2: d0 is subtracted from it (16-bit arithmetic). Uses d1.
+scroll_apply:
+	move.w	#$8F02,VDP_CTRL
+	tst.b	d3
+	beq.s	@set
+	move.l	d1,VDP_CTRL
+	move.w	VDP_DATA,d1
+	cmpi.b	#1,d3
+	bne.s	@subtract
+	add.w	d0,d1
+	bra.s	@write
+@subtract:
+	sub.w	d0,d1
+	bra.s	@write
+@set:
+	move.w	d0,d1
+@write:
+	move.l	d2,VDP_CTRL
+	move.w	d1,VDP_DATA
+	rts

@@ -164,10 +164,11 @@ void GeneratePriority(CompileState& state, const std::string& argumentText) {
 }
 
 // VDPRAMREAD(address): one word of video memory, read with interrupts masked so that no
-// interrupt handler touches the VDP between the address and the data access.
+// interrupt handler touches the VDP between the address and the data access. Only the low 16
+// bits of the address count ("&hC000" is -16384): higher bits would change the access code.
 void GenerateVdpRamRead(CompileState& state, const std::string& argumentText) {
     CompileOneArgument(state, argumentText, "LONG",
-                       {"\tmove\t#$2700,sr", "\tlsl.l\t#2,d0", "\tlsr.w\t#2,d0", "\tswap\td0",
+                       {"\tand.l\t#$0000FFFF,d0", "\tmove\t#$2700,sr", "\tlsl.l\t#2,d0", "\tlsr.w\t#2,d0", "\tswap\td0",
                         "\tmove.l\td0,($C00004)", "\tmove.w\t($C00000),d2", "\tmove\t#$2000,sr"});
 }
 

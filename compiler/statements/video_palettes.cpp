@@ -19,12 +19,15 @@ constexpr std::array<std::string_view, 3> kColourMessages{"1st Argument Has to b
                                                           "3rd Argument Has to be an integer or long"};
 
 // PALLETTE: what follows each argument; the colour waits in d7 while the CRAM write command for
-// palette x 32 + entry x 2 is built in d6.
+// palette x 32 + entry x 2 is built in d6. Interrupts are masked from the command to the colour
+// word (the caller's mask is put back after): a VBLANK routine that prints would otherwise move
+// the VDP address in between and the colour would land in the text.
 constexpr std::array<std::string_view, 1> kAfterColour{"\tmove.w\td0,d7"};
 constexpr std::array<std::string_view, 2> kAfterPalette{"\tror.b\t#3,d0", "\tmove.l\td0,d6"};
-constexpr std::array<std::string_view, 7> kAfterEntry{
-    "\tlsl.w\t#1,d0", "\tadd.w\td0,d6", "\tswap\td6", "\tadd.l\t#$C0000000,d6", "\tmove.l\td6,($C00004)", "\tnop",
-    "\tmove.w\td7,($C00000)"};
+constexpr std::array<std::string_view, 10> kAfterEntry{
+    "\tlsl.w\t#1,d0",       "\tadd.w\td0,d6",          "\tswap\td6", "\tadd.l\t#$C0000000,d6",
+    "\tmove.w\tsr,-(a7)",   "\tmove.w\t#$2700,sr",     "\tmove.l\td6,($C00004)", "\tnop",
+    "\tmove.w\td7,($C00000)", "\tmove.w\t(a7)+,sr"};
 constexpr std::array<std::span<const std::string_view>, 3> kPalletteSteps{kAfterColour, kAfterPalette, kAfterEntry};
 
 // BRIGHTEN / DARKEN palette, entry, colour step, delay, count.

@@ -67,11 +67,13 @@ constexpr std::array<std::string_view, 11> kTvSetLines{
     "\tmove.b\td1,(VDP_MODE2)", "\tmove.w\td1,($C00004)", "\tmove\t#$2000,sr"};
 
 // VDPRAMWRITE: the value is compiled before the VDP address is set (a value that reads video
-// memory itself would move the address), while the address waits on the stack.
-constexpr std::array<std::string_view, 10> kVdpRamWriteLines{
-    "\tmove.l\td0,d1",        "\tmove.l\t(a7)+,d0", "\tmove\t#$2700,sr", "\tlsl.l\t#2,d0",
-    "\tlsr.w\t#2,d0",         "\tswap\td0",         "\tadd.l\t#$40000000,d0", "\tmove.l\td0,($C00004)",
-    "\tmove.w\td1,($C00000)", "\tmove\t#$2000,sr"};
+// memory itself would move the address), while the address waits on the stack. Only the low 16
+// bits of the address count: higher bits ("&hC000" is -16384) would otherwise land in the
+// command's access-code bits and turn the write into a CRAM, VSRAM or DMA command.
+constexpr std::array<std::string_view, 11> kVdpRamWriteLines{
+    "\tmove.l\td0,d1",        "\tmove.l\t(a7)+,d0",   "\tand.l\t#$0000FFFF,d0", "\tmove\t#$2700,sr",
+    "\tlsl.l\t#2,d0",         "\tlsr.w\t#2,d0",       "\tswap\td0",             "\tadd.l\t#$40000000,d0",
+    "\tmove.l\td0,($C00004)", "\tmove.w\td1,($C00000)", "\tmove\t#$2000,sr"};
 
 }  // namespace
 

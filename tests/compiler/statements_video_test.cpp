@@ -27,8 +27,16 @@ void ExpectCases(const std::vector<CodeCase>& cases, const std::function<void(Co
 
 // A constant operand and an INTEGER variable, as the expression compiler loads them.
 std::string Constant(int value) { return "\tmove.l\t#" + std::to_string(value) + ",d0"; }
+
 const Lines kLoadA = {"\tclr.l\td0", "\tmove.w\t(__INTEGER_a),d0"};
 const std::string kPush = "\tmove.w\td0,(a5)+";
+
+// VDPRAMWRITE after its value: the address back from the stack, cut to 16 bits, as a VRAM write.
+Lines VdpRamWriteTail() {
+    return {"\tmove.l\td0,d1",        "\tmove.l\t(a7)+,d0",   "\tand.l\t#$0000FFFF,d0", "\tmove\t#$2700,sr",
+            "\tlsl.l\t#2,d0",         "\tlsr.w\t#2,d0",       "\tswap\td0",             "\tadd.l\t#$40000000,d0",
+            "\tmove.l\td0,($C00004)", "\tmove.w\td1,($C00000)", "\tmove\t#$2000,sr"};
+}
 
 Lines Join(std::initializer_list<Lines> parts) {
     Lines all;
@@ -131,11 +139,13 @@ TEST(VideoStatements, KnownLabelsPassTheLabelCheck) {
 
 TEST(VideoStatements, ColoursAndRegisters) {
     ExpectCases({
+        // Interrupts are masked from the CRAM command to the colour word (and the caller's mask
+        // put back), so that no VBLANK routine moves the VDP address in between.
         {"PALLETTE",
          {"\tPALLETTE 3822, 1, 15"},
          {Constant(3822), "\tmove.w\td0,d7", Constant(1), "\tror.b\t#3,d0", "\tmove.l\td0,d6", Constant(15),
-          "\tlsl.w\t#1,d0", "\tadd.w\td0,d6", "\tswap\td6", "\tadd.l\t#$C0000000,d6", "\tmove.l\td6,($C00004)", "\tnop",
-          "\tmove.w\td7,($C00000)"}},
+          "\tlsl.w\t#1,d0", "\tadd.w\td0,d6", "\tswap\td6", "\tadd.l\t#$C0000000,d6", "\tmove.w\tsr,-(a7)",
+          "\tmove.w\t#$2700,sr", "\tmove.l\td6,($C00004)", "\tnop", "\tmove.w\td7,($C00000)", "\tmove.w\t(a7)+,sr"}},
         {"BGCOLOR",
          {"\tBGCOLOR 2, 5"},
          {Constant(2), "\tclr.w\td1", "\tmove.b\td0,d1", "\tlsl.w\t#4,d1", Constant(5), "\tadd.b\td0,d1",
@@ -147,13 +157,13 @@ TEST(VideoStatements, ColoursAndRegisters) {
          {Constant(1), "\tmove\t#$2700,sr", "\tclr.w\td1", "\tmove.b\t(VDP_MODE2),d1", "\tand.b\t#$F7,d1",
           "\tand.b\t#$01,d0", "\tlsl.b\t#3,d0", "\tadd.b\td0,d1", "\tadd.w\t#$8100,d1", "\tmove.b\td1,(VDP_MODE2)",
           "\tmove.w\td1,($C00004)", "\tmove\t#$2000,sr"}},
-        // The value is compiled before the VDP address is set.
+        // The value is compiled before the VDP address is set; the address keeps its low 16 bits.
         {"VDPRAMWRITE",
          {"\tVDPRAMWRITE 49152, a"},
-         Join({{Constant(49152), "\tmove.l\td0,-(a7)"}, kLoadA,
-               {"\tmove.l\td0,d1", "\tmove.l\t(a7)+,d0", "\tmove\t#$2700,sr", "\tlsl.l\t#2,d0", "\tlsr.w\t#2,d0",
-                "\tswap\td0", "\tadd.l\t#$40000000,d0", "\tmove.l\td0,($C00004)", "\tmove.w\td1,($C00000)",
-                "\tmove\t#$2000,sr"}})},
+         Join({{Constant(49152), "\tmove.l\td0,-(a7)"}, kLoadA, VdpRamWriteTail()})},
+        {"VDPRAMWRITE at a hexadecimal address, which reads as negative",
+         {"\tVDPRAMWRITE &hC000, 65"},
+         Join({{Constant(-16384), "\tmove.l\td0,-(a7)", Constant(65)}, VdpRamWriteTail()})},
         {"SETGFXPLANE in any letter case",
          {"\tSETGFXPLANE scroll_b", "\tSETGFXPLANE Window", "\tSETGFXPLANE SCROLL_A"},
          {"\tmove.l\t#$60000003,(GFX_PLANE)", "\tmove.l\t#$70000002,(GFX_PLANE)", "\tmove.l\t#$40000003,(GFX_PLANE)"}},
