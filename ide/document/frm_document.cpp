@@ -33,6 +33,7 @@ const Chord kChords[] = {
     {Qt::Key_O, Qt::ControlModifier, kCmdOpenFile, true},
     {Qt::Key_A, Qt::ControlModifier, kCmdSelectAllShortcut, true},
     {Qt::Key_Y, Qt::ControlModifier, kCmdRedoShortcut, true},
+    {Qt::Key_N, Qt::ControlModifier, kCmdNewFile, true},
     {Qt::Key_F, Qt::ControlModifier, kCmdFind, false},
     {Qt::Key_F3, Qt::NoModifier, kCmdFindNext, false},
     {Qt::Key_F3, Qt::ControlModifier | Qt::AltModifier, kCmdFindReplace, false},

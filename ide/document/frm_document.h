@@ -32,6 +32,7 @@ enum RegisteredCommand {
     kCmdOpenFile = 1001,
     kCmdSelectAllShortcut = 1002,
     kCmdRedoShortcut = 1003,
+    kCmdNewFile = 1004,  // Ctrl+N, the standard key beside the four above
 };
 
 // How a file's bytes are shown: valid UTF-8 as UTF-8, anything else as Latin-1 (one byte, one

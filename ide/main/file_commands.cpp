@@ -62,6 +62,7 @@ void FrmMain::ConnectDocument(FrmDocument* document) {
         case kCmdOpenFile: mnuFileOpen_Click(); break;
         case kCmdSelectAllShortcut: mnuSelectAll_Click(); break;
         case kCmdRedoShortcut: mnuRedo_Click(); break;
+        case kCmdNewFile: NewDocument(); ConfigureDocument(); break;
         default: break;
         }
     });
