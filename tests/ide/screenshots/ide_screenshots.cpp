@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
 
+#include <tarnwick/settings.h>
+
 #include "app/ide_environment.h"
 #include "app/user_interface.h"
 #include "dialogs/options_dialog.h"
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
     env.settingsPath = folder.filePath("settings.ini");
     env.workFolder = folder.path();
     env.dataHome = folder.filePath("data");
+    // The About window is shown once per version at start: not in these pictures.
+    tarnwick::WriteSetting(env.settingsPath.toStdString(), "Annoying", "Splash", VersionText().toStdString());
     QuietUserInterface ui;
     FrmMain main(ui, env);
     main.Load({});
