@@ -3,9 +3,11 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QSaveFile>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -71,6 +73,18 @@ bool IsUtf8(const QByteArray& bytes) {
 bool IsWordByte(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
            c == '&' || c == '.' || c == '#';
+}
+
+// The word that ends at the position.
+QByteArray WordBefore(QsciScintilla* edit, long position) {
+    QByteArray word;
+    while (position > 0) {
+        char c = static_cast<char>(edit->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, position - 1));
+        if (!IsWordByte(c)) break;
+        word.prepend(c);
+        --position;
+    }
+    return word;
 }
 
 // The leading blanks and tabs of a line.
@@ -214,6 +228,13 @@ void FrmDocument::Watch(const QString& path) {
 // Another program changed the file: offer to reload it, once per change.
 void FrmDocument::FileChangedOnDisk(const QString& path) {
     if (path != watchedPath_ || askingReload_) return;
+    if (!QFileInfo::exists(path)) {
+        // Editors that save by delete and rename leave a moment without the file: look again.
+        QTimer::singleShot(300, this, [this, path] {
+            if (path == watchedPath_ && QFileInfo::exists(path)) FileChangedOnDisk(path);
+        });
+        return;
+    }
     if (!watcher_->files().contains(path)) watcher_->addPath(path);  // replaced by a rename
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return;
@@ -255,18 +276,6 @@ QList<int> FrmDocument::MarkedLines() const {
 }
 
 bool FrmDocument::IsBasic() const { return edit_->lexer() == basicLexer_; }
-
-// The word that ends at the caret.
-static QByteArray WordBefore(QsciScintilla* edit, long position) {
-    QByteArray word;
-    while (position > 0) {
-        char c = static_cast<char>(edit->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, position - 1));
-        if (!IsWordByte(c)) break;
-        word.prepend(c);
-        --position;
-    }
-    return word;
-}
 
 QStringList FrmDocument::CompletionListAtCaret() const {
     long caret = edit_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);

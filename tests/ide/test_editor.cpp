@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSaveFile>
 #include <QScreen>
 #include <QTest>
 #include <Qsci/qscilexer.h>
@@ -139,6 +140,19 @@ private slots:
         QTRY_COMPARE(ide.ui.messages.size(), size_t(2));
         QVERIFY(ide.ui.messages[1].text.endsWith("\r\nThe changes made in this window would be lost."));
         QVERIFY(ide.ActiveText().startsWith("x"));
+
+        // An editor that saves by writing a new file and renaming it over the old one; the watch
+        // follows the new file, so a later change is seen too.
+        ide.ui.answers = {BoxAnswer::Yes, BoxAnswer::Yes};
+        QSaveFile replaced(path);
+        replaced.open(QIODevice::WriteOnly);
+        replaced.write("\tCLS\n\tCLS\n");
+        QVERIFY(replaced.commit());
+        QTRY_COMPARE(ide.ui.messages.size(), size_t(3));
+        QCOMPARE(ide.ActiveText(), QString("\tCLS\n\tCLS\n"));
+        ide.WriteFile("watched.twk", "\tHALT\n");
+        QTRY_COMPARE(ide.ui.messages.size(), size_t(4));
+        QCOMPARE(ide.ActiveText(), QString("\tHALT\n"));
     }
 
     void RecentListHoldsSeveralFilesNewestFirst() {
