@@ -1,13 +1,10 @@
-// The document window: file name, modified mark, caret report, closing questions, editor keys.
+// The document window: file name, modified mark, caret report, error marks, closing questions,
+// editor keys (its file in document_file.cpp, the help while typing in editor_assist.cpp).
 #include "document/frm_document.h"
 
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QKeyEvent>
-#include <QSaveFile>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -16,7 +13,6 @@
 #include "app/user_interface.h"
 #include "document/asm_lexer.h"
 #include "document/basic_lexer.h"
-#include "document/basic_words.h"
 #include "document/search_dialog.h"
 
 namespace tarnwick::ide {
@@ -48,51 +44,6 @@ const int kKeysTakenByMenu[] = {QKeyCombination(Qt::CTRL, Qt::Key_T).toCombined(
 
 constexpr int kErrorMarker = 1;
 constexpr int kMarkerMargin = 1;
-constexpr int kCompletionMinimum = 2;  // letters typed before the list opens by itself
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsUtf8(const QByteArray& bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size;) {
-        unsigned char c = p[i];
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0 || i + extra >= size) return false;
-        char32_t code = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            code = (code << 6) | (p[i + k] & 0x3F);
-        }
-        static const char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-bool IsWordByte(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-           c == '&' || c == '.' || c == '#';
-}
-
-// The word that ends at the position.
-QByteArray WordBefore(QsciScintilla* edit, long position) {
-    QByteArray word;
-    while (position > 0) {
-        char c = static_cast<char>(edit->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, position - 1));
-        if (!IsWordByte(c)) break;
-        word.prepend(c);
-        --position;
-    }
-    return word;
-}
-
-// The leading blanks and tabs of a line.
-QByteArray IndentationOf(const QByteArray& line) {
-    int i = 0;
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    return line.left(i);
-}
 
 }  // namespace
 
@@ -140,122 +91,6 @@ void FrmDocument::UpdateCaption(bool modified) {
     SetCaption(modified ? sFileName + " (Modified)" : sFileName);
 }
 
-bool FrmDocument::OpenFile(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    encoding_ = IsUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
-    edit_->setEolMode(bytes.contains("\r\n") ? QsciScintilla::EolWindows : QsciScintilla::EolUnix);
-    SetEditorBytes(encoding_ == TextEncoding::Utf8 ? bytes : QString::fromLatin1(bytes).toUtf8());
-    edit_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    edit_->setModified(false);
-    edit_->setCursorPosition(0, 0);
-    UpdateCaption(false);
-    diskBytes_ = bytes;
-    Watch(path);
-    return true;
-}
-
-// The whole text goes in with its length, so a NUL byte does not end it.
-void FrmDocument::SetEditorBytes(const QByteArray& utf8) {
-    edit_->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
-    edit_->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
-}
-
-QByteArray FrmDocument::EditorBytes() const {
-    const long length = edit_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    QByteArray bytes(length + 1, '\0');
-    edit_->SendScintilla(QsciScintillaBase::SCI_GETTEXT, static_cast<unsigned long>(length + 1), bytes.data());
-    bytes.resize(length);
-    return bytes;
-}
-
-QByteArray FrmDocument::TextBytes(QString* problem) const {
-    QByteArray utf8 = EditorBytes();
-    if (encoding_ == TextEncoding::Utf8) return utf8;
-    QString text = QString::fromUtf8(utf8);
-    if (problem) {
-        int line = 1;
-        for (QChar c : text) {
-            if (c == '\n') ++line;
-            if (c.unicode() > 0xFF) {
-                *problem = QString("Line %1 holds \"%2\", which Latin-1, the file's encoding, cannot hold.")
-                               .arg(line)
-                               .arg(c);
-                break;
-            }
-        }
-    }
-    return text.toLatin1();
-}
-
-bool FrmDocument::SaveFile(const QString& path, QString* error) {
-    QString problem;
-    QByteArray bytes = TextBytes(&problem);
-    if (!problem.isEmpty()) {
-        if (error) *error = problem;
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    file.write(bytes);
-    diskBytes_ = bytes;  // before the rename, so the watcher does not take our own save for a change
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    edit_->setModified(false);
-    Watch(path);
-    return true;
-}
-
-void FrmDocument::Watch(const QString& path) {
-    if (!watchedPath_.isEmpty()) watcher_->removePath(watchedPath_);
-    watchedPath_ = path;
-    watcher_->addPath(path);
-}
-
-// Another program changed the file: offer to reload it, once per change.
-void FrmDocument::FileChangedOnDisk(const QString& path) {
-    if (path != watchedPath_ || askingReload_) return;
-    if (!QFileInfo::exists(path)) {
-        // Editors that save by delete and rename leave a moment without the file: look again.
-        QTimer::singleShot(300, this, [this, path] {
-            if (path == watchedPath_ && QFileInfo::exists(path)) FileChangedOnDisk(path);
-        });
-        return;
-    }
-    if (!watcher_->files().contains(path)) watcher_->addPath(path);  // replaced by a rename
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    QByteArray bytes = file.readAll();
-    if (bytes == diskBytes_) return;
-    diskBytes_ = bytes;
-    QString question = "The file " + path + " has been changed by another program.\r\nReload it?";
-    if (edit_->isModified()) question += "\r\nThe changes made in this window would be lost.";
-    askingReload_ = true;
-    BoxAnswer answer = ui_.MessageBox(this, question, "Reload", BoxIcon::Exclamation, BoxButtons::YesNo);
-    askingReload_ = false;
-    if (answer != BoxAnswer::Yes) return;
-    int line = 0, column = 0;
-    edit_->getCursorPosition(&line, &column);
-    encoding_ = IsUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
-    SetEditorBytes(encoding_ == TextEncoding::Utf8 ? bytes : QString::fromLatin1(bytes).toUtf8());
-    edit_->setModified(false);
-    edit_->setCursorPosition(qMin(line, edit_->lines() - 1), 0);
-    UpdateCaption(false);
-}
-
 void FrmDocument::MarkErrorLine(int line) {
     edit_->setMarginWidth(kMarkerMargin, 14);
     edit_->setMarginSensitivity(kMarkerMargin, false);
@@ -276,76 +111,6 @@ QList<int> FrmDocument::MarkedLines() const {
 }
 
 bool FrmDocument::IsBasic() const { return edit_->lexer() == basicLexer_; }
-
-QStringList FrmDocument::CompletionListAtCaret() const {
-    long caret = edit_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    QByteArray prefix = WordBefore(edit_, caret);
-    if (prefix.isEmpty()) return {};
-    QStringList names = ProgramNames(EditorBytes());
-    names.removeAll(QString::fromUtf8(prefix));  // the word being typed is not yet a name of the program
-    return CompletionWords(QString::fromUtf8(prefix), names);
-}
-
-void FrmDocument::ShowCompletion() {
-    long caret = edit_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    QByteArray prefix = WordBefore(edit_, caret);
-    QStringList words = CompletionListAtCaret();
-    if (words.isEmpty()) return;
-    edit_->SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, static_cast<unsigned long>(prefix.size()),
-                         words.join(' ').toUtf8().constData());
-}
-
-// The argument list of the statement or function just typed: "LOCATE " or "MID$(".
-QString FrmDocument::CallTipAtCaret() const {
-    long caret = edit_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    if (caret == 0) return {};
-    char typed = static_cast<char>(edit_->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, caret - 1));
-    if (typed != '(' && typed != ' ' && typed != '\t') return {};
-    QString word = QString::fromUtf8(WordBefore(edit_, caret - 1)).toUpper();
-    if (word.isEmpty()) return {};
-    return CallTipOf(typed == '(' ? word + "(" : word);
-}
-
-void FrmDocument::CharacterAdded(int character) {
-    if (character == '\n' || (character == '\r' && edit_->eolMode() == QsciScintilla::EolMac)) {
-        // A new line starts where the line above starts; below a label (column 1) one tab in,
-        // since a word at column 1 would be read as a label.
-        int line = 0, column = 0;
-        edit_->getCursorPosition(&line, &column);
-        int above = line - 1;
-        while (above >= 0 && edit_->text(above).trimmed().isEmpty()) --above;
-        if (above < 0 || column != 0) return;
-        QByteArray indentation = IndentationOf(edit_->text(above).toUtf8());
-        if (indentation.isEmpty()) indentation = "\t";
-        edit_->insert(QString::fromUtf8(indentation));
-        edit_->setCursorPosition(line, indentation.size());
-        return;
-    }
-    if (!IsBasic()) return;
-    if (character == '(' || character == ' ' || character == '\t') {
-        QString tip = CallTipAtCaret();
-        if (!tip.isEmpty()) {
-            long caret = edit_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-            edit_->SendScintilla(QsciScintillaBase::SCI_CALLTIPSHOW, static_cast<unsigned long>(caret),
-                                 tip.toUtf8().constData());
-        }
-        return;
-    }
-    if (character == ')') edit_->SendScintilla(QsciScintillaBase::SCI_CALLTIPCANCEL);
-    if (character < 128 && IsWordByte(static_cast<char>(character)) &&
-        !edit_->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE)) {
-        long caret = edit_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-        if (WordBefore(edit_, caret).size() >= kCompletionMinimum) ShowCompletion();
-    }
-}
-
-// The line-number margin holds the widest line number plus one digit of room.
-void FrmDocument::UpdateLineNumberWidth() {
-    int digits = qMax(3, static_cast<int>(QString::number(edit_->lines()).size())) + 1;
-    if (digits == lineNumberDigits_) return;
-    lineNumberDigits_ = digits;
-    edit_->setMarginWidth(0, QString(digits, '0'));
-}
 
 void FrmDocument::ApplyAppearance(const EditorSettings& settings) {
     appearance_ = settings;
