@@ -94,7 +94,7 @@ void FrmDocument::UpdateCaption(bool modified) {
 void FrmDocument::MarkErrorLine(int line) {
     edit_->setMarginWidth(kMarkerMargin, 14);
     edit_->setMarginSensitivity(kMarkerMargin, false);
-    edit_->markerAdd(line, kErrorMarker);
+    if (!(edit_->markersAtLine(line) & (1u << kErrorMarker))) edit_->markerAdd(line, kErrorMarker);
 }
 
 void FrmDocument::ClearErrorMarks() {

@@ -88,8 +88,9 @@ FrmMain::FrmMain(UserInterface& ui, const IdeEnvironment& environment, QWidget* 
     output_ = new OutputPane(this);
     addDockWidget(Qt::BottomDockWidgetArea, output_);
     resizeDocks({output_}, {140}, Qt::Vertical);
+    // A file opened by the jump gets the marks of this build's errors too.
     connect(output_, &OutputPane::LocationActivated, this, [this](const QString& file, int line) {
-        OpenLocation(file, line);
+        if (OpenLocation(file, line)) MarkErrorLines();
     });
     BuildMenus();
     BuildToolbar();

@@ -105,6 +105,7 @@ private slots:
         pane->ActivateRow(int(pane->Lines().indexOf(pane->Lines().filter(":2: error: ").first())));
         QCOMPARE(ide.Active()->sFileName, included);
         QCOMPARE(CaretLine(ide.Active()), 1);
+        QCOMPARE(ide.Active()->MarkedLines(), QList<int>{1});
     }
 
     void UntitledDocumentErrorsPointIntoIt() {
