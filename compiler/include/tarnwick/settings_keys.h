@@ -23,7 +23,7 @@ struct SettingKey {
 };
 
 // Names spelled as the file has them ("TileEidtor", "PrevioslyOpened", "CoMpIlEnRuN").
-inline constexpr std::array<SettingKey, 23> kSettingKeys{{
+inline constexpr std::array<SettingKey, 32> kSettingKeys{{
     {"Editor", "Window", SettingKind::Number, ""},
     {"Editor", "Width", SettingKind::Number, ""},
     {"Editor", "Height", SettingKind::Number, ""},
@@ -47,7 +47,17 @@ inline constexpr std::array<SettingKey, 23> kSettingKeys{{
     {"CompileOps", "IgnoreSCD", SettingKind::Boolean, "HELLNO"},
     {"CompileOps", "CoMpIlEnRuN", SettingKind::Boolean, "HELLNO"},
     {"CompileOps", "Destination608", SettingKind::Choice, "MGDCARTRIDGE"},
+    // The recent files, newest first.
     {"PrevioslyOpened", "File0", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File1", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File2", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File3", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File4", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File5", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File6", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File7", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File8", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File9", SettingKind::Path, ""},
     {"Annoying", "Splash", SettingKind::Text, ""},
 }};
 
