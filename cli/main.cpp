@@ -10,6 +10,7 @@
 #include "command_line.h"
 #include "console_host.h"
 #include "pipeline/driver.h"
+#include "tarnwick/emulator.h"
 #include "tarnwick/manual_entries.h"
 #include "tarnwick/process.h"
 #include "tarnwick/settings.h"
@@ -132,18 +133,21 @@ int Check(Session& session) {
     return kExitOk;
 }
 
+// The emulator of the settings file, or the first installed preset, started on the image with
+// its argument template (the same setting and presets as the IDE's Run Emulator).
 int Run(Session& session) {
-    const std::string emulator = ReadSetting(session.request.settingsPath, "Paths", "Emulator");
-    if (emulator.empty())
-        return Fail("no emulator configured (key Emulator of section Paths in " +
-                    session.request.settingsPath.string() + ")");
+    const EmulatorSetting emulator = ReadEmulatorSetting(session.request.settingsPath, ProgramSearchPath());
+    if (emulator.program.empty())
+        return Fail("no emulator is configured and none is installed. " + EmulatorInstallHint() +
+                    " Or set keys Emulator and EmulatorArguments of section Paths in " +
+                    session.request.settingsPath.string());
     fs::path image;
     const int status = Build(session, &image);
     if (status != kExitOk) return status;
     std::error_code error;
     const fs::path absoluteImage = fs::absolute(image, error);
-    if (!StartDetached({emulator, absoluteImage.string()}, absoluteImage.parent_path()))
-        return Fail("cannot start the emulator " + emulator);
+    if (!StartDetached(EmulatorCommand(emulator, absoluteImage.string()), absoluteImage.parent_path()))
+        return Fail("cannot start the emulator " + emulator.program + ". " + EmulatorInstallHint());
     return kExitOk;
 }
 

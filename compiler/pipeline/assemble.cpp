@@ -189,9 +189,9 @@ void ReportFailure(CompileHost& host, const std::string& output) {
 }
 
 void FinishImage(const AssemblyJob& job, const fs::path& image, CompileHost& host, CompileResult& result) {
-    const TargetRow& row = RowOf(job.target);
     PatchHeader(job, image);
-    std::string shownPath = std::string("basic") + row.extension;
+    // The report names the image by its full path: it lives in a work folder, not beside the source.
+    std::string shownPath = image.string();
     result.runTarget = image;
     result.imagePath = image;
     const fs::path copy = CopyBesideSource(job, image);

@@ -56,7 +56,7 @@ DriverOptions ReadOptions(CompileState& state, const CompileRequest& request) {
         return request.settingsPath.empty() ? std::string() : ReadSetting(request.settingsPath, "CompileOps", key);
     };
     const OptionOverrides& overrides = request.overrides;
-    state.LabelsPrechecked = overrides.labelCheck.value_or(setting("MessedUpCompilation") == kNo) && !state.CheckOnly;
+    state.LabelsPrechecked = overrides.labelCheck.value_or(setting("MessedUpCompilation") != kYes) && !state.CheckOnly;
     SetTarget(state, overrides.target.value_or(TargetFromSetting(setting("Destination608"))));
     state.IgnoreScd = overrides.ignoreScd.value_or(setting("IgnoreSCD") == kYes);
     DriverOptions options;

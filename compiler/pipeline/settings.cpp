@@ -197,8 +197,13 @@ std::filesystem::path DefaultSettingsPath() {
     return SettingsPathIn(ApplicationDirectory());
 }
 
+bool PortableMode(const std::filesystem::path& folder) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(folder / "settings.ini", error);
+}
+
 std::filesystem::path SettingsPathIn(const std::filesystem::path& folder) {
-    if (access(folder.c_str(), W_OK) == 0) return folder / "settings.ini";
+    if (PortableMode(folder)) return folder / "settings.ini";
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::filesystem::path base;
     if (config && *config) {

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <tarnwick/compiler.h>
+#include <tarnwick/emulator.h>
 #include <tarnwick/settings.h>
 
 #ifndef TARNWICK_VERSION
@@ -17,15 +18,11 @@ namespace {
 
 QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
-bool FolderIsWritable(const QString& folder) {
-    QFileInfo info(folder);
-    return info.isDir() && info.isWritable();
-}
-
-QString UserDataHome() {
-    QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    if (home.isEmpty()) home = QDir::homePath() + "/.local/share";
-    return home;
+// An XDG base folder: the variable when it is set to an absolute path, else the fallback under home.
+QString XdgFolder(const char* variable, const char* fallback) {
+    QString folder = qEnvironmentVariable(variable);
+    if (folder.isEmpty() || QDir::isRelativePath(folder)) folder = QDir::homePath() + "/" + fallback;
+    return folder;
 }
 
 }  // namespace
@@ -34,11 +31,12 @@ IdeEnvironment IdeEnvironment::ForRunningProgram() {
     IdeEnvironment env;
     env.applicationDirectory = PathText(ApplicationDirectory());
     env.settingsPath = PathText(DefaultSettingsPath());
-    env.dataHome = UserDataHome();
-    if (FolderIsWritable(env.applicationDirectory)) {
+    env.dataHome = XdgFolder("XDG_DATA_HOME", ".local/share");
+    env.programSearchPath = QString::fromStdString(ProgramSearchPath());
+    if (PortableMode(ApplicationDirectory())) {
         env.workFolder = env.applicationDirectory;
     } else {
-        env.workFolder = env.dataHome + "/tarnwick";
+        env.workFolder = XdgFolder("XDG_CACHE_HOME", ".cache") + "/tarnwick/work";
         QDir().mkpath(env.workFolder);
     }
 #ifdef _WIN32

@@ -61,6 +61,8 @@ BoxAnswer QtUserInterface::MessageBox(QWidget* owner, const QString& text, const
     QMessageBox box(QtIcon(icon), title, plain, QMessageBox::NoButton, owner);
     if (buttons == BoxButtons::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    } else if (buttons == BoxButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -68,7 +70,9 @@ BoxAnswer QtUserInterface::MessageBox(QWidget* owner, const QString& text, const
     case QMessageBox::Yes: return BoxAnswer::Yes;
     case QMessageBox::No: return BoxAnswer::No;
     case QMessageBox::Cancel: return BoxAnswer::Cancel;
-    default: return buttons == BoxButtons::YesNoCancel ? BoxAnswer::Cancel : BoxAnswer::Ok;
+    default:
+        if (buttons == BoxButtons::YesNoCancel) return BoxAnswer::Cancel;
+        return buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
     }
 }
 

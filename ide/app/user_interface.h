@@ -10,7 +10,7 @@ class QWidget;
 namespace tarnwick::ide {
 
 enum class BoxIcon { None, Critical, Exclamation, Information };
-enum class BoxButtons { Ok, YesNoCancel };
+enum class BoxButtons { Ok, YesNoCancel, YesNo };
 enum class BoxAnswer { Ok, Yes, No, Cancel };
 
 // An open or save dialog. The filter lists description and pattern pairs separated by "|".

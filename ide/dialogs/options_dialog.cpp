@@ -3,21 +3,23 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <tarnwick/emulator.h>
 #include <tarnwick/settings.h>
 
 #include "app/editor_settings.h"
@@ -47,7 +49,8 @@ const char* const kCheckWriteOrder[] = {"MessedUpCompilation", "Optimizer", "Asm
                                         "BinToFolder", "IgnoreSCD", "CoMpIlEnRuN"};
 
 const char* const kDestinations[] = {"MGDCARTRIDGE", "SEGACDBOOTISO", "TRANSFERSUITE"};
-const char kExecutableFilter[] = "Executable Files (*.exe)|*.exe|All Files (*.*)|*.*";
+// Programs on Linux carry no extension: the browse dialogs show every file.
+const char kProgramFilter[] = "All Files (*)|*";
 
 QString Read(const QString& file, const char* section, const char* key) {
     return QString::fromStdString(ReadSetting(file.toStdString(), section, key));
@@ -63,12 +66,6 @@ QLabel* Named(QLabel* label, const QString& name) {
 }
 
 }  // namespace
-
-QString ProposedEmulatorPath(const QString& applicationDirectory) {
-    QString installed = QStandardPaths::findExecutable("blastem");
-    if (installed.isEmpty()) installed = QStandardPaths::findExecutable("blastem", {"/usr/games"});
-    return installed.isEmpty() ? applicationDirectory + "/genecyst.exe" : installed;
-}
 
 OptionsDialog::OptionsDialog(FrmMain* main) : QDialog(main), main_(main) {
     setObjectName("Options");
@@ -103,6 +100,22 @@ QWidget* OptionsDialog::BuildPaths() {
     frame->setObjectName("Frame4");
     Text1_ = new QLineEdit(frame);
     Text1_->setObjectName("Text1");
+    emulatorArguments_ = new QLineEdit(frame);
+    emulatorArguments_->setObjectName("TextEmulatorArguments");
+    emulatorArguments_->setToolTip("The emulator's arguments; %f stands for the image");
+    presets_ = new QComboBox(frame);
+    presets_->setObjectName("cboEmulatorPresets");
+    presets_->addItem("Emulator presets...");
+    const std::string searchPath = main_->Environment().programSearchPath.toStdString();
+    for (const EmulatorPreset& preset : kEmulatorPresets) {
+        bool installed = !FindProgram(std::string(preset.program), searchPath).empty();
+        presets_->addItem(QString("%1: %2 %3%4")
+                              .arg(QString::fromUtf8(preset.name.data(), preset.name.size()),
+                                   QString::fromUtf8(preset.program.data(), preset.program.size()),
+                                   QString::fromUtf8(preset.arguments.data(), preset.arguments.size()),
+                                   installed ? "" : " (not installed)"));
+    }
+    connect(presets_, &QComboBox::activated, this, &OptionsDialog::ChoosePreset);
     Text3_ = new QLineEdit(frame);
     Text3_->setObjectName("Text3");
     auto* emulator = new QPushButton("Emulator Path", frame);
@@ -111,12 +124,30 @@ QWidget* OptionsDialog::BuildPaths() {
     tiles->setObjectName("Command5");
     connect(emulator, &QPushButton::clicked, this, [this] { Browse(Text1_, "Find Emulator..."); });
     connect(tiles, &QPushButton::clicked, this, [this] { Browse(Text3_, "Find Tile Editor..."); });
+    auto* arguments = new QHBoxLayout;
+    auto* argumentsLabel = new QLabel("Arguments (%f = image):", frame);
+    argumentsLabel->setObjectName("lblEmulatorArguments");
+    arguments->addWidget(argumentsLabel);
+    arguments->addWidget(emulatorArguments_, 1);
     auto* grid = new QGridLayout(frame);
     grid->addWidget(Text1_, 0, 0);
     grid->addWidget(emulator, 0, 1);
-    grid->addWidget(Text3_, 1, 0);
-    grid->addWidget(tiles, 1, 1);
+    grid->addLayout(arguments, 1, 0);
+    grid->addWidget(presets_, 1, 1);
+    grid->addWidget(Text3_, 2, 0);
+    grid->addWidget(tiles, 2, 1);
     return frame;
+}
+
+// A preset fills in the program (its full path when it is installed) and the argument template.
+void OptionsDialog::ChoosePreset(int index) {
+    if (index < 1 || index > int(kEmulatorPresets.size())) return;
+    const EmulatorPreset& preset = kEmulatorPresets[index - 1];
+    std::string program(preset.program);
+    std::string found = FindProgram(program, main_->Environment().programSearchPath.toStdString());
+    Text1_->setText(QString::fromStdString(found.empty() ? program : found));
+    emulatorArguments_->setText(QString::fromUtf8(preset.arguments.data(), preset.arguments.size()));
+    presets_->setCurrentIndex(0);
 }
 
 QWidget* OptionsDialog::BuildCompilerOptions() {
@@ -158,15 +189,21 @@ QWidget* OptionsDialog::BuildEditorProperties() {
         *texts[i] = new QLineEdit(frame);
         (*texts[i])->setObjectName(QString("Text%1").arg(i + 4));
         (*texts[i])->setMaximumWidth(60);
+        (*texts[i])->setValidator(new QIntValidator(0, 999, *texts[i]));  // digits only
         grid->addWidget(new QLabel(captions[i], frame), 1 + i, 0, 1, 2);
         grid->addWidget(*texts[i], 1 + i, 2);
     }
     grid->addWidget(new QLabel("Fore/Back-Ground Colors", frame), 4, 0, 1, 4);
+    // The two columns of scroll bars: text colour, then background colour.
+    auto* textColumn = Named(new QLabel("Text", frame), "lblTextColumn");
+    auto* backgroundColumn = Named(new QLabel("Background", frame), "lblBackgroundColumn");
+    grid->addWidget(textColumn, 5, 1, 1, 2);
+    grid->addWidget(backgroundColumn, 5, 3, 1, 2);
     const char* componentNames[] = {"RED", "GREEN", "BLUE"};
     const char* labelNames[] = {"Label2", "Label4", "Label5"};
     for (int c = 0; c < 3; ++c) {
         labels_[c][0] = Named(new QLabel(componentNames[c], frame), QString("%1_0").arg(labelNames[c]));
-        grid->addWidget(labels_[c][0], 5 + c, 0);
+        grid->addWidget(labels_[c][0], 6 + c, 0);
         for (int which = 0; which < 2; ++which) {
             QScrollBar* bar = new QScrollBar(Qt::Horizontal, frame);
             bar->setObjectName(QString("HScroll%1_%2").arg(c + 1).arg(which));
@@ -175,8 +212,8 @@ QWidget* OptionsDialog::BuildEditorProperties() {
             scroll_[c][which] = bar;
             labels_[c][which + 1] = Named(new QLabel(frame), QString("%1_%2").arg(labelNames[c]).arg(which + 1));
             labels_[c][which + 1]->setMinimumWidth(22);
-            grid->addWidget(bar, 5 + c, 1 + which * 2);
-            grid->addWidget(labels_[c][which + 1], 5 + c, 2 + which * 2);
+            grid->addWidget(bar, 6 + c, 1 + which * 2);
+            grid->addWidget(labels_[c][which + 1], 6 + c, 2 + which * 2);
             connect(bar, &QScrollBar::valueChanged, this,
                     [this, c, which](int value) { ScrollChanged(c, which, value); });
         }
@@ -184,17 +221,19 @@ QWidget* OptionsDialog::BuildEditorProperties() {
     Text2_ = new QLineEdit("Sample Text", frame);
     Text2_->setObjectName("Text2");
     Text2_->setReadOnly(true);
-    grid->addWidget(Text2_, 8, 0, 1, 5);
+    grid->addWidget(Text2_, 9, 0, 1, 5);
     return frame;
 }
 
 void OptionsDialog::LoadFromSettings() {
     const QString& file = main_->Environment().settingsPath;
-    const QString& folder = main_->Environment().applicationDirectory;
-    QString emulator = Read(file, "Paths", "Emulator");
-    Text1_->setText(emulator.isEmpty() ? ProposedEmulatorPath(folder) : emulator);
-    QString tiles = Read(file, "Paths", "TileEidtor");
-    Text3_->setText(tiles.isEmpty() ? folder + "/pxtile.exe" : tiles);
+    // A missing emulator shows what a build would use: the first installed preset.
+    EmulatorSetting emulator =
+        ReadEmulatorSetting(file.toStdString(), main_->Environment().programSearchPath.toStdString());
+    Text1_->setText(QString::fromStdString(emulator.program));
+    emulatorArguments_->setText(emulator.program.empty() ? QString(kImagePlaceholder.data())
+                                                         : QString::fromStdString(emulator.arguments));
+    Text3_->setText(Read(file, "Paths", "TileEidtor"));
     for (int i = 0; i < 6; ++i) checks_[i]->setChecked(IsYes(Read(file, "CompileOps", kChecks[i].key)));
     QString destination = Read(file, "CompileOps", "Destination608");
     QRadioButton* options[] = {Option1_, Option2_, Option3_};
@@ -246,7 +285,7 @@ void OptionsDialog::UpdatePreview() {
 void OptionsDialog::Browse(QLineEdit* target, const QString& title) {
     FileDialogRequest request;
     request.title = title;
-    request.filter = kExecutableFilter;
+    request.filter = kProgramFilter;
     request.filterIndex = 1;
     request.mustExist = true;
     if (std::optional<QString> path = main_->Ui().OpenFileName(this, request)) target->setText(*path);
@@ -255,6 +294,7 @@ void OptionsDialog::Browse(QLineEdit* target, const QString& title) {
 void OptionsDialog::StoreAndApply() {
     const QString& file = main_->Environment().settingsPath;
     Write(file, "Paths", "Emulator", Text1_->text());
+    Write(file, "Paths", "EmulatorArguments", emulatorArguments_->text());
     Write(file, "Paths", "TileEidtor", Text3_->text());
     for (const char* key : kCheckWriteOrder)
         for (int i = 0; i < 6; ++i)
@@ -290,7 +330,7 @@ void OptionsDialog::AssociateFiles() {
     for (const QString& failure : failures) main_->Ui().MessageBox(this, failure, QString(), BoxIcon::None);
     // Success is claimed only when every step succeeded.
     if (failures.isEmpty())
-        main_->Ui().MessageBox(this, "Association Created Successfully!\r\nRestart computer to make the icon go into effect",
+        main_->Ui().MessageBox(this, "Association Created Successfully!\r\n.twk files now open with the Tarnwick IDE",
                                "File Association", BoxIcon::Information);
 }
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -31,6 +32,7 @@ private:
     QWidget* BuildOutputType();
     QWidget* BuildEditorProperties();
     void Browse(QLineEdit* target, const QString& title);
+    void ChoosePreset(int index);
     void ScrollChanged(int colour, int component, int value);
     void UpdatePreview();
     int LabelValue(int colour, int component) const;
@@ -38,6 +40,8 @@ private:
 
     FrmMain* main_;
     QLineEdit* Text1_;   // emulator path
+    QLineEdit* emulatorArguments_;  // the argument template, "%f" for the image
+    QComboBox* presets_;
     QLineEdit* Text3_;   // tile editor path
     QCheckBox* checks_[6];
     QRadioButton* Option1_;
@@ -51,8 +55,5 @@ private:
     QLabel* labels_[3][3];       // [component][0 name, 1 foreground value, 2 background value]
     QLineEdit* Text2_;           // sample text
 };
-
-// The emulator the dialog proposes when none is stored: an installed one, else the classic name.
-QString ProposedEmulatorPath(const QString& applicationDirectory);
 
 }  // namespace tarnwick::ide

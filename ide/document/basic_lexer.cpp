@@ -1,43 +1,12 @@
-// The BASIC dialect's words and the line scanner that colours them.
+// The line scanner that colours the BASIC dialect (its words are in basic_words.cpp).
 #include "document/basic_lexer.h"
 
 #include <cctype>
 
-#include <QSet>
+#include "document/basic_words.h"
 
 namespace tarnwick::ide {
 namespace {
-
-const QSet<QByteArray>& Keywords() {
-    static const QSet<QByteArray> words = {
-        "PRINT", "CLS", "GOTO", "FOR", "TO", "STEP", "NEXT", "DIM", "AS", "INTEGER", "LONG", "STRING",
-        "IF", "THEN", "ELSE", "ELSEIF", "ENDIF", "AND", "OR", "XOR", "MOD", "SLEEP", "SLEEP2", "LOCATE",
-        "DATA", "DATAINT", "DATALONG", "DC.B", "DC.W", "DC.L", "READ", "READINT", "READLONG", "RELOAD",
-        "RESTORE", "DATAFILE", "END", "WHILE", "WEND", "GOSUB", "RETURN", "ON", "ENABLE", "DISABLE",
-        "SHLINK", "INK", "PALLETTE", "PALLETTES", "LOADTILES", "DRAWTILE", "DRAWTILES", "DRAWTILESOVR",
-        "DRAWTILESINC", "FREESPRITE", "MOVESPRITE", "PROPSPRITE", "HIDESPRITE", "SCROLL", "SCROLL2",
-        "SHIFTSPRITE", "RANDOMIZE", "CDPLAY", "CDPLAY2", "CDSTOP", "OPTION", "POKE", "POKEINT",
-        "POKELONG", "BRIGHTEN", "DARKEN", "INVERTINK", "HBLANK", "ASM", "LIBRARY", "CALL", "PSG",
-        "PSGVOL", "INPUT", "HALT", "VALT", "DALT", "WAITPADUP", "TRAPCPU", "BGCOLOR", "FREEALLSPRITES",
-        "SETTEXTPLANE", "WINDOWPROP", "PUTS", "SETGFXPLANE", "SETSCROLLMODE", "WRITE", "WRITEINT",
-        "WRITELONG", "ADDSCD", "LOADSCD", "SETSCROLLPLANE", "INCASM", "GETS", "REGMOVE.L", "REGMOVE.W",
-        "REGMOVE.B", "EXIT", "CONTINUE", "TVSET", "FAKE", "VDPRAMWRITE", "MEMCOPY", "FASTTILECOPY",
-        "CONST", "INCLUDE", "LET",
-    };
-    return words;
-}
-
-const QSet<QByteArray>& Functions() {
-    static const QSet<QByteArray> words = {
-        "CHR$", "CHRW$", "CHRL$", "LEFT$", "RIGHT$", "MID$", "HEX$", "BIN$", "STR$", "STRING$", "READ$",
-        "JOYPAD", "RGB", "ADDSPRITE", "COLLISION", "RND", "SPRITEPOSX", "SPRITEPOSY", "LEN", "VAL",
-        "PEEK", "PEEKINT", "TVSCANX", "TVSCANY", "NOT", "ASC", "ASCW", "HFLIPTILE", "VFLIPTILE",
-        "ROTATETILE", "PRIORITY", "VDPRAMREAD", "TVTYPE", "UNITTYPE", "READTILE", "POSX", "POSY",
-        "CURINK", "CALL&", "VARPTR&", "PEEKLONG&", "DATAPTR&", "LBLPTR&", "NOT&", "ASCL&", "ENDCODE&",
-        "STARTCODE&", "READLONG&",
-    };
-    return words;
-}
 
 bool IsWordChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -100,7 +69,7 @@ void BasicLexer::StyleLine(const QByteArray& line) {
                 StyleRun(size - start, Comment);
                 return;
             }
-            StyleRun(i - start, Keywords().contains(word) ? Keyword : Functions().contains(word) ? Function : Default);
+            StyleRun(i - start, BasicKeywords().contains(word) ? Keyword : BasicFunctions().contains(word) ? Function : Default);
         } else {
             ++i;
             StyleRun(1, Default);

@@ -1,11 +1,10 @@
-// The document window: file name, modified mark, caret report, closing questions, editor keys.
+// The document window: file name, modified mark, caret report, error marks, closing questions,
+// editor keys (its file in document_file.cpp, the help while typing in editor_assist.cpp).
 #include "document/frm_document.h"
 
 #include <QCloseEvent>
-#include <QFile>
+#include <QFileSystemWatcher>
 #include <QKeyEvent>
-#include <QSaveFile>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -32,27 +31,25 @@ const Chord kChords[] = {
     {Qt::Key_O, Qt::ControlModifier, kCmdOpenFile, true},
     {Qt::Key_A, Qt::ControlModifier, kCmdSelectAllShortcut, true},
     {Qt::Key_Y, Qt::ControlModifier, kCmdRedoShortcut, true},
+    {Qt::Key_N, Qt::ControlModifier, kCmdNewFile, true},
     {Qt::Key_F, Qt::ControlModifier, kCmdFind, false},
     {Qt::Key_F3, Qt::NoModifier, kCmdFindNext, false},
     {Qt::Key_F3, Qt::ControlModifier | Qt::AltModifier, kCmdFindReplace, false},
+    {Qt::Key_H, Qt::ControlModifier, kCmdFindReplace, false},  // Ctrl+Alt+F-keys switch consoles on Linux
     {Qt::Key_G, Qt::ControlModifier, kCmdGoToLine, false},
 };
 
 // Keys of the component that the main window's menu owns instead (Insert Time and Date).
 const int kKeysTakenByMenu[] = {QKeyCombination(Qt::CTRL, Qt::Key_T).toCombined()};
 
-QString DecodeText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError()) text = QString::fromLatin1(bytes);
-    return text;
-}
+constexpr int kErrorMarker = 1;
+constexpr int kMarkerMargin = 1;
 
 }  // namespace
 
 FrmDocument::FrmDocument(UserInterface& ui, SearchDialog* search, QWidget* parent)
     : QWidget(parent), ui_(ui), search_(search), edit_(new QsciScintilla(this)),
-      basicLexer_(new BasicLexer(this)), asmLexer_(new AsmLexer(this)) {
+      basicLexer_(new BasicLexer(this)), asmLexer_(new AsmLexer(this)), watcher_(new QFileSystemWatcher(this)) {
     setObjectName("frmDocument");
     setAttribute(Qt::WA_DeleteOnClose);
     edit_->setObjectName("txtEdit");
@@ -76,6 +73,15 @@ FrmDocument::FrmDocument(UserInterface& ui, SearchDialog* search, QWidget* paren
     connect(edit_, &QsciScintilla::selectionChanged, this, report);
     connect(edit_, &QsciScintilla::textChanged, this, [this] { emit ItemsChanged(); });
     connect(edit_, &QsciScintilla::modificationChanged, this, &FrmDocument::UpdateCaption);
+    connect(edit_, &QsciScintillaBase::SCN_CHARADDED, this, &FrmDocument::CharacterAdded);
+    connect(edit_, &QsciScintilla::linesChanged, this, &FrmDocument::UpdateLineNumberWidth);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &FrmDocument::FileChangedOnDisk);
+    edit_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1);
+    edit_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETCHOOSESINGLE, 0ul);
+    edit_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, 0ul);  // the list comes sorted
+    edit_->markerDefine(QsciScintilla::RightTriangle, kErrorMarker);
+    edit_->setMarkerBackgroundColor(QColor(220, 30, 30), kErrorMarker);
+    edit_->setMarkerForegroundColor(QColor(120, 0, 0), kErrorMarker);
 }
 
 // The editor outlives this object's members while it is destroyed; its signals must not reach them.
@@ -85,36 +91,26 @@ void FrmDocument::UpdateCaption(bool modified) {
     SetCaption(modified ? sFileName + " (Modified)" : sFileName);
 }
 
-bool FrmDocument::OpenFile(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    QByteArray bytes = file.readAll();
-    edit_->setEolMode(bytes.contains("\r\n") ? QsciScintilla::EolWindows : QsciScintilla::EolUnix);
-    edit_->setText(DecodeText(bytes));
-    edit_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    edit_->setModified(false);
-    edit_->setCursorPosition(0, 0);
-    UpdateCaption(false);
-    return true;
+void FrmDocument::MarkErrorLine(int line) {
+    edit_->setMarginWidth(kMarkerMargin, 14);
+    edit_->setMarginSensitivity(kMarkerMargin, false);
+    if (!(edit_->markersAtLine(line) & (1u << kErrorMarker))) edit_->markerAdd(line, kErrorMarker);
 }
 
-bool FrmDocument::SaveFile(const QString& path, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    file.write(edit_->text().toUtf8());
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    edit_->setModified(false);
-    return true;
+void FrmDocument::ClearErrorMarks() {
+    edit_->markerDeleteAll(kErrorMarker);
+    edit_->setMarginWidth(kMarkerMargin, 0);
 }
+
+QList<int> FrmDocument::MarkedLines() const {
+    QList<int> lines;
+    for (int line = edit_->markerFindNext(0, 1 << kErrorMarker); line >= 0;
+         line = edit_->markerFindNext(line + 1, 1 << kErrorMarker))
+        lines << line;
+    return lines;
+}
+
+bool FrmDocument::IsBasic() const { return edit_->lexer() == basicLexer_; }
 
 void FrmDocument::ApplyAppearance(const EditorSettings& settings) {
     appearance_ = settings;
@@ -134,8 +130,9 @@ void FrmDocument::ApplyMarginColours() {
     edit_->setMarginsForegroundColor(foreground);
     edit_->setMarginsFont(EditorFont(appearance_.fontSize, false));
     edit_->setMarginLineNumbers(0, true);
-    edit_->setMarginWidth(0, "00000");
-    edit_->setMarginWidth(1, 0);
+    lineNumberDigits_ = 0;
+    UpdateLineNumberWidth();
+    if (MarkedLines().isEmpty()) edit_->setMarginWidth(kMarkerMargin, 0);
 }
 
 bool FrmDocument::IsAssemblyName(const QString& caption) {

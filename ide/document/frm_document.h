@@ -2,11 +2,13 @@
 #pragma once
 #include <functional>
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 
 #include "app/editor_settings.h"
 
+class QFileSystemWatcher;
 class QsciScintilla;
 
 namespace tarnwick::ide {
@@ -30,7 +32,12 @@ enum RegisteredCommand {
     kCmdOpenFile = 1001,
     kCmdSelectAllShortcut = 1002,
     kCmdRedoShortcut = 1003,
+    kCmdNewFile = 1004,  // Ctrl+N, the standard key beside the four above
 };
+
+// How a file's bytes are shown: valid UTF-8 as UTF-8, anything else as Latin-1 (one byte, one
+// character); the file is saved back in the encoding it was read in.
+enum class TextEncoding { Utf8, Latin1 };
 
 class FrmDocument : public QWidget {
     Q_OBJECT
@@ -46,10 +53,25 @@ public:
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
 
     // Loads the file into the editor and clears the modified state; false with a reason when it fails.
+    // Every byte is kept, NUL bytes and line ends included.
     bool OpenFile(const QString& path, QString* error);
     // Writes the text to a new file beside the old one and renames it over the old one, so a failed
-    // save leaves the old file as it was.
+    // save leaves the old file as it was. Bytes the user did not edit are written as they were read.
     bool SaveFile(const QString& path, QString* error);
+    TextEncoding Encoding() const { return encoding_; }
+    // The text as the file holds it (in the document's encoding); a character that encoding cannot
+    // hold is described in *problem (and written as "?") when problem is given.
+    QByteArray TextBytes(QString* problem = nullptr) const;
+
+    // Error markers in the margin, set by a build and cleared by the next one.
+    void MarkErrorLine(int line);  // 0-based
+    void ClearErrorMarks();
+    QList<int> MarkedLines() const;
+
+    // The completion list and call tip the editor offers at the caret (BASIC documents).
+    QStringList CompletionListAtCaret() const;
+    void ShowCompletion();
+    QString CallTipAtCaret() const;
 
     void ApplyAppearance(const EditorSettings& settings);
     // Tab width and colouring by the caption's extension (.s, .h, .asm are assembly).
@@ -75,6 +97,13 @@ protected:
 
 private:
     void UpdateCaption(bool modified);
+    void SetEditorBytes(const QByteArray& utf8);
+    QByteArray EditorBytes() const;
+    void Watch(const QString& path);
+    void FileChangedOnDisk(const QString& path);
+    void CharacterAdded(int character);
+    void UpdateLineNumberWidth();
+    bool IsBasic() const;
     void ApplyMarginColours();
     void GoToLine();
     bool HandleChord(QKeyEvent* key, bool execute);
@@ -86,6 +115,12 @@ private:
     ThemedLexer* asmLexer_;
     EditorSettings appearance_;
     std::function<void(FrmDocument*)> saveHandler_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    QFileSystemWatcher* watcher_;
+    QString watchedPath_;
+    QByteArray diskBytes_;       // the file's bytes as last read or written here
+    bool askingReload_ = false;
+    int lineNumberDigits_ = 0;
     bool unloaded_ = false;
     bool closeApproved_ = false;  // QueryUnload already answered for this close
 };

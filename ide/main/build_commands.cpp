@@ -1,5 +1,6 @@
 // Build and run commands: compile (and run), memory report, Sega CD list, assemble, emulator, tile editor.
 #include <cmath>
+#include <functional>
 
 #include <QApplication>
 #include <QDir>
@@ -12,10 +13,12 @@
 #include <QPalette>
 #include <Qsci/qsciscintilla.h>
 
+#include <tarnwick/emulator.h>
 #include <tarnwick/process.h>
 #include <tarnwick/settings.h>
 
 #include "app/user_interface.h"
+#include "docks/output_pane.h"
 #include "document/frm_document.h"
 #include "main/frm_main.h"
 #include "tools/assembler_output.h"
@@ -35,17 +38,22 @@ BoxIcon FromCompilerIcon(MessageIcon icon) {
     return BoxIcon::None;
 }
 
-// The compiler's messages become message boxes, its progress the position box text.
+// The compiler's messages become message boxes and lines of the output pane, its progress the
+// position box text.
 class IdeCompileHost : public CompileHost {
 public:
-    IdeCompileHost(UserInterface& ui, QWidget* owner, QLineEdit* positionBox, AssemblerOutput* output)
-        : ui_(ui), owner_(owner), positionBox_(positionBox), output_(output) {}
+    IdeCompileHost(UserInterface& ui, QWidget* owner, QLineEdit* positionBox, AssemblerOutput* output,
+                   OutputPane* pane, std::function<QString(const std::string&)> placeOf)
+        : ui_(ui), owner_(owner), positionBox_(positionBox), output_(output), pane_(pane),
+          placeOf_(std::move(placeOf)) {}
 
     void ShowCompileError(const CompileError& error) override {
         QApplication::restoreOverrideCursor();
+        ShowDiagnostic(DiagnosticKind::Error, error.sourceFile, error.line, error.message);
         ui_.MessageBox(owner_, QString::fromStdString(error.boxText), "Compile Error", BoxIcon::Critical);
     }
     void ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon) override {
+        pane_->AddText(QString::fromStdString(caption + ": " + text));
         ui_.MessageBox(owner_, QString::fromStdString(text), QString::fromStdString(caption), FromCompilerIcon(icon));
     }
     void SetStatus(const std::string& text) override {
@@ -53,13 +61,23 @@ public:
         positionBox_->repaint();
     }
     void Yield() override { QApplication::processEvents(); }
-    void ShowAssemblerOutput(const std::string& text) override { output_->SetText(QString::fromStdString(text)); }
+    void ShowAssemblerOutput(const std::string& text) override {
+        output_->SetText(QString::fromStdString(text));
+        pane_->AddText(QString::fromStdString(text));
+    }
+    // An error, warning or note at a place of the program (the compiler's notes and warnings
+    // come here too).
+    void ShowDiagnostic(DiagnosticKind kind, const std::string& file, int line, const std::string& message) {
+        pane_->AddDiagnostic({kind, placeOf_(file), line, QString::fromStdString(message).replace("\r\n", " ")});
+    }
 
 private:
     UserInterface& ui_;
     QWidget* owner_;
     QLineEdit* positionBox_;
     AssemblerOutput* output_;
+    OutputPane* pane_;
+    std::function<QString(const std::string&)> placeOf_;
 };
 
 void SetTextColour(QLineEdit* box, const QColor& colour) {
@@ -67,6 +85,10 @@ void SetTextColour(QLineEdit* box, const QColor& colour) {
     palette.setColor(QPalette::Text, colour);
     box->setPalette(palette);
     box->repaint();
+}
+
+bool IsBasicFileName(const QString& name) {
+    return name.endsWith(".twk", Qt::CaseInsensitive) || name.endsWith(".bas", Qt::CaseInsensitive);
 }
 
 bool SameFile(const QString& a, const QString& b) {
@@ -89,7 +111,7 @@ void FrmMain::SetPositionBoxBusy(bool busy) { SetTextColour(Text1_, busy ? QColo
 CompileResult FrmMain::RunCompilation(bool checkOnly) {
     FrmDocument* document = ActiveDocument();
     CompileRequest request;
-    request.documentText = document->txtEdit()->text().toStdString();
+    request.documentText = document->TextBytes().toStdString();
     request.fileName = document->sFileName.toStdString();
     request.uniqueFileName = document->UniqueFileName;
     request.checkOnly = checkOnly;
@@ -97,7 +119,14 @@ CompileResult FrmMain::RunCompilation(bool checkOnly) {
     request.settingsPath = env_.settingsPath.toStdString();
     request.assemblerPath = env_.assemblerPath.toStdString();
     form3_->hide();  // each compilation starts without the previous assembler output
-    IdeCompileHost host(ui_, this, Text1_, form3_);
+    StartBuildOutput();
+    // An untitled document is compiled under a stand-in path (the assembler's, so that INCLUDE
+    // reads beside the program); its messages name the document's window instead.
+    compiledName_ = document->sFileName;
+    untitledStandIn_ = document->UniqueFileName ? QString()
+                                                : QFileInfo(env_.assemblerPath).absoluteFilePath();
+    IdeCompileHost host(ui_, this, Text1_, form3_, output_,
+                        [this](const std::string& file) { return PlaceOfError(file); });
     CompileResult result = CompileProgram(request, host);
     lastCompilation_ = result;
     return result;
@@ -105,29 +134,58 @@ CompileResult FrmMain::RunCompilation(bool checkOnly) {
 
 // The caret goes to the failing line: in the compiled document, or in the included file's window.
 void FrmMain::PlaceCaretOnError(const CompileError& error) {
-    FrmDocument* document = ActiveDocument();
-    QString source = QString::fromStdString(error.sourceFile);
-    if (!source.isEmpty() && document && !SameFile(source, document->sFileName) && document->UniqueFileName) {
-        document = nullptr;
-        for (FrmDocument* open : Documents())
-            if (SameFile(open->sFileName, source)) document = open;
-        if (!document && QFileInfo(source).isFile()) {
-            document = NewDocument();
-            QString reason;
-            if (document->OpenFile(source, &reason)) {
-                document->sFileName = QFileInfo(source).absoluteFilePath();
-                document->SetCaption(document->sFileName);
-                document->UniqueFileName = true;
-                ConfigureOne(document);
-            }
+    if (error.line >= 1) OpenLocation(PlaceOfError(error.sourceFile), error.line);
+}
+
+QString FrmMain::PlaceOfError(const std::string& sourceFile) const {
+    QString file = QString::fromStdString(sourceFile);
+    if (file.isEmpty() || (!untitledStandIn_.isEmpty() && SameFile(file, untitledStandIn_))) return compiledName_;
+    return file;
+}
+
+FrmDocument* FrmMain::DocumentOf(const QString& file) const {
+    for (FrmDocument* open : Documents())
+        if (open->sFileName == file || SameFile(open->sFileName, file)) return open;
+    return nullptr;
+}
+
+FrmDocument* FrmMain::OpenLocation(const QString& file, int line) {
+    FrmDocument* document = DocumentOf(file);
+    if (!document && QFileInfo(file).isFile()) {
+        document = NewDocument();
+        QString reason;
+        if (!document->OpenFile(file, &reason)) {
+            ui_.MessageBox(this, "Cannot open file:\r\n" + file + "\r\n" + reason, "Open", BoxIcon::Critical);
+            return nullptr;
         }
-        if (!document) return;
-        mdi_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(document->parentWidget()));
+        document->sFileName = QFileInfo(file).absoluteFilePath();
+        document->SetCaption(document->sFileName);
+        document->UniqueFileName = true;
+        ConfigureOne(document);
     }
-    if (!document || error.line < 1) return;
-    document->txtEdit()->setCursorPosition(error.line - 1, 0);
-    document->txtEdit()->ensureLineVisible(error.line - 1);
-    document->txtEdit()->setFocus();
+    if (!document) return nullptr;
+    mdi_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(document->parentWidget()));
+    QsciScintilla* edit = document->txtEdit();
+    int target = qBound(0, line - 1, qMax(0, edit->lines() - 1));
+    edit->setCursorPosition(target, 0);
+    edit->ensureLineVisible(target);
+    edit->setFocus();
+    return document;
+}
+
+// A build starts with an empty pane and no error marks left from the one before.
+void FrmMain::StartBuildOutput() {
+    for (FrmDocument* document : Documents()) document->ClearErrorMarks();
+    output_->StartBuild(env_.workFolder);
+    output_->show();
+}
+
+// Every error line of the pane that lies in an open document gets its margin mark.
+void FrmMain::MarkErrorLines() {
+    for (const Diagnostic& place : output_->Diagnostics()) {
+        if (place.kind != DiagnosticKind::Error) continue;
+        if (FrmDocument* document = DocumentOf(place.file)) document->MarkErrorLine(place.line - 1);
+    }
 }
 
 // The assembler's error log, when one was written, replaces the output window's text; then it goes.
@@ -160,9 +218,11 @@ void FrmMain::Compile() {
     ShowErrorsLog();
     if (FrmDocument* active = ActiveDocument()) active->txtEdit()->setFocus();
     if (result.compileFailed) PlaceCaretOnError(result.firstError);
+    MarkErrorLines();
+    if (result.compileSucceeded) lastImage_ = QString::fromStdString(result.runTarget.string());
     if (IsYes(QString::fromStdString(ReadSetting(env_.settingsPath.toStdString(), "CompileOps", "CoMpIlEnRuN"))) &&
         result.compileSucceeded)
-        EmulateGame(QString::fromStdString(result.runTarget.string()));
+        EmulateGame(lastImage_);
 }
 
 void FrmMain::MemoryReport() { ShowCheckedWindow(memory_); }
@@ -179,6 +239,7 @@ void FrmMain::ShowCheckedWindow(QPointer<Window>& window) {
     SetPositionBoxBusy(false);
     busy_ = false;
     if (result.compileFailed) PlaceCaretOnError(result.firstError);
+    MarkErrorLines();
     if (window) window->close();
     window = new Window(lastCompilation_, this);
     window->show();
@@ -188,6 +249,13 @@ void FrmMain::ShowCheckedWindow(QPointer<Window>& window) {
 void FrmMain::Assemble() {
     FrmDocument* document = ActiveDocument();
     if (!document || busy_) return;
+    if (document->UniqueFileName && IsBasicFileName(document->sFileName)) {
+        ui_.MessageBox(this,
+                       "Assemble turns a 68000 assembly source (.asm, .s) into out.bin.\r\n"
+                       "This document is a BASIC program: use Compile (F5) to build it.",
+                       "Assemble...", BoxIcon::Information);
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     const QString folder = env_.workFolder;
@@ -200,9 +268,10 @@ void FrmMain::Assemble() {
     busy_ = true;
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    StartBuildOutput();
     QFile source(folder + "/basic.s");
     bool written = source.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                   source.write(document->txtEdit()->text().toUtf8() + "\r\n") >= 0;
+                   source.write(document->TextBytes() + "\r\n") >= 0;
     source.close();
     // A stale image from an earlier run must not pass for this run's result.
     QFile::remove(folder + "/out.bin");
@@ -213,40 +282,70 @@ void FrmMain::Assemble() {
                           folder.toStdString(), [] { QApplication::processEvents(); });
     }
     form3_->SetText(QString::fromStdString(run.output));
+    // basic.s is the document's text line for line: its messages point into the document.
+    for (QString line : QString::fromStdString(run.output).split("\r\n")) {
+        std::optional<Diagnostic> place = ParseDiagnostic(line);
+        if (place && QFileInfo(place->file).fileName() == "basic.s") {
+            place->file = document->sFileName;
+            output_->AddDiagnostic(*place);
+        } else {
+            output_->AddText(line);
+        }
+    }
     QApplication::restoreOverrideCursor();
     QFileInfo image(folder + "/out.bin");
     if (!image.isFile()) {
         setEnabled(true);
+        output_->AddText("Compile...: UnSuccessfully Assembled :( !");
+        MarkErrorLines();
         ui_.MessageBox(this, "UnSuccessfully Assembled :( !\r\nHave a nice day", "Compile...", BoxIcon::Critical);
         form3_->show();
     } else {
         double elapsed = std::round(clock.elapsed() / 100.0) / 10.0;
         setEnabled(true);
-        ui_.MessageBox(this,
-                       "Successfully Assembled!\r\nOut.bin -" + NumberText(static_cast<double>(image.size())) +
-                           " bytes\r\nCompilation Time:" + NumberText(elapsed) + " Seconds",
-                       "Assemble...", BoxIcon::None);
+        QString report = "Successfully Assembled!\r\nOut.bin -" + NumberText(static_cast<double>(image.size())) +
+                         " bytes\r\nCompilation Time:" + NumberText(elapsed) + " Seconds";
+        output_->AddText("Assemble...: Successfully Assembled! " + image.absoluteFilePath() + " -" +
+                         NumberText(static_cast<double>(image.size())) + " bytes");
+        ui_.MessageBox(this, report, "Assemble...", BoxIcon::None);
     }
     busy_ = false;
     ShowErrorsLog();
 }
 
-// Starts a tool named in section "Paths" in its own folder; no path set means nothing to start.
-bool FrmMain::StartTool(const char* key, const QStringList& arguments, const QString& failure, const QString& title) {
-    QString program = QString::fromStdString(ReadSetting(env_.settingsPath.toStdString(), "Paths", key));
-    if (program.isEmpty()) return false;
-    std::vector<std::string> argv = {program.toStdString()};
-    for (const QString& argument : arguments) argv.push_back(argument.toStdString());
-    // A bare program name is looked up on the PATH by StartDetached; a path starts in its own folder.
-    bool started = StartDetached(argv, QFileInfo(program).absolutePath().toStdString());
-    if (!started) ui_.MessageBox(this, failure, title, BoxIcon::Critical);
-    return started;
-}
-
+// The emulator of the settings (or the first installed preset) with its argument template; the
+// image replaces "%f". Whatever goes wrong, the user learns what to install.
 void FrmMain::EmulateGame(const QString& file) {
-    StartTool("Emulator", file.isEmpty() ? QStringList() : QStringList{file}, "Emulator Does Not Exist!", "Emulate...");
+    const std::string searchPath = env_.programSearchPath.toStdString();
+    EmulatorSetting setting = ReadEmulatorSetting(env_.settingsPath.toStdString(), searchPath);
+    if (setting.program.empty()) {
+        ui_.MessageBox(this,
+                       "No emulator was found.\r\n" + QString::fromStdString(EmulatorInstallHint()) +
+                           "\r\nOr choose an emulator in Tools > Options.",
+                       "Emulate...", BoxIcon::Critical);
+        return;
+    }
+    std::string found = FindProgram(setting.program, searchPath);
+    if (!found.empty()) setting.program = found;
+    std::vector<std::string> command = EmulatorCommand(setting, file.toStdString());
+    QString program = QString::fromStdString(setting.program);
+    if (found.empty() || !StartDetached(command, QFileInfo(program).absolutePath().toStdString()))
+        ui_.MessageBox(this,
+                       "Emulator Does Not Exist!\r\n" + program + "\r\n" +
+                           QString::fromStdString(EmulatorInstallHint()),
+                       "Emulate...", BoxIcon::Critical);
 }
 
-void FrmMain::RunTileEditor() { StartTool("TileEidtor", {}, "Tile Editor Does Not Exist!", "Tile Edit..."); }
+// The tile editor of the settings, started in its own folder with no argument.
+void FrmMain::RunTileEditor() {
+    QString program = QString::fromStdString(ReadSetting(env_.settingsPath.toStdString(), "Paths", "TileEidtor"));
+    if (program.isEmpty()) {
+        ui_.MessageBox(this, "No tile editor is set.\r\nChoose one in Tools > Options (Tile Editor Path).",
+                       "Tile Edit...", BoxIcon::Information);
+        return;
+    }
+    if (!StartDetached({program.toStdString()}, QFileInfo(program).absolutePath().toStdString()))
+        ui_.MessageBox(this, "Tile Editor Does Not Exist!", "Tile Edit...", BoxIcon::Critical);
+}
 
 }  // namespace tarnwick::ide

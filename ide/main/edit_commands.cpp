@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QUrl>
 #include <Qsci/qsciscintilla.h>
 
@@ -81,7 +82,25 @@ void FrmMain::InsertTimeAndDate() {
     document->txtEdit()->replaceSelectedText(text);
 }
 
-void FrmMain::Cascade() { mdi_->cascadeSubWindows(); }
+// Cascade steps each window one title bar down and right of the one before, so every title bar
+// stays in sight; when the steps reach the bottom of the area they start again at the top.
+void FrmMain::Cascade() {
+    QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    if (windows.isEmpty()) return;
+    QSize area = mdi_->viewport()->size();
+    int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()) + 4;
+    int count = static_cast<int>(windows.size());
+    int width = qMax(area.width() * 2 / 3, area.width() - step * (count - 1));
+    int height = qMax(area.height() * 2 / 3, area.height() - step * (count - 1));
+    int fitting = qMax(1, qMin((area.height() - height) / step, (area.width() - width) / step) + 1);
+    for (int i = 0; i < count; ++i) {
+        int offset = (i % fitting) * step;
+        windows[i]->showNormal();
+        windows[i]->setGeometry(offset, offset, width, height);
+        windows[i]->raise();
+    }
+    mdi_->setActiveSubWindow(windows.last());
+}
 
 // Tile Horizontal stacks the windows one above the other, each as wide as the area.
 void FrmMain::TileHorizontal() {

@@ -62,6 +62,7 @@ void FrmMain::ConnectDocument(FrmDocument* document) {
         case kCmdOpenFile: mnuFileOpen_Click(); break;
         case kCmdSelectAllShortcut: mnuSelectAll_Click(); break;
         case kCmdRedoShortcut: mnuRedo_Click(); break;
+        case kCmdNewFile: NewDocument(); ConfigureDocument(); break;
         default: break;
         }
     });
@@ -80,7 +81,10 @@ FrmDocument* FrmMain::NewDocument() {
     document->UniqueFileName = false;
     QMdiSubWindow* sub = mdi_->addSubWindow(document);
     sub->setWindowIcon(ToolbarPicture("Basic"));
-    sub->resize(qMax(300, mdi_->width() * 2 / 3), qMax(200, mdi_->height() * 2 / 3));
+    // Two thirds of the document area, never more than the area itself.
+    QSize area = mdi_->viewport()->size();
+    if (area.width() < 200 || area.height() < 150) area = size() * 3 / 4;  // not laid out yet
+    sub->resize(qMin(area.width(), qMax(300, area.width() * 2 / 3)), qMin(area.height(), qMax(200, area.height() * 2 / 3)));
     document->show();
     mdi_->setActiveSubWindow(sub);
     document->txtEdit()->setFocus();
@@ -113,13 +117,13 @@ void FrmMain::mnuFileOpen_Click() {
     request.mustExist = true;
     std::optional<QString> path = ui_.OpenFileName(this, request);
     if (!path) return;
-    WriteSetting(env_.settingsPath.toStdString(), "PrevioslyOpened", "File0", path->toStdString());
+    RememberRecent(*path);
     LoadRecentList();
     OpenInDocument(*path);
 }
 
-void FrmMain::OpenRecent() {
-    QString path = QString::fromStdString(ReadSetting(env_.settingsPath.toStdString(), "PrevioslyOpened", "File0"));
+void FrmMain::OpenRecent(int index) {
+    QString path = RecentFiles().value(index);
     if (!QFileInfo(path).isFile()) {
         ui_.MessageBox(this, "File: " + path + "\r\nNo Longer Exists", "Open Recent", BoxIcon::Critical);
         return;

@@ -19,6 +19,7 @@
 
 #include "app/user_interface.h"
 #include "dialogs/options_dialog.h"
+#include "docks/output_pane.h"
 #include "document/frm_document.h"
 #include "document/search_dialog.h"
 #include "main/toolbar_icons.h"
@@ -84,6 +85,13 @@ FrmMain::FrmMain(UserInterface& ui, const IdeEnvironment& environment, QWidget* 
     setCentralWidget(mdi_);
     search_ = new SearchDialog(this);
     form3_ = new AssemblerOutput(this);
+    output_ = new OutputPane(this);
+    addDockWidget(Qt::BottomDockWidgetArea, output_);
+    resizeDocks({output_}, {140}, Qt::Vertical);
+    // A file opened by the jump gets the marks of this build's errors too.
+    connect(output_, &OutputPane::LocationActivated, this, [this](const QString& file, int line) {
+        if (OpenLocation(file, line)) MarkErrorLines();
+    });
     BuildMenus();
     BuildToolbar();
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
@@ -120,7 +128,7 @@ void FrmMain::BuildMenus() {
     auto separator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(name); };
 
     QMenu* file = addMenu("mnuFile", "&File");
-    AddItem(file, "mnuFileNew", "&New", {}, nullptr);
+    AddItem(file, "mnuFileNew", "&New", QKeySequence::New, nullptr);
     connect(items_["mnuFileNew"], &QAction::triggered, this, [this] { NewDocument(); ConfigureDocument(); });
     AddItem(file, "mnuFileOpen", "&Open...", QKeySequence("Ctrl+O"), &FrmMain::mnuFileOpen_Click);
     QMenu* recent = file->addMenu("Open &Recent");
@@ -130,7 +138,7 @@ void FrmMain::BuildMenus() {
     for (int i = 0; i < 10; ++i) {
         QAction* item = recent->addAction(QString("&%1.").arg(i));
         item->setObjectName(QString("mnuOpenRecent_%1").arg(i));
-        connect(item, &QAction::triggered, this, &FrmMain::OpenRecent);
+        connect(item, &QAction::triggered, this, [this, i] { OpenRecent(i); });
         recentItems_.push_back(item);
     }
     AddItem(file, "mnuFileClose", "&Close", {}, &FrmMain::CloseActiveDocument);
@@ -164,7 +172,7 @@ void FrmMain::BuildMenus() {
     AddItem(tools, "mnuAssemble", "&Assemble", QKeySequence(Qt::Key_F6), &FrmMain::Assemble);
     separator(tools, "mnuToolsSep1");
     AddItem(tools, "mnuEmulate", "Run &Emulator", {}, nullptr);
-    connect(items_["mnuEmulate"], &QAction::triggered, this, [this] { EmulateGame(QString()); });
+    connect(items_["mnuEmulate"], &QAction::triggered, this, [this] { EmulateGame(lastImage_); });
     AddItem(tools, "mnuTileEditor", "Run &Tile Editor", {}, &FrmMain::RunTileEditor);
     AddItem(tools, "mnuMemory", "&Memory Usage", {}, &FrmMain::MemoryReport);
     AddItem(tools, "mnusegacd", "&View Sega CD Programs Added", {}, &FrmMain::SegaCdList);
@@ -263,7 +271,7 @@ void FrmMain::ToolbarButtonClick(const QString& key) {
         NewDocument();
         ConfigureDocument();
     } else if (key == "Emulate") {
-        EmulateGame(QString());
+        EmulateGame(lastImage_);
     } else if (auto found = handlers.find(key); found != handlers.end()) {
         (this->*found->second)();
     }
@@ -374,11 +382,36 @@ void FrmMain::ShowSplashOnNewVersion() {
     ui_.WaitWhileVisible(form2_);
 }
 
+// The recent files, newest first: "PrevioslyOpened" keys File0 to File9.
+QStringList FrmMain::RecentFiles() const {
+    QStringList files;
+    for (int i = 0; i < 10; ++i) {
+        QString path = Setting(env_.settingsPath, "PrevioslyOpened", QString("File%1").arg(i).toLatin1().constData());
+        if (!path.isEmpty()) files << path;
+    }
+    return files;
+}
+
+void FrmMain::RememberRecent(const QString& path) {
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    for (int i = 0; i < 10; ++i)
+        if (i < files.size() || !Setting(env_.settingsPath, "PrevioslyOpened", QString("File%1").arg(i).toLatin1().constData()).isEmpty())
+            StoreSetting(env_.settingsPath, "PrevioslyOpened", QString("File%1").arg(i).toLatin1().constData(),
+                         files.value(i));
+}
+
 void FrmMain::LoadRecentList() {
-    for (int i = 1; i < 10; ++i) recentItems_[i]->setVisible(false);
-    QString recent = Setting(env_.settingsPath, "PrevioslyOpened", "File0");
-    items_["mnuOpenRecentMain"]->setEnabled(!recent.isEmpty());
-    recentItems_[0]->setText("&0. " + recent);
+    QStringList files = RecentFiles();
+    for (int i = 0; i < 10; ++i) {
+        recentItems_[i]->setVisible(i == 0 || i < files.size());
+        // Item 0 always reads "&0. " and its path; an unused item keeps its design caption.
+        recentItems_[i]->setText(i == 0 || i < files.size() ? QString("&%1. ").arg(i) + files.value(i)
+                                                            : QString("&%1.").arg(i));
+        recentItems_[i]->setData(files.value(i));
+    }
+    items_["mnuOpenRecentMain"]->setEnabled(!files.isEmpty());
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {

@@ -11,6 +11,7 @@
 #include "app/editor_settings.h"
 #include "app/ide_environment.h"
 #include "dialogs/options_dialog.h"
+#include "docks/output_pane.h"
 #include "tools/about_window.h"
 #include "tools/cd_programs_window.h"
 #include "tools/color_picker.h"
@@ -51,11 +52,17 @@ public:
     FrmDocument* NewDocument();
     void ConfigureDocument();
     void LoadRecentList();
-    void OpenRecent();
+    void OpenRecent(int index = 0);
     void SaveAs();
     void CloseActiveDocument();
     // Opens the file into a fresh untitled window or a new one; false when it cannot be read.
     FrmDocument* OpenInDocument(const QString& path);
+    // The open document of that file (or untitled name), else the file opened; its window becomes
+    // active and the caret goes to the 1-based line. Null when there is no such file.
+    FrmDocument* OpenLocation(const QString& file, int line);
+    QStringList RecentFiles() const;
+    // The open document of a file or untitled name, or null.
+    FrmDocument* DocumentOf(const QString& file) const;
     void SaveDocument(FrmDocument* document, bool askName);
 
     // Build and run commands.
@@ -76,6 +83,9 @@ public:
     QMdiArea* MdiArea() const { return mdi_; }
     QLineEdit* PositionBox() const { return Text1_; }
     QAction* ToolbarButton(int index) const { return toolButtons_.at(index); }
+    OutputPane* Output() const { return output_; }
+    // The image of the last successful compilation ("" before one): what Run Emulator starts.
+    const QString& LastImage() const { return lastImage_; }
 
     const EditorSettings& Settings() const { return settings_; }
     // Takes new editor settings and applies them to every open document.
@@ -141,7 +151,11 @@ private:
     void SetPositionBoxBusy(bool busy);
     void ShowErrorsLog();
     void PlaceCaretOnError(const CompileError& error);
-    bool StartTool(const char* key, const QStringList& arguments, const QString& failure, const QString& title);
+    // The file a compiler message names, as the IDE knows it (an untitled document by its name).
+    QString PlaceOfError(const std::string& sourceFile) const;
+    void StartBuildOutput();
+    void MarkErrorLines();
+    void RememberRecent(const QString& path);
 
     void DocumentUnloaded(FrmDocument* document);
     void ConfigureOne(FrmDocument* document);
@@ -171,6 +185,10 @@ private:
     QPointer<ColorPicker> form4_;
     AssemblerOutput* form3_ = nullptr;
     QPointer<AboutWindow> form2_;
+    OutputPane* output_ = nullptr;
+    QString lastImage_;
+    QString compiledName_;     // the document of the last compilation
+    QString untitledStandIn_;  // the path it was compiled under when untitled, else ""
 };
 
 // Numbers in messages: a blank before a number that is not negative, no zero before the point.

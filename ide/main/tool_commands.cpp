@@ -3,6 +3,7 @@
 #include "main/frm_main.h"
 #include "tools/about_window.h"
 #include "tools/color_picker.h"
+#include "tools/tool_window.h"
 
 namespace tarnwick::ide {
 
@@ -19,6 +20,7 @@ void FrmMain::ShowOptions() {
     if (!options_) options_ = new OptionsDialog(this);
     options_->LoadFromSettings();
     options_->show();
+    KeepInsideScreen(options_);
     options_->raise();
     options_->activateWindow();
 }

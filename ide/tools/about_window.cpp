@@ -1,6 +1,7 @@
 // The About window: teal background, a drawn logo, the version line and a close button.
 #include "tools/about_window.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -43,10 +44,21 @@ AboutWindow::AboutWindow(QWidget* owner) : ToolWindow(owner, "Form2", "About..."
     auto* close = new QPushButton("OK", this);
     close->setObjectName("Command1");
     close->setFont(QFont("Arial Black", 10));
+    close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     layout->addWidget(close, 0, Qt::AlignHCenter);
     resize(380, 260);
     CentreOver(owner);
+}
+
+// Escape and Return close it, as they close a message box.
+void AboutWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: close(); return;
+    default: ToolWindow::keyPressEvent(event);
+    }
 }
 
 // The logo: a cartridge with the product's initial.

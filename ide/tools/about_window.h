@@ -10,6 +10,7 @@ public:
     explicit AboutWindow(QWidget* owner);
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace tarnwick::ide

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QScreen>
 #include <QTimer>
 
 namespace tarnwick::ide {
@@ -16,8 +17,30 @@ ToolWindow::ToolWindow(QWidget* owner, const char* name, const QString& caption,
 
 void ToolWindow::CentreOver(QWidget* owner) {
     if (!owner) return;
+    placed_ = true;
     QRect frame = owner->frameGeometry();
     move(frame.left() + (frame.width() - width()) / 2, frame.top() + (frame.height() - height()) / 2);
+}
+
+void ToolWindow::showEvent(QShowEvent* event) {
+    if (!placed_ && parentWidget()) CentreOver(parentWidget()->window());
+    KeepInsideScreen(this);
+    QWidget::showEvent(event);
+}
+
+void KeepInsideScreen(QWidget* window) {
+    QScreen* screen = window->screen();
+    if (window->parentWidget()) screen = window->parentWidget()->window()->screen();
+    if (!screen) return;
+    QRect area = screen->availableGeometry();
+    QRect frame = window->frameGeometry();
+    QSize decoration = frame.size() - window->size();  // title bar and borders, when a manager draws them
+    QSize size = window->size().boundedTo(area.size() - decoration);
+    if (size != window->size()) window->resize(size);
+    frame.setSize(size + decoration);
+    int left = qBound(area.left(), frame.left(), area.right() + 1 - frame.width());
+    int top = qBound(area.top(), frame.top(), area.bottom() + 1 - frame.height());
+    if (left != frame.left() || top != frame.top()) window->move(left, top);
 }
 
 void ToolWindow::changeEvent(QEvent* event) {

@@ -15,10 +15,17 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // A window not placed yet opens centred over its owner; every window opens inside the screen.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CloseWhenAnotherWindowIsActive();
     bool closeOnDeactivate_;
+    bool placed_ = false;
 };
+
+// Moves (and if need be shrinks) a top-level window so that all of it, frame included, lies on
+// the available part of its screen.
+void KeepInsideScreen(QWidget* window);
 
 }  // namespace tarnwick::ide

@@ -76,6 +76,12 @@ protected:
 
     void Assemble() { AssembleImage(job, host, result); }
 
+    // A report as shown: the image named by its full path in the work folder.
+    std::string InWork(const std::string& report) const {
+        const auto at = report.find("\r\nbasic.");
+        return report.substr(0, at + 2) + work.path().string() + "/" + report.substr(at + 2);
+    }
+
     std::string ImageBytes(const char* name, std::size_t offset, std::size_t length) {
         return ReadFileText(work / name).substr(offset, length);
     }
@@ -221,8 +227,8 @@ TEST_F(AssembleTest, BootCdNameFieldsAndClusterReport) {
     EXPECT_EQ(ImageBytes("basic.iso", 0x180, 1), ".");
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text,
-              "Successfully Compiled for a Sega Boot CD!\r\nbasic.iso - 1.5 Clusters\r\n"
-              "Compilation Time: .46 Seconds");
+              InWork("Successfully Compiled for a Sega Boot CD!\r\nbasic.iso - 1.5 Clusters\r\n"
+                     "Compilation Time: .46 Seconds"));
     EXPECT_TRUE(result.compileSucceeded);
 
     job.programTitle = ": " + std::string(100, 'T');
@@ -254,7 +260,7 @@ TEST_F(AssembleTest, ReportsPerTarget) {
         Assemble();
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].caption, "Compile...");
-        EXPECT_EQ(host.messages[0].text, c.report);
+        EXPECT_EQ(host.messages[0].text, InWork(c.report));
         EXPECT_EQ(host.messages[0].icon, MessageIcon::None);
         EXPECT_EQ(result.compileSucceeded, c.succeeded);
         EXPECT_TRUE(host.assemblerOutputs.empty());
@@ -300,7 +306,7 @@ TEST_F(AssembleTest, NoCopyForUntitledDocumentsOrFailedCopies) {
         Assemble();
         EXPECT_EQ(result.runTarget, work / "basic.bin");
         EXPECT_TRUE(result.compileSucceeded);
-        EXPECT_NE(host.messages.at(0).text.find("\r\nbasic.bin - 512 bytes\r\n"), std::string::npos);
+        EXPECT_NE(host.messages.at(0).text.find("\r\n" + (work / "basic.bin").string() + " - 512 bytes\r\n"), std::string::npos);
     }
 }
 
@@ -418,7 +424,7 @@ TEST_F(RealAssemblerTest, TargetSymbolSelectsTheImageAndHeaderIsPatched) {
         EXPECT_EQ(image.substr(nameField, 14), "Tarnwick Game ");
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].caption, "Compile...");
-        EXPECT_NE(host.messages[0].text.find(std::string("\r\n") + c.amount + "\r\nCompilation Time: 1.5 Seconds"),
+        EXPECT_NE(host.messages[0].text.find("\r\n" + work.path().string() + "/" + c.amount + "\r\nCompilation Time: 1.5 Seconds"),
                   std::string::npos) << host.messages[0].text;
         EXPECT_FALSE(fs::exists(work / "basic.s"));
     }

@@ -214,12 +214,44 @@ TEST_F(CliWithFakeAssembler, RunStartsTheConfiguredEmulatorOnTheImage) {
     EXPECT_EQ(ReadAll(marker), (folder.path() / "a.bin").string());
 }
 
-TEST_F(Cli, RunWithoutAnEmulatorSettingFails) {
+TEST_F(CliWithFakeAssembler, RunPassesTheArgumentTemplateAsWords) {
+    const fs::path marker = folder.path() / "emulator-args";
+    WriteFile(bin / "emulator", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + marker.string() + ".part\"\nmv \"" +
+                                    marker.string() + ".part\" \"" + marker.string() + "\"\n");
+    fs::permissions(bin / "emulator", fs::perms::owner_all);
+    WriteFile(folder.path() / "s.ini", "[Paths]\nEmulator=" + (bin / "emulator").string() +
+                                           "\nEmulatorArguments=genesis -cart %f -window\n");
+    const ProgramRun run = Tarnwick({"run", "a.twk", "--settings", "s.ini"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (int i = 0; i < 100 && !fs::exists(marker); ++i) usleep(50000);
+    EXPECT_EQ(ReadAll(marker), "genesis\n-cart\n" + (folder.path() / "a.bin").string() + "\n-window\n");
+}
+
+TEST_F(CliWithFakeAssembler, RunWithoutSettingStartsTheFirstInstalledPreset) {
+    const fs::path games = folder.path() / "games";
+    const fs::path marker = folder.path() / "mame-args";
+    fs::create_directories(games);
+    WriteFile(games / "mame", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + marker.string() + ".part\"\nmv \"" +
+                                  marker.string() + ".part\" \"" + marker.string() + "\"\n");
+    fs::permissions(games / "mame", fs::perms::owner_all);
+    const ProgramRun run = RunProgram(bin / "tarnwick", {"run", "a.twk", "--settings", "none.ini"}, folder.path(),
+                                      {"TMPDIR=" + temp.string(), "PATH=" + games.string() + ":/bin:/usr/bin"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (int i = 0; i < 100 && !fs::exists(marker); ++i) usleep(50000);
+    EXPECT_EQ(ReadAll(marker), "genesis\n-cart\n" + (folder.path() / "a.bin").string() + "\n");
+}
+
+TEST_F(Cli, RunWithoutAnyEmulatorSaysWhatToInstall) {
     WriteFile(folder.path() / "a.twk", "\tx = 1\n");
     WriteFile(folder.path() / "s.ini", "[Paths]\nEmulator=\n");
-    const ProgramRun run = Run({"run", "a.twk", "--settings", "s.ini"});
+    const fs::path empty = folder.path() / "empty";
+    fs::create_directories(empty);
+    const ProgramRun run = RunProgram(kTarnwick, {"run", "a.twk", "--settings", "s.ini"}, folder.path(),
+                                      {"PATH=" + empty.string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("no emulator configured"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("none is installed. Install BlastEm (Debian package \"blastem\") or MAME"),
+              std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(folder.path() / "a.bin"));
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST(Settings, WriteCreatesMissingFolders) {
 
 TEST(Settings, FileBesideTheProgramOrInTheUserConfigFolder) {
     EXPECT_EQ(ApplicationDirectory(), std::filesystem::path(TARNWICK_BIN_DIR));
-    EXPECT_EQ(DefaultSettingsPath(), std::filesystem::path(TARNWICK_BIN_DIR) / "settings.ini");
+    EXPECT_EQ(DefaultSettingsPath(), SettingsPathIn(TARNWICK_BIN_DIR));
 
     ScratchFolder folder;
     const auto missing = folder / "gone";
@@ -123,6 +123,11 @@ TEST(Settings, FileBesideTheProgramOrInTheUserConfigFolder) {
     setenv("XDG_CONFIG_HOME", "", 1);
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/tmp";
     EXPECT_EQ(SettingsPathIn(missing), std::filesystem::path(home) / ".config/tarnwick/settings.ini");
+    // A writable program folder alone is not portable mode; a settings.ini standing there is.
+    EXPECT_EQ(SettingsPathIn(folder.path()), std::filesystem::path(home) / ".config/tarnwick/settings.ini");
+    EXPECT_FALSE(PortableMode(folder.path()));
+    WriteSetting(folder / "settings.ini", "Editor", "FontSize", "9");
+    EXPECT_TRUE(PortableMode(folder.path()));
     EXPECT_EQ(SettingsPathIn(folder.path()), folder / "settings.ini");
     if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
 }
@@ -133,7 +138,8 @@ TEST(SettingKeys, RowsCarryTheFileSpellingAndFallbacks) {
         {"editor", "foreground", "&H0000FFFF&", SettingKind::Colour},
         {"Editor", "Background", "&H007F0000&", SettingKind::Colour},
         {"Paths", "TileEidtor", "", SettingKind::Path},
-        {"CompileOps", "MessedUpCompilation", "YESPLEASE", SettingKind::Boolean},
+        {"CompileOps", "MessedUpCompilation", "HELLNO", SettingKind::Boolean},
+        {"Paths", "EmulatorArguments", "%f", SettingKind::Text},
         {"CompileOps", "Destination608", "MGDCARTRIDGE", SettingKind::Choice},
         {"PrevioslyOpened", "File0", "", SettingKind::Path},
     };

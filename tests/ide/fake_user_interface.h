@@ -27,7 +27,7 @@ public:
         messages.push_back({text, title, icon, buttons});
         if (onMessage) onMessage(messages.back());
         if (buttons == BoxButtons::Ok) return BoxAnswer::Ok;
-        if (answers.empty()) return BoxAnswer::Cancel;
+        if (answers.empty()) return buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Cancel;
         BoxAnswer answer = answers.front();
         answers.pop_front();
         return answer;
@@ -50,7 +50,7 @@ public:
         return true;
     }
 
-    std::deque<BoxAnswer> answers;                  // for Yes/No/Cancel questions
+    std::deque<BoxAnswer> answers;                  // for Yes/No(/Cancel) questions
     std::deque<std::optional<QString>> openNames;   // nullopt: the dialog is cancelled
     std::deque<std::optional<QString>> saveNames;
     std::deque<std::optional<int>> lineNumbers;

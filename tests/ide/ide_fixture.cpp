@@ -18,6 +18,7 @@ IdeFixture::IdeFixture(bool seenSplash, const QStringList& commandLine, bool loa
     env.workFolder = folder.path();
     env.assemblerPath = QStringLiteral(TARNWICK_BIN_DIR) + "/snasm68k";
     env.dataHome = folder.filePath("data");
+    env.programSearchPath = folder.filePath("bin");  // no emulator installed unless a test puts one there
     if (seenSplash) SetSetting("Annoying", "Splash", VersionText());
     main = std::make_unique<FrmMain>(ui, env);
     if (load) main->Load(commandLine);

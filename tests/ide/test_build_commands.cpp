@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 
@@ -54,14 +55,16 @@ private slots:
 
     void MissingToolsAreReported() {
         IdeFixture ide;
-        ide.Item("mnuEmulate")->trigger();  // no emulator set: nothing happens
-        QVERIFY(ide.ui.messages.empty());
+        ide.Item("mnuTileEditor")->trigger();  // no tile editor set: the user learns where to set one
+        QCOMPARE(ide.ui.messages.size(), size_t(1));
+        QCOMPARE(ide.ui.messages[0].text, QString("No tile editor is set.\r\nChoose one in Tools > Options (Tile Editor Path)."));
+        ide.ui.messages.clear();
         ide.SetSetting("Paths", "Emulator", ide.Path("no-emulator"));
         ide.SetSetting("Paths", "TileEidtor", ide.Path("no-tile-editor"));
         ide.Item("mnuEmulate")->trigger();
         ide.Item("mnuTileEditor")->trigger();
         QCOMPARE(ide.ui.messages.size(), size_t(2));
-        QCOMPARE(ide.ui.messages[0].text, QString("Emulator Does Not Exist!"));
+        QVERIFY(ide.ui.messages[0].text.startsWith("Emulator Does Not Exist!\r\n" + ide.Path("no-emulator") + "\r\nInstall "));
         QCOMPARE(ide.ui.messages[0].title, QString("Emulate..."));
         QCOMPARE(ide.ui.messages[0].icon, BoxIcon::Critical);
         QCOMPARE(ide.ui.messages[1].text, QString("Tile Editor Does Not Exist!"));
@@ -170,6 +173,47 @@ private slots:
         QVERIFY(QFile::exists(image));
         QCOMPARE(QFileInfo(image).absolutePath(), QDir(ide.env.workFolder).absolutePath());
         QTRY_COMPARE(RecordedArguments(recorder), QStringList{image});
+    }
+
+    void SuccessMessageNamesTheImagesFullPath() {
+        IdeFixture ide;
+        SetText(ide, "\tCLS\n");
+        ide.Item("mnuCompile")->trigger();
+        QCOMPARE(ide.ui.messages.size(), size_t(1));
+        QVERIFY2(ide.ui.messages[0].text.startsWith("Successfully Compiled for a Sega Cartridge!\r\n" +
+                                                    ide.env.workFolder + "/basic.bin - "),
+                 qPrintable(ide.ui.messages[0].text));
+    }
+
+    void AssembleOnBasicDocumentSaysWhatItDoes() {
+        IdeFixture ide;
+        QString path = ide.WriteFile("game.twk", "\tCLS\n\tPRINT \"HI\"\n");
+        QVERIFY(ide.main->OpenInDocument(path));
+        ide.Item("mnuAssemble")->trigger();
+        QCOMPARE(ide.ui.messages.size(), size_t(1));
+        QCOMPARE(ide.ui.messages[0].text, QString("Assemble turns a 68000 assembly source (.asm, .s) into out.bin.\r\n"
+                                                  "This document is a BASIC program: use Compile (F5) to build it."));
+        QCOMPARE(ide.ui.messages[0].title, QString("Assemble..."));
+        QVERIFY(!QFile::exists(ide.Path("basic.s")));
+        QVERIFY(!ide.main->Form3()->isVisible());
+    }
+
+    void SettingsAndWorkFolderInTheUsersFolders() {
+        QTemporaryDir home;
+        struct Saved { const char* name; bool set; QByteArray value; };
+        Saved saved[] = {{"XDG_CONFIG_HOME", qEnvironmentVariableIsSet("XDG_CONFIG_HOME"), qgetenv("XDG_CONFIG_HOME")},
+                         {"XDG_CACHE_HOME", qEnvironmentVariableIsSet("XDG_CACHE_HOME"), qgetenv("XDG_CACHE_HOME")}};
+        qputenv("XDG_CONFIG_HOME", home.filePath("cfg").toUtf8());
+        qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
+        IdeEnvironment env = IdeEnvironment::ForRunningProgram();
+        for (const Saved& variable : saved) {
+            if (variable.set) qputenv(variable.name, variable.value);
+            else qunsetenv(variable.name);
+        }
+        QVERIFY(!QFile::exists(env.applicationDirectory + "/settings.ini"));  // not portable here
+        QCOMPARE(env.settingsPath, home.filePath("cfg") + "/tarnwick/settings.ini");
+        QCOMPARE(env.workFolder, home.filePath("cache") + "/tarnwick/work");
+        QVERIFY(QFileInfo(env.workFolder).isDir());
     }
 
     void MemoryReportAfterCheckOnlyCompilation() {

@@ -61,7 +61,7 @@ private slots:
         struct Row { const char* name; const char* text; const char* shortcut; };
         const Row rows[] = {
             {"mnuFile", "&File", ""},
-            {"mnuFileNew", "&New", ""},
+            {"mnuFileNew", "&New", "Ctrl+N"},
             {"mnuFileOpen", "&Open...", "Ctrl+O"},
             {"mnuOpenRecentMain", "Open &Recent", ""},
             {"mnuFileClose", "&Close", ""},

@@ -48,8 +48,10 @@ private slots:
         OptionsDialog* options = OpenOptions(ide);
         QVERIFY(options->isVisible());
         QCOMPARE(options->windowTitle(), QString("Options..."));
-        QCOMPARE(Control<QLineEdit>(options, "Text1")->text(), ProposedEmulatorPath(ide.env.applicationDirectory));
-        QCOMPARE(Control<QLineEdit>(options, "Text3")->text(), ide.env.applicationDirectory + "/pxtile.exe");
+        // No emulator installed on the fixture's search path, and no Windows program names.
+        QCOMPARE(Control<QLineEdit>(options, "Text1")->text(), QString());
+        QCOMPARE(Control<QLineEdit>(options, "TextEmulatorArguments")->text(), QString("%f"));
+        QCOMPARE(Control<QLineEdit>(options, "Text3")->text(), QString());
         QVERIFY(Control<QRadioButton>(options, "Option1")->isChecked());
         for (int i = 1; i <= 7; ++i) QVERIFY(!Control<QCheckBox>(options, QString("Check%1").arg(i))->isChecked());
         const std::pair<const char*, int> bars[] = {{"HScroll1_0", 255}, {"HScroll2_0", 255}, {"HScroll3_0", 0},
@@ -105,7 +107,8 @@ private slots:
         for (const char* key : {"MessedUpCompilation", "Optimizer", "AsmOutput", "BinToFolder", "IgnoreSCD", "CoMpIlEnRuN"})
             QCOMPARE(ide.Setting("CompileOps", key), QString("HELLNO"));
         QCOMPARE(ide.Setting("CompileOps", "Destination608"), QString("MGDCARTRIDGE"));
-        QCOMPARE(ide.Setting("Paths", "TileEidtor"), ide.env.applicationDirectory + "/pxtile.exe");
+        QCOMPARE(ide.Setting("Paths", "TileEidtor"), QString());
+        QCOMPARE(ide.Setting("Paths", "EmulatorArguments"), QString("%f"));
     }
 
     void ChangedValuesAreWrittenAndApplied() {
@@ -163,7 +166,7 @@ private slots:
         ide.ui.openNames.push_back(QString("/opt/emu/blastem"));
         Control<QPushButton>(options, "Command4")->click();
         QCOMPARE(ide.ui.openRequests.back().title, QString("Find Emulator..."));
-        QCOMPARE(ide.ui.openRequests.back().filter, QString("Executable Files (*.exe)|*.exe|All Files (*.*)|*.*"));
+        QCOMPARE(ide.ui.openRequests.back().filter, QString("All Files (*)|*"));
         QCOMPARE(Control<QLineEdit>(options, "Text1")->text(), QString("/opt/emu/blastem"));
         QVERIFY(options->isVisible());
     }
@@ -174,7 +177,7 @@ private slots:
         Control<QPushButton>(options, "Command3")->click();
         QCOMPARE(ide.ui.messages.size(), size_t(1));
         QCOMPARE(ide.ui.messages[0].text,
-                 QString("Association Created Successfully!\r\nRestart computer to make the icon go into effect"));
+                 QString("Association Created Successfully!\r\n.twk files now open with the Tarnwick IDE"));
         QCOMPARE(ide.ui.messages[0].title, QString("File Association"));
         QCOMPARE(ide.ui.messages[0].icon, BoxIcon::Information);
         QString mime = ReadAll(ide.env.dataHome + "/mime/packages/tarnwick-twk_doc.xml");
@@ -195,6 +198,53 @@ private slots:
         ide.main->Options()->AssociateFiles();
         QVERIFY(!ide.ui.messages.empty());
         for (const ShownMessage& message : ide.ui.messages) QCOMPARE(message.text, QString("Error: Creating Key!"));
+    }
+
+    void IntegerFieldsAcceptOnlyDigits() {
+        IdeFixture ide;
+        OptionsDialog* options = OpenOptions(ide);
+        for (const char* name : {"Text4", "Text5", "Text6"}) {
+            QLineEdit* field = Control<QLineEdit>(options, name);
+            field->clear();
+            QTest::keyClicks(field, "1a-2 .b");
+            QCOMPARE(field->text(), QString("12"));
+        }
+    }
+
+    void ColourColumnsAreLabelled() {
+        IdeFixture ide;
+        OptionsDialog* options = OpenOptions(ide);
+        QLabel* text = Control<QLabel>(options, "lblTextColumn");
+        QLabel* background = Control<QLabel>(options, "lblBackgroundColumn");
+        QCOMPARE(text->text(), QString("Text"));
+        QCOMPARE(background->text(), QString("Background"));
+        // Each label stands above its column of scroll bars.
+        QScrollBar* foregroundRed = Control<QScrollBar>(options, "HScroll1_0");
+        QScrollBar* backgroundRed = Control<QScrollBar>(options, "HScroll1_1");
+        auto left = [](QWidget* w) { return w->mapTo(w->window(), QPoint(0, 0)).x(); };
+        QVERIFY(qAbs(left(text) - left(foregroundRed)) < foregroundRed->width() / 2);
+        QVERIFY(qAbs(left(background) - left(backgroundRed)) < backgroundRed->width() / 2);
+    }
+
+    // A missing key builds like the unticked box the dialog shows: confirming changes nothing.
+    void LabelCheckDefaultEqualWithAndWithoutConfirmedDialog() {
+        IdeFixture ide;
+        const QString program = "\tCLS\n\tGOTO nowhere\n\tCLS\n";
+        ide.Active()->txtEdit()->setText(program);
+        ide.Item("mnuCompile")->trigger();
+        const CompileResult before = ide.main->LastCompilation();
+        OptionsDialog* options = OpenOptions(ide);
+        QVERIFY(!Control<QCheckBox>(options, "Check1")->isChecked());
+        Control<QPushButton>(options, "Command1")->click();
+        QCOMPARE(ide.Setting("CompileOps", "MessedUpCompilation"), QString("HELLNO"));
+        ide.Active()->txtEdit()->setText(program);
+        ide.Item("mnuCompile")->trigger();
+        const CompileResult after = ide.main->LastCompilation();
+        QVERIFY(before.compileFailed);
+        QCOMPARE(after.compileFailed, before.compileFailed);
+        QCOMPARE(after.firstError.line, before.firstError.line);
+        QCOMPARE(after.firstError.message, before.firstError.message);
+        QCOMPARE(before.firstError.line, 2);  // the label check finds it at the GOTO
     }
 
     void DesktopExecLineQuotesPath() {

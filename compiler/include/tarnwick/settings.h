@@ -13,10 +13,13 @@ std::string ReadSetting(const std::filesystem::path& file, const std::string& se
 // Creates the file, section and key as needed and replaces the value.
 void WriteSetting(const std::filesystem::path& file, const std::string& section, const std::string& key,
                   const std::string& value);
-// settings.ini beside the program, or $XDG_CONFIG_HOME/tarnwick/settings.ini when that folder is read-only.
+// $XDG_CONFIG_HOME/tarnwick/settings.ini, or settings.ini beside the program in portable mode.
 std::filesystem::path DefaultSettingsPath();
-// The same choice for a given program folder: settings.ini in it when it is writable, else
-// $XDG_CONFIG_HOME/tarnwick/settings.ini ($HOME/.config when XDG_CONFIG_HOME is unset or empty).
+// The same choice for a given program folder: settings.ini in it when one already stands there
+// (portable mode), else $XDG_CONFIG_HOME/tarnwick/settings.ini ($HOME/.config when
+// XDG_CONFIG_HOME is unset or empty).
 std::filesystem::path SettingsPathIn(const std::filesystem::path& programFolder);
+// True when settings.ini stands beside the program: settings and work files stay there.
+bool PortableMode(const std::filesystem::path& programFolder);
 
 }  // namespace tarnwick

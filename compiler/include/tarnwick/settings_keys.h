@@ -23,7 +23,7 @@ struct SettingKey {
 };
 
 // Names spelled as the file has them ("TileEidtor", "PrevioslyOpened", "CoMpIlEnRuN").
-inline constexpr std::array<SettingKey, 22> kSettingKeys{{
+inline constexpr std::array<SettingKey, 32> kSettingKeys{{
     {"Editor", "Window", SettingKind::Number, ""},
     {"Editor", "Width", SettingKind::Number, ""},
     {"Editor", "Height", SettingKind::Number, ""},
@@ -37,15 +37,27 @@ inline constexpr std::array<SettingKey, 22> kSettingKeys{{
     {"Editor", "UseBoldFont", SettingKind::Boolean, "HELLNO"},
     {"Paths", "Emulator", SettingKind::Path, ""},
     {"Paths", "TileEidtor", SettingKind::Path, ""},
-    // Missing means "checks disabled": the label pre-pass runs only for an explicit "HELLNO".
-    {"CompileOps", "MessedUpCompilation", SettingKind::Boolean, "YESPLEASE"},
+    // The emulator's argument template; "%f" stands for the image.
+    {"Paths", "EmulatorArguments", SettingKind::Text, "%f"},
+    // Missing means what the options dialog shows unticked: checks on, the label pre-pass runs.
+    {"CompileOps", "MessedUpCompilation", SettingKind::Boolean, "HELLNO"},
     {"CompileOps", "Optimizer", SettingKind::Boolean, "HELLNO"},
     {"CompileOps", "AsmOutput", SettingKind::Boolean, "HELLNO"},
     {"CompileOps", "BinToFolder", SettingKind::Boolean, "HELLNO"},
     {"CompileOps", "IgnoreSCD", SettingKind::Boolean, "HELLNO"},
     {"CompileOps", "CoMpIlEnRuN", SettingKind::Boolean, "HELLNO"},
     {"CompileOps", "Destination608", SettingKind::Choice, "MGDCARTRIDGE"},
+    // The recent files, newest first.
     {"PrevioslyOpened", "File0", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File1", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File2", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File3", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File4", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File5", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File6", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File7", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File8", SettingKind::Path, ""},
+    {"PrevioslyOpened", "File9", SettingKind::Path, ""},
     {"Annoying", "Splash", SettingKind::Text, ""},
 }};
 

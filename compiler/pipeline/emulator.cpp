@@ -1,0 +1,112 @@
+// The emulator setting: presets, template splitting and the argument vector of the emulator.
+#include "tarnwick/emulator.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "tarnwick/settings.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr const char* kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games";
+
+bool IsExecutableFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string ReplaceAll(std::string text, std::string_view what, const std::string& with) {
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitArgumentTemplate(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (char c : text) {
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+            else word += c;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            inWord = true;
+        } else if (c == ' ' || c == '\t') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+std::vector<std::string> EmulatorCommand(const EmulatorSetting& setting, const std::string& image) {
+    std::vector<std::string> command{setting.program};
+    bool placed = false;
+    for (const std::string& word : SplitArgumentTemplate(setting.arguments)) {
+        if (word.find(kImagePlaceholder) == std::string::npos) {
+            command.push_back(word);
+            continue;
+        }
+        placed = true;
+        if (image.empty() && word == kImagePlaceholder) continue;
+        command.push_back(ReplaceAll(word, kImagePlaceholder, image));
+    }
+    if (!placed && !image.empty()) command.push_back(image);
+    return command;
+}
+
+std::string ProgramSearchPath() {
+    const char* path = std::getenv("PATH");
+    return path ? std::string(path) : std::string(kDefaultSearchPath);
+}
+
+std::string FindProgram(const std::string& name, std::string_view searchPath) {
+    if (name.empty()) return "";
+    if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : "";
+    while (true) {
+        const auto colon = searchPath.find(':');
+        const std::string folder(searchPath.substr(0, colon));
+        const std::filesystem::path candidate = std::filesystem::path(folder.empty() ? "." : folder) / name;
+        if (IsExecutableFile(candidate)) return candidate.string();
+        if (colon == std::string_view::npos) return "";
+        searchPath.remove_prefix(colon + 1);
+    }
+}
+
+const EmulatorPreset* FirstInstalledPreset(std::string_view searchPath) {
+    for (const EmulatorPreset& preset : kEmulatorPresets)
+        if (!FindProgram(std::string(preset.program), searchPath).empty()) return &preset;
+    return nullptr;
+}
+
+EmulatorSetting ReadEmulatorSetting(const std::filesystem::path& settingsFile, std::string_view searchPath) {
+    EmulatorSetting setting;
+    setting.program = ReadSetting(settingsFile, "Paths", "Emulator");
+    setting.arguments = ReadSetting(settingsFile, "Paths", "EmulatorArguments");
+    if (setting.program.empty()) {
+        const EmulatorPreset* preset = FirstInstalledPreset(searchPath);
+        if (preset == nullptr) return {};
+        setting.program = FindProgram(std::string(preset->program), searchPath);
+        setting.arguments = preset->arguments;
+    }
+    if (setting.arguments.empty()) setting.arguments = kImagePlaceholder;
+    return setting;
+}
+
+std::string EmulatorInstallHint() {
+    return "Install BlastEm (Debian package \"blastem\") or MAME (Debian package \"mame\").";
+}
+
+}  // namespace tarnwick
