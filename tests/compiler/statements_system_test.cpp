@@ -394,6 +394,26 @@ TEST_F(LibraryFiles, ErrorInAnIncludedAssemblyFileNamesThatFileAndLine) {
     }
 }
 
+// An assembler error in a line of an ASM block is shown at the BASIC line the block line came
+// from. The block generator makes each block line the current line while it is emitted (see
+// AsmBlockLineIsTheCurrentLineWhileItIsEmitted); reporting assembler errors at the current line
+// of the generated text is the job of the line map of basic.s, which this test waits for.
+TEST_F(LibraryFiles, DISABLED_AssemblyErrorInAnAsmBlockIsReportedAtTheBasicLine) {
+    const std::string source = "\tCLS\n\tASM\n\tmove.w d0,d1\n\tbogus d0\n\tENDASM\n";
+    WriteFileText(sources_ / "main.twk", source);
+    const auto c = CompileSource(
+        source,
+        [&](CompileRequest& request) {
+            request.fileName = (sources_ / "main.twk").string();
+            request.assemblerPath = std::string(TARNWICK_BIN_DIR) + "/snasm68k";
+        },
+        CompileStop::Normal);
+    ASSERT_EQ(c->host.errors.size(), 1u) << c->result.assemblerOutput;
+    EXPECT_EQ(c->host.errors[0].sourceFile, (sources_ / "main.twk").string());
+    EXPECT_EQ(c->host.errors[0].line, 4);
+    EXPECT_NE(c->host.errors[0].message.find("bogus"), std::string::npos) << c->host.errors[0].message;
+}
+
 TEST(SystemStatements, LibraryFolderFallsBackToTheUserDataFolder) {
     if (fs::is_directory(ApplicationDirectory() / "slibrary")) GTEST_SKIP() << "a slibrary folder stands beside the tests";
     ScratchFolder data;
