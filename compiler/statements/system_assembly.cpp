@@ -78,6 +78,7 @@ void GenerateAsmBlock(CompileState& state) {
     EmitLine(state, NumberedLabel("__INDEPLABEL", state.AsmLabelCount++) + ":");
     bool uncounted = true;  // the line LineNumber names (the ASM line first)
     while (state.LineNumber < state.SourceLineCount) {
+        state.Host->Yield();  // as the driver does once per line: a long block keeps the IDE alive
         if (uncounted) CountCompiledLine(state);
         const std::string line = TakeSourceLine(state);
         uncounted = !line.empty();
