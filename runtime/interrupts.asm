@@ -3,15 +3,19 @@
 ; ---------------------------------------------------------------------------------------------
 
 ; Vertical blank (level 6): runs the program's VBLANK routine, if any. The routine gets a heap
-; area of its own 2048 bytes above the interrupted one (HEAP_OFFSET tells the string routines
-; where its heap begins) and cannot move the main cursor.
+; area of its own 2048 bytes above the interrupted one, at an even address since the program
+; may be halfway through a string (HEAP_OFFSET tells the string routines and CALL where its heap
+; begins), and cannot move the main cursor.
 __vblank:
 	tst.l	VBLANK_JUMP
 	bne.s	@run
 	rte
 @run:
 	movem.l	d0-d7/a0-a6,-(sp)
-	lea	2048(a5),a5
+	move.l	a5,d0
+	addi.l	#2048+1,d0
+	andi.b	#$FE,d0
+	movea.l	d0,a5
 	clr.b	(a5)
 	move.w	HEAP_OFFSET,-(sp)
 	move.l	a5,d0

@@ -3,6 +3,7 @@
 // LONGs as longs). The routine returns its value in d0.
 #include "expression/function_generators.h"
 #include "expression/functions_common.h"
+#include "expression/heap_base.h"
 #include "expression/split_arguments.h"
 #include "pipeline/symbols.h"
 
@@ -43,7 +44,7 @@ bool CompileCall(CompileState& state, const std::string& argumentText) {
         }
         EmitLine(state, store->line);
     }
-    EmitLine(state, "\tmove.l\t#HEAPSTART,a5");
+    EmitHeapBase(state, "a5");
     EmitLine(state, "\tjsr\t" + routine);
     return true;
 }

@@ -183,6 +183,10 @@ struct CompileState {
     // beneath it (0 for an IF); ENDIF closes that many + 1 entries.
     std::array<std::int32_t, kMaxBlockDepth + 1> IfChainLinks{};
 
+    // System statements: the folder LIBRARY reads from, ending in "/" ("" until the first
+    // LIBRARY statement finds it, unless the request names one).
+    std::string LibraryFolder;
+
     // --- end of the family section ------------------------------------------------------
 };
 

@@ -94,8 +94,9 @@ void LabelPrePass(CompileState& state) {
             state.ProgressCount = 0;
         }
         if (state.CurrentLine.empty()) continue;
-        NormaliseLine(state, state.CurrentLine);
+        state.LastToken = NormaliseLine(state, state.CurrentLine);
         if (state.CompileFailed) return;
+        if (OpensAsmBlock(state)) SkipAsmBlock(state);  // assembly lines are not BASIC lines
         if (state.LineLabel.empty()) continue;
         if (!IsNewLabel(state, state.LineLabel)) return ReportCompileError(state, "Label Already Exists!");
         AddLabel(state, state.LineLabel);
@@ -152,11 +153,7 @@ void MainPass(CompileState& state) {
             state.IncludeSwitched = false;
             continue;
         }
-        if (++state.ProgressCount == kWriteEveryLines) {
-            FlushCodeBuffer(state);
-            ShowProgress(state);
-            state.ProgressCount = 0;
-        }
+        CountCompiledLine(state);
     }
 }
 
@@ -249,6 +246,14 @@ AssemblyJob MakeAssemblyJob(const CompileState& state, const CompileRequest& req
 
 }  // namespace
 
+void CountCompiledLine(CompileState& state) {
+    if (++state.ProgressCount == kWriteEveryLines) {
+        FlushCodeBuffer(state);
+        ShowProgress(state);
+        state.ProgressCount = 0;
+    }
+}
+
 void CompileStatements(CompileState& state) {
     while (state.TokenIndex <= state.LastToken && state.TokenIndex < kTokenSlots && !state.CompileFailed) {
         const std::string& token = state.Tokens[state.TokenIndex];
@@ -297,6 +302,7 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
     state->DocumentPath = SourcePathOf(request, assemblerPath);
     state->SourceFolder = FolderOf(state->DocumentPath);
     state->SourceFolderShort = state->SourceFolder;
+    if (!request.libraryFolder.empty()) state->LibraryFolder = (fs::absolute(request.libraryFolder) / "").string();
     LoadDocumentLines(*state, request.documentText);
     const DriverOptions options = ReadOptions(*state, request);
     AddLabel(*state, "endcode");

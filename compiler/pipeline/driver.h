@@ -32,6 +32,10 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
 // used by the driver and by generator tests that build a state by hand.
 void CompileStatements(CompileState& state);
 
+// The end-of-line step of a compiled line: every twentieth one writes CodeBuffer to basic.s and
+// updates the status line. The driver calls it per line, an ASM block per line it takes over.
+void CountCompiledLine(CompileState& state);
+
 // Normalises one line into state.Tokens / state.LineLabel; returns the last token index or -1.
 int NormaliseLine(CompileState& state, const std::string& line);
 

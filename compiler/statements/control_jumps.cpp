@@ -3,6 +3,7 @@
 #include <string>
 
 #include "expression/expression.h"
+#include "expression/heap_base.h"
 #include "pipeline/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
@@ -100,12 +101,13 @@ void GenerateGosub(CompileState& state) { GenerateLabelJump(state, "jsr"); }
 
 void GenerateReturn(CompileState& state) { EmitLine(state, "\trts"); }
 
-// SHLINK label: restarts at the label with a fresh stack and an empty string heap.
+// SHLINK label: restarts at the label with a fresh stack and an empty string heap (emptied at
+// its base, as the heap routines see it).
 void GenerateShlink(CompileState& state) {
     const std::string label = TakeArgument(state);
     if (!CheckLabel(state, label)) return;
     EmitLine(state, "\tmove.l\t#$1000000,a7");
-    EmitLine(state, "\tmove.l\t#HEAPSTART,a5");
+    EmitHeapBase(state, "a5");
     EmitLine(state, "\tjmp\t__LABEL_" + label);
 }
 

@@ -113,7 +113,30 @@ void GenerateWindowProp(CompileState& state);
 void GenerateTvSet(CompileState& state);
 void GenerateVdpRamWrite(CompileState& state);
 
-// system statements (statements/system.cpp)
+// system statements (statements/system_memory.cpp, system_registers.cpp, system_assembly.cpp,
+// system_sound.cpp, system_machine.cpp)
+void GeneratePoke(CompileState& state);
+void GeneratePokeInt(CompileState& state);
+void GeneratePokeLong(CompileState& state);
+void GenerateMemCopy(CompileState& state);
+void GenerateRegMoveLong(CompileState& state);
+void GenerateRegMoveWord(CompileState& state);
+void GenerateRegMoveByte(CompileState& state);
+void GenerateAsm(CompileState& state);
+void GenerateLibrary(CompileState& state);
+void GenerateIncAsm(CompileState& state);
+void GenerateCallStatement(CompileState& state);
+void GeneratePsg(CompileState& state);
+void GeneratePsgVol(CompileState& state);
+void GenerateRandomize(CompileState& state);
+void GenerateTrapCpu(CompileState& state);
+void GenerateHalt(CompileState& state);
+void GenerateValt(CompileState& state);
+void GenerateDalt(CompileState& state);
+// The line just normalised holds an ASM statement without argument: a block of assembly lines
+// follows. SkipAsmBlock steps LineNumber past it (ENDASM included) without compiling it.
+bool OpensAsmBlock(const CompileState& state);
+void SkipAsmBlock(CompileState& state);
 
 // --- end of the generator declarations ---------------------------------------------------
 

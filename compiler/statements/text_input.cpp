@@ -4,6 +4,7 @@
 #include <string>
 
 #include "expression/expression.h"
+#include "expression/heap_base.h"
 #include "pipeline/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
@@ -74,10 +75,11 @@ void EmitReadSequence(CompileState& state, std::string variable) {
     if (!isInteger && kind != operand_class::kLongVar) return ReportCompileError(state, "Variable can only be a string");
     const std::string symbol = (isInteger ? "__INTEGER_" : "__LONG_") + variable;
     DeclareVariable(state, symbol, isInteger ? 2 : 4);
-    // The text is read into the heap at HEAPSTART and converted there.
-    EmitLine(state, "\tmove.l\t#HEAPSTART,a5");
+    // The text is read into the heap at its base (HEAPSTART, or an interrupt routine's own
+    // area) and converted there.
+    EmitHeapBase(state, "a5");
     EmitLine(state, "\tjsr\tstring_input2");
-    EmitLine(state, "\tmove.l\t#HEAPSTART,a2");
+    EmitHeapBase(state, "a2");
     EmitLine(state, "\tjsr\tstring_to_long");
     EmitLine(state, (isInteger ? "\tmove.w\td2,(" : "\tmove.l\td2,(") + symbol + ")");
 }

@@ -99,14 +99,15 @@ INSTANTIATE_TEST_SUITE_P(IntegerFunctions, FunctionGolden, ::testing::Values(
                {S, "clr.l d0", "move.w (__INTEGER_a),d0", R, "move.w d0,(a5)+",
                 S, "move.l #__STRING_b,a0", PUSH, R, "jsr allign_heap",
                 S, "move.l (__LONG_c),d0", R, "move.l d0,(a5)+",
-                "move.l #HEAPSTART,a5", "jsr myroutine", "clr.l d2", "move.w d0,d2"}},
-    GoldenCase{"CALL", "myroutine", {"move.l #HEAPSTART,a5", "jsr myroutine", "clr.l d2", "move.w d0,d2"}},
-    GoldenCase{"CALL", "r,1,,2", {S, "move.l #1,d0", R, "move.w d0,(a5)+", "move.l #HEAPSTART,a5", "jsr r",
-                                  "clr.l d2", "move.w d0,d2"}}));
+                "move.l #HEAPSTART,a5", "adda.w (HEAP_OFFSET),a5", "jsr myroutine", "clr.l d2", "move.w d0,d2"}},
+    GoldenCase{"CALL", "myroutine",
+               {"move.l #HEAPSTART,a5", "adda.w (HEAP_OFFSET),a5", "jsr myroutine", "clr.l d2", "move.w d0,d2"}},
+    GoldenCase{"CALL", "r,1,,2", {S, "move.l #1,d0", R, "move.w d0,(a5)+", "move.l #HEAPSTART,a5",
+                                  "adda.w (HEAP_OFFSET),a5", "jsr r", "clr.l d2", "move.w d0,d2"}}));
 
 INSTANTIATE_TEST_SUITE_P(LongFunctions, FunctionGolden, ::testing::Values(
     GoldenCase{"CALL&", "sum,70000", {S, "move.l #70000,d0", R, "move.l d0,(a5)+", "move.l #HEAPSTART,a5",
-                                      "jsr sum", "move.l d0,d2"}},
+                                      "adda.w (HEAP_OFFSET),a5", "jsr sum", "move.l d0,d2"}},
     GoldenCase{"VARPTR&", "a$", {"move.l #__STRING_a,d2"}},
     GoldenCase{"VARPTR&", "n", {"move.l #__INTEGER_n,d2"}},
     GoldenCase{"VARPTR&", "n%", {"move.l #__INTEGER_n,d2"}},

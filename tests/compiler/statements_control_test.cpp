@@ -151,7 +151,7 @@ TEST(ControlStatements, JumpsAndInterrupts) {
          {"\tjmp\t__LABEL_there", "\tjsr\t__LABEL_sub", "\trts"}},
         {"SHLINK",
          {"\tSHLINK start"},
-         {"\tmove.l\t#$1000000,a7", "\tmove.l\t#HEAPSTART,a5", "\tjmp\t__LABEL_start"}},
+         {"\tmove.l\t#$1000000,a7", "\tmove.l\t#HEAPSTART,a5", "\tadda.w\t(HEAP_OFFSET),a5", "\tjmp\t__LABEL_start"}},
         {"ON in any letter case, statement after it still compiled",
          {"\tON vblankgosub tick: CLS", "\tON HBLANKGOSUB h", "\tON ExtIntGosub e"},
          {"\tmove.l\t#__LABEL_tick,(VBLANK_JUMP)", "\tjsr\tscreen_cls", "\tmove.l\t#__LABEL_h,(HBLANK_JUMP)",

@@ -213,7 +213,9 @@ TEST_F(RuntimeTest, VblankRoutineThatPrintsLeavesTheMainCursorAndHeapAlone) {
     EXPECT_EQ(Trimmed(run.screen[0]), "HELLOWORLD");
     EXPECT_EQ(Trimmed(run.screen[20]), "V30");
     EXPECT_EQ(run.ReadWord(kResults + 2), 0x0A00u);
-    EXPECT_EQ(run.ReadLong(kResults + 4), kHeapStart + 5 + 2048) << "the routine's heap lies 2048 bytes higher";
+    // "HELLO" leaves a5 odd: the routine's heap starts 2048 bytes higher, rounded up to even so
+    // that it can take word and long arguments (CALL).
+    EXPECT_EQ(run.ReadLong(kResults + 4), kHeapStart + 5 + 2048 + 1) << "the routine's heap lies 2048 bytes higher";
     EXPECT_EQ(run.ReadLong(kResults + 8), kHeapStart) << "the program's heap pointer is back at the base";
     EXPECT_EQ(run.ReadWord(0xFF001A), 0u) << "the heap base offset is put back";
 }

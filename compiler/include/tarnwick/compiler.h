@@ -28,6 +28,7 @@ struct CompileRequest {
     std::filesystem::path workFolder;    // basic.s, basicstr.s, basicdat.s, basicasm.cni, image
     std::filesystem::path settingsPath;  // settings.ini
     std::filesystem::path assemblerPath; // empty: snasm68k beside the running program
+    std::filesystem::path libraryFolder; // empty: "slibrary" beside the program or in the user's data folder
     OptionOverrides overrides;
 };
 

@@ -1,0 +1,159 @@
+// Assembly inside a BASIC program: ASM lines and ASM blocks written into the program text,
+// LIBRARY and INCASM files included after the program's code, and the CALL statement that
+// runs an assembly routine with its arguments on the string heap.
+#include <filesystem>
+#include <string>
+
+#include "expression/expression.h"
+#include "expression/heap_base.h"
+#include "pipeline/driver.h"
+#include "pipeline/paths.h"
+#include "pipeline/symbols.h"
+#include "statements/generators.h"
+#include "statements/statement_args.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// A block ends at a line that reads ENDASM once blanks and tabs are gone, in any letter case
+// ("end asm", "  EndAsm").
+bool IsEndAsmLine(std::string_view line) {
+    std::string squeezed;
+    for (char c : line) {
+        if (c != ' ' && c != '\t') squeezed += c;
+    }
+    return ToUpper(squeezed) == "ENDASM";
+}
+
+// Takes the driver's next source line as the current one: LineNumber and CurrentLine follow it,
+// so whatever is emitted for it is attributed to that line.
+std::string TakeSourceLine(CompileState& state) {
+    state.CurrentLine = state.SourceLines[state.LineNumber];
+    ++state.LineNumber;
+    return state.CurrentLine;
+}
+
+// The text between the quotes of a string constant token, exactly as written.
+std::string QuotedText(const std::string& token) {
+    std::string text = token.substr(1);
+    if (!text.empty() && text.back() == '"') text.pop_back();
+    return text;
+}
+
+// A file name argument as written, or the text between its quotes (so a name with blanks can
+// be given).
+std::string FileNameArgument(const std::string& token) {
+    return StartsWith(token, "\"") ? QuotedText(token) : token;
+}
+
+bool IsExistingFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+void AddLibraryInclude(CompileState& state, const std::string& path) {
+    state.LibraryIncludes += "\tinclude\t" + AssemblerPathText(path);
+    state.LibraryIncludes += kLineEnd;
+}
+
+// ASM "text": the text of the string constant becomes one line of the program.
+void GenerateAsmLine(CompileState& state) {
+    const std::string token = TakeArgument(state);
+    std::string operand = token;
+    std::string index;
+    if (ClassifyOperand(operand, index) != operand_class::kStringCon)
+        return ReportCompileError(state, "Assembly Statement must be a String Constant");
+    // The text as written: a quote inside it stays a quote (the classifier would turn it into
+    // the ',39,' of a data string).
+    EmitLine(state, "\t" + QuotedText(token));
+}
+
+// ASM on its own: the following source lines go into the program text unchanged, up to ENDASM
+// or the end of the source. Each counts as a compiled line for the periodic writing and the
+// progress display, counted while LineNumber still names it: the ASM line and every block line
+// but the last here, the last one by the driver's end-of-line step.
+void GenerateAsmBlock(CompileState& state) {
+    EmitLine(state, NumberedLabel("__INDEPLABEL", state.AsmLabelCount++) + ":");
+    bool uncounted = true;  // the line LineNumber names (the ASM line first)
+    while (state.LineNumber < state.SourceLineCount) {
+        state.Host->Yield();  // as the driver does once per line: a long block keeps the IDE alive
+        if (uncounted) CountCompiledLine(state);
+        const std::string line = TakeSourceLine(state);
+        uncounted = !line.empty();
+        if (IsEndAsmLine(line)) return;
+        EmitLine(state, line);
+    }
+}
+
+}  // namespace
+
+bool OpensAsmBlock(const CompileState& state) {
+    for (std::int32_t i = 0; i <= state.LastToken && i < kTokenSlots; ++i) {
+        if (ToUpper(state.Tokens[i]) != "__COMMAND_ASM") continue;
+        const std::int32_t next = i + 1;
+        if (next > state.LastToken || next >= kTokenSlots) return true;
+        const std::string& following = state.Tokens[next];
+        if (StartsWith(following, "__COMMAND_") || StartsWith(following, "__EQUATION_") ||
+            EndsWith(following, "++") || EndsWith(following, "--"))
+            return true;
+    }
+    return false;
+}
+
+void SkipAsmBlock(CompileState& state) {
+    while (state.LineNumber < state.SourceLineCount) {
+        if (IsEndAsmLine(TakeSourceLine(state))) return;
+    }
+}
+
+void GenerateAsm(CompileState& state) {
+    if (ArgumentAt(state)) return GenerateAsmLine(state);
+    GenerateAsmBlock(state);
+}
+
+// LIBRARY name: a file of the library folder, included after the program behind a label of its
+// own (numbered with the ASM blocks).
+void GenerateLibrary(CompileState& state) {
+    if (state.LibraryFolder.empty()) state.LibraryFolder = LibraryFolder();
+    const std::string path = state.LibraryFolder + FileNameArgument(TakeArgument(state));
+    if (!IsExistingFile(path)) return ReportCompileError(state, "Library File not Found: " + path);
+    state.LibraryIncludes += NumberedLabel("__INDEPLABEL", state.AsmLabelCount++) + ":";
+    state.LibraryIncludes += kLineEnd;
+    AddLibraryInclude(state, path);
+}
+
+// INCASM name: an assembly file beside the program's source, included after the program.
+void GenerateIncAsm(CompileState& state) {
+    const std::string path = state.SourceFolder + FileNameArgument(TakeArgument(state));
+    if (!IsExistingFile(path)) return ReportCompileError(state, "Cannot Find File!\r\n" + path);
+    AddLibraryInclude(state, path);
+}
+
+// CALL routine {, argument}: the arguments are appended to the heap in order (numbers as longs,
+// strings zero-terminated and padded to an even address), then a5 goes back to the heap base
+// and the routine is called. A routine called from the main program finds its arguments at
+// HEAPSTART; one called from a vertical-blank routine finds them at HEAPSTART + HEAP_OFFSET
+// (the routine's own heap area): in both cases at a5 on entry.
+void GenerateCallStatement(CompileState& state) {
+    const std::string routine = TakeArgument(state);
+    if (routine.empty()) return ReportCompileError(state, "Missing Call Name");
+    while (ArgumentAt(state)) {
+        const std::string argument = TakeArgument(state);
+        if (argument.empty()) continue;
+        const std::string type = CompileExpression(state, argument, "");
+        if (state.CompileFailed) return;
+        if (type == "STRING") {
+            EmitLine(state, "\tjsr\tallign_heap");
+        } else if (IsNumericType(type)) {
+            EmitLine(state, "\tmove.l\td0,(a5)+");
+        } else {
+            return ReportCompileError(state, "Variable Type Unsupported");
+        }
+    }
+    EmitHeapBase(state, "a5");
+    EmitLine(state, "\tjsr\t" + routine);
+}
+
+}  // namespace tarnwick

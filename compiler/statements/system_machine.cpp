@@ -1,0 +1,42 @@
+// The machine around the program: the random generator's seed (RANDOMIZE), the debugging
+// trap (TRAPCPU) and the waits for a display phase (HALT, VALT, DALT).
+#include <string>
+
+#include "expression/expression.h"
+#include "pipeline/symbols.h"
+#include "statements/generators.h"
+#include "statements/statement_args.h"
+
+namespace tarnwick {
+
+// RANDOMIZE [seed | TIMER]: without a seed (or with TIMER) the VDP status and H/V counter at
+// this moment seed the generator. RandomSeed also takes a second seed word in d1; for a
+// given seed it is cleared, so that the same seed always gives the same sequence.
+void GenerateRandomize(CompileState& state) {
+    const std::string seed = TakeArgument(state);
+    if (seed.empty() || ToUpper(seed) == "TIMER") {
+        EmitLine(state, "\tmove.l\t($C00006),d0");
+        EmitLine(state, "\tjsr\tRandomSeed");
+        return;
+    }
+    const std::string type = CompileExpression(state, seed, "");
+    if (state.CompileFailed) return;
+    if (!IsNumericType(type)) return ReportCompileError(state, "1st Argument Has to be an integer or long");
+    EmitLine(state, "\tmoveq\t#0,d1");
+    EmitLine(state, "\tjsr\tRandomSeed");
+}
+
+// TRAPCPU: the breakpoint screen, which shows the line number stored after the trap and
+// returns to the program on Start.
+void GenerateTrapCpu(CompileState& state) {
+    EmitLine(state, "\ttrap\t#0");
+    EmitLine(state, "\tdc.l\t" + std::to_string(state.LineNumber));
+}
+
+void GenerateHalt(CompileState& state) { EmitLine(state, "\tjsr\twait_hblank"); }
+
+void GenerateValt(CompileState& state) { EmitLine(state, "\tjsr\twait_vblank"); }
+
+void GenerateDalt(CompileState& state) { EmitLine(state, "\tjsr\twait_activedisplay"); }
+
+}  // namespace tarnwick
