@@ -9,10 +9,11 @@
 ; extended, so offsets stay below 32 KB.
 HEAP_OFFSET	equ	$FF001A
 
-; a5 = base of the current string heap (flags unchanged).
+; a5 = base of the current string heap (flags unchanged). a5 points into the heap at every
+; instruction: a vertical-blank routine arriving in between builds its strings above a5.
 heap_reset:
-	movea.w	(HEAP_OFFSET),a5
-	adda.l	#HEAPSTART,a5
+	movea.l	#HEAPSTART,a5
+	adda.w	(HEAP_OFFSET),a5
 	rts
 
 ; Appends the text at a0 to the heap; a0 ends past the source zero, a5 on the new terminator.

@@ -54,6 +54,15 @@ public:
     }
     void Yield() override { QApplication::processEvents(); }
     void ShowAssemblerOutput(const std::string& text) override { output_->SetText(QString::fromStdString(text)); }
+    // Notes and warnings go to the output window as gcc-style lines.
+    void ShowDiagnostic(const CompileDiagnostic& d) override {
+        const QString line = QString("%1:%2: %3: %4\n")
+                                 .arg(QString::fromStdString(d.sourceFile)).arg(d.line)
+                                 .arg(d.kind == DiagnosticKind::Warning ? "warning" : "note")
+                                 .arg(QString::fromStdString(d.message));
+        output_->SetText(output_->Text() + line);
+        output_->show();
+    }
 
 private:
     UserInterface& ui_;
