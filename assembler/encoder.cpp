@@ -18,7 +18,9 @@ struct Ea {
     const Operand* src = nullptr;
 };
 
-constexpr std::uint32_t kWordBranchLength = 4;  // opcode and 16-bit displacement
+// Lengths of a branch relaxed to a jump: jmp/jsr (abs.l), or a short branch over a jmp.
+constexpr std::uint32_t kRelaxedJumpLength = 6;
+constexpr std::uint32_t kRelaxedConditionalLength = 8;
 
 bool FitsByte(std::int64_t v) { return v >= -128 && v <= 127; }
 bool FitsWord(std::int64_t v) { return v >= -32768 && v <= 32767; }
@@ -536,7 +538,8 @@ std::uint32_t Encoder::Branch() {
     bool growOnly = a_.passes_ > 20 && st_.length > 2;
     // A branch without a written size that cannot reach becomes a jump; once relaxed it stays so
     // (sizes only grow), so the passes still settle. Branches in range keep their encoding.
-    const bool relaxed = st_.size == 0 && st_.length > kWordBranchLength;
+    const bool relaxed =
+        st_.size == 0 && (st_.length == kRelaxedJumpLength || st_.length == kRelaxedConditionalLength);
     bool shortForm = st_.size == 1 || (st_.size == 0 && !relaxed && st_.opt.shortBranch && v.known && !growOnly &&
                                        shortDisp != 0 && FitsByte(shortDisp) && FitsByte(disp));
     if (shortForm) {
