@@ -101,7 +101,7 @@ TEST(RuntimeFaults, PutsTextDoesNotInterleaveWithVblankPrinting) {
     const FaultRun program(R"(	ENABLE INTERRUPTVBLANK
 	ON VBLANKGOSUB clock
 	WHILE frames < 300
-		PUTS 0, "SCORE "; score
+		PUTS 65, "SCORE "; score
 		score = score + 1
 	WEND
 	END
