@@ -401,6 +401,24 @@ bool IsOperandEnd(char c) {
            c == '"' || c == ')';
 }
 
+// The operand at the start / end of a text, for messages ("b" of "b+c", "a" of "x+a").
+std::string FirstOperand(const std::string& text) {
+    if (!text.empty() && text[0] == '"') return text.substr(0, text.find('"', 1) + 1);
+    std::size_t end = 0;
+    while (end < text.size() && IsOperandEnd(text[end]) && text[end] != ')') ++end;
+    return text.substr(0, end);
+}
+
+std::string LastOperand(const std::string& text) {
+    if (!text.empty() && text.back() == '"') {
+        const auto open = text.rfind('"', text.size() - 2);
+        return open == std::string::npos ? text : text.substr(open);
+    }
+    std::size_t start = text.size();
+    while (start > 0 && IsOperandEnd(text[start - 1]) && text[start - 1] != '"') --start;
+    return text.substr(start);
+}
+
 }  // namespace
 
 bool RefuseJoinedOperands(CompileState& state, std::string_view expression) {
@@ -412,8 +430,8 @@ bool RefuseJoinedOperands(CompileState& state, std::string_view expression) {
         for (auto at = joined.find(text); at != std::string::npos; at = joined.find(text, at + 1)) {
             if (at < offset && offset < at + text.size() && IsOperandEnd(joined[offset - 1])) {
                 ReportCompileError(state, "Two operands with nothing between them: \"" +
-                                              joined.substr(at, offset - at) + "\" and \"" +
-                                              text.substr(offset - at) + "\" (an operator is missing)");
+                                              LastOperand(joined.substr(at, offset - at)) + "\" and \"" +
+                                              FirstOperand(text.substr(offset - at)) + "\" (an operator is missing)");
                 return false;
             }
         }

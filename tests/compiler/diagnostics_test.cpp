@@ -153,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "1: Two operands with nothing between them: \"\"A\"\" and \"\"B\"\" (an operator is missing)"},
         MessageCase{"joined_in_while_condition", "\tWHILE a b\n\tWEND\n",
                     "1: Two operands with nothing between them: \"a\" and \"b\" (an operator is missing)"},
+        MessageCase{"joined_inside_a_longer_expression", "\tx = 1 + a b + 2\n",
+                    "1: Two operands with nothing between them: \"a\" and \"b\" (an operator is missing)"},
         MessageCase{"joined_in_for_end", "\tFOR i = 1 TO n m\n\tNEXT\n",
                     "1: Two operands with nothing between them: \"n\" and \"m\" (an operator is missing)"},
         MessageCase{"bad_while_condition_at_while", "\tWHILE a$\n\t\tx = 1\n\tWEND\n",
