@@ -40,6 +40,12 @@ constexpr LongOperator kLongOperators[] = {
     {"<<", 17, false},   {">>", 18, false},
 };
 
+// "-0", "-.5", "-&h10": a sign before something that reads as a number.
+bool NumberAfterSign(std::string_view operand) {
+    return operand.size() > 1 && (std::isdigit(static_cast<unsigned char>(operand[1])) || operand[1] == '.' ||
+                                  operand[1] == '&');
+}
+
 std::string TrimSpaces(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return "";
@@ -145,7 +151,8 @@ private:
         current_.text = operand_;
         current_.kind = ClassifyOperand(current_.text, index);
         // "-x": the dialect negates numbers only; a name would become a variable called "-x".
-        if (StartsWith(operand_, "-") && current_.kind != "INTEGER_CON" && current_.kind != "LONG_CON")
+        if (StartsWith(operand_, "-") && !NumberAfterSign(operand_) && current_.kind != "INTEGER_CON" &&
+            current_.kind != "LONG_CON")
             return (void)Fail(kMinusBeforeName);
         if (StartsWith(operand_, "#") && !SubstituteConstant()) return;
         bool afterParenthesis = false;

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Text the dialect defines keeps compiling as before.
 TEST(CompilerMessage, DialectFormsStayAccepted) {
-    for (const char* source : {"\tx = -5\n", "\ty = x * -5\n", "\ty = (a) - 5\n", "\ty = a - (b)\n",
+    for (const char* source : {"\tx = -5\n", "\tx = -0\n", "\tx& = -&h10000\n", "\ty = x * -5\n", "\ty = (a) - 5\n", "\ty = a - (b)\n",
                                "\tx% = 3\n\tPRINT x%\n", "\ty = x << 8\n", "\ty = x >> 1\n", "\ty& = x& << n\n",
                                "\tPRINT \"A\"; \"B\"\n", "\tPRINT a, b\n", "\tREM say \"hi\n",
                                "\tIF a = 1 [AND] b = 2 THEN\n\tENDIF\n", "\ty = PEEK (&h1000000)\n",
