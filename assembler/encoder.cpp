@@ -18,6 +18,10 @@ struct Ea {
     const Operand* src = nullptr;
 };
 
+// Lengths of a branch relaxed to a jump: jmp/jsr (abs.l), or a short branch over a jmp.
+constexpr std::uint32_t kRelaxedJumpLength = 6;
+constexpr std::uint32_t kRelaxedConditionalLength = 8;
+
 bool FitsByte(std::int64_t v) { return v >= -128 && v <= 127; }
 bool FitsWord(std::int64_t v) { return v >= -32768 && v <= 32767; }
 // The 68000 sees 24 address bits: $FF8000-$FFFFFF is reachable as a sign-extended word too.
@@ -103,6 +107,7 @@ private:
     std::uint32_t Extended();
     std::uint32_t Shift();
     std::uint32_t Branch();
+    std::uint32_t RelaxedBranch(const Value& target);
     std::uint32_t DBcc();
     std::uint32_t SingleEa(std::uint16_t opcode, std::uint32_t modes, int size);
     std::uint32_t Bit();
@@ -531,16 +536,35 @@ std::uint32_t Encoder::Branch() {
     // branch over nothing cannot flip between sizes; late passes may only keep or grow sizes.
     std::int64_t shortDisp = disp > 0 ? disp - (static_cast<std::int64_t>(st_.length) - 2) : disp;
     bool growOnly = a_.passes_ > 20 && st_.length > 2;
-    bool shortForm = st_.size == 1 || (st_.size == 0 && st_.opt.shortBranch && v.known && !growOnly &&
+    // A branch without a written size that cannot reach becomes a jump; once relaxed it stays so
+    // (sizes only grow), so the passes still settle. Branches in range keep their encoding.
+    const bool relaxed =
+        st_.size == 0 && (st_.length == kRelaxedJumpLength || st_.length == kRelaxedConditionalLength);
+    bool shortForm = st_.size == 1 || (st_.size == 0 && !relaxed && st_.opt.shortBranch && v.known && !growOnly &&
                                        shortDisp != 0 && FitsByte(shortDisp) && FitsByte(disp));
     if (shortForm) {
         if (v.known && disp == 0) Error(Msg::ShortBranchToNext);
         else if (v.known && !FitsByte(disp)) Error(Msg::BranchOutOfRange, ": " + std::to_string(disp));
         return Finish(row_.opcode | (static_cast<std::uint32_t>(v.v - (pc_ + 2)) & 0xFF));
     }
+    if (relaxed || (st_.size == 0 && v.known && !FitsWord(disp))) return RelaxedBranch(v);
     if (v.known && !FitsWord(disp)) Error(Msg::BranchOutOfRange, ": " + std::to_string(disp));
     Word(static_cast<std::uint32_t>(v.v - (pc_ + 2)) & 0xFFFF);
     return Finish(row_.opcode);
+}
+
+// bra -> jmp target, bsr -> jsr target, Bcc -> B(not cc).s over a jmp target (absolute long).
+std::uint32_t Encoder::RelaxedBranch(const Value& target) {
+    constexpr std::uint16_t kBra = 0x6000, kBsr = 0x6100, kJmpAbsL = 0x4EF9, kJsrAbsL = 0x4EB9;
+    constexpr std::uint16_t kInvertCondition = 0x0100, kOverJump = 6;
+    const auto address = static_cast<std::uint32_t>(target.v);
+    if (row_.opcode == kBra || row_.opcode == kBsr) {
+        Long(address);
+        return Finish(row_.opcode == kBra ? kJmpAbsL : kJsrAbsL);
+    }
+    Word(kJmpAbsL);
+    Long(address);
+    return Finish((row_.opcode ^ kInvertCondition) | kOverJump);
 }
 
 std::uint32_t Encoder::DBcc() {

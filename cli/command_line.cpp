@@ -58,7 +58,9 @@ const char* UsageText() {
            "  --settings FILE      use this settings file instead of the default one\n"
            "\n"
            "Exit status: 0 success, 1 compile or assembly error, 2 usage error.\n"
-           "Compile errors are printed as FILE:LINE: error: MESSAGE.\n";
+           "Compile errors are printed as FILE:LINE: error: MESSAGE (an assembler error in the\n"
+           "generated code at the BASIC line it came from); notes and warnings as FILE:LINE: note:\n"
+           "MESSAGE and FILE:LINE: warning: MESSAGE.\n";
 }
 
 ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {

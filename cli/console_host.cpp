@@ -24,6 +24,13 @@ void ConsoleHost::ShowCompileError(const CompileError& error) {
     std::fprintf(stderr, "%s:%d: error: %s\n", file.c_str(), error.line, TerminalText(error.message).c_str());
 }
 
+void ConsoleHost::ShowDiagnostic(const CompileDiagnostic& diagnostic) {
+    const std::string& file = diagnostic.sourceFile == mainAbsolute_ ? mainShownAs_ : diagnostic.sourceFile;
+    const char* kind = diagnostic.kind == DiagnosticKind::Warning ? "warning" : "note";
+    std::fprintf(stderr, "%s:%d: %s: %s\n", file.c_str(), diagnostic.line, kind,
+                 TerminalText(diagnostic.message).c_str());
+}
+
 void ConsoleHost::ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon) {
     if (icon == MessageIcon::Critical || icon == MessageIcon::Exclamation) {
         failureShown_ = true;

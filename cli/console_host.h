@@ -13,6 +13,7 @@ public:
     void ShowCompileError(const CompileError& error) override;
     void ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
     void ShowAssemblerOutput(const std::string& text) override;
+    void ShowDiagnostic(const CompileDiagnostic& diagnostic) override;
     bool failureShown() const { return failureShown_; }
 
 private:

@@ -9,10 +9,15 @@
 ; extended, so offsets stay below 32 KB.
 HEAP_OFFSET	equ	$FF001A
 
-; a5 = base of the current string heap (flags unchanged).
+; a5 = base of the current string heap (flags unchanged). The base is computed in a4 and moved
+; to a5 in one instruction, so a5 points into the heap at every instruction: an interrupt routine
+; arriving in between builds its strings above a valid a5.
 heap_reset:
-	movea.w	(HEAP_OFFSET),a5
-	adda.l	#HEAPSTART,a5
+	pea	(a4)
+	movea.l	#HEAPSTART,a4
+	adda.w	(HEAP_OFFSET),a4
+	movea.l	a4,a5
+	movea.l	(a7)+,a4
 	rts
 
 ; Appends the text at a0 to the heap; a0 ends past the source zero, a5 on the new terminator.

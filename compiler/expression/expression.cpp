@@ -3,6 +3,7 @@
 // before it is applied at once; only comparisons and logical operators wait for their right side.
 #include "expression/expression.h"
 
+#include <cctype>
 #include <string>
 
 #include "expression/function_table.h"
@@ -15,6 +16,17 @@ namespace {
 constexpr int kMaxNesting = 100;  // sub-expressions, indexes and function arguments in each other
 constexpr std::string_view kOperatorCharacters = "+-/*%=><  ()      ";
 constexpr int kOpenParenthesis = 11;
+constexpr int kCloseParenthesis = 12;
+constexpr int kRemainder = 5;
+
+// Messages of text that used to compile into something else than the user meant.
+constexpr std::string_view kEndsWithOperator = "Expression ends with an operator";
+constexpr std::string_view kOperatorsInRow = "Two operators in a row (an operand is missing between them)";
+constexpr std::string_view kStartsWithOperator = "Expression starts with an operator";
+constexpr std::string_view kPercentInside =
+    "Two operators in a row: inside an expression % is the remainder, not a type suffix";
+constexpr std::string_view kMinusBeforeName =
+    "A minus sign can only start a number; write 0- before a variable or function";
 
 // Multi-character operators, tested in this order before single characters.
 struct LongOperator {
@@ -27,6 +39,12 @@ constexpr LongOperator kLongOperators[] = {
     {"=<", 10, false},   {"<=", 10, false},  {"<>", 13, false},   {"!=", 13, false}, {"%%", 5, false},
     {"<<", 17, false},   {">>", 18, false},
 };
+
+// "-0", "-.5", "-&h10": a sign before something that reads as a number.
+bool NumberAfterSign(std::string_view operand) {
+    return operand.size() > 1 && (std::isdigit(static_cast<unsigned char>(operand[1])) || operand[1] == '.' ||
+                                  operand[1] == '&');
+}
 
 std::string TrimSpaces(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
@@ -46,10 +64,12 @@ public:
         while (pos_ < text_.size()) {
             const int found = ScanStep();
             if (found == 0 && pos_ < text_.size()) continue;
+            if (!CheckOperandPresent(found)) return "";
             CompleteOperand(found);
             if (state_.CompileFailed) return "";
             Apply();
             if (state_.CompileFailed) return "";
+            if (pos_ >= text_.size() && !CheckTrailingOperator(found)) return "";
             operand_.clear();
             if (pos_ < text_.size()) previous_ = found;
         }
@@ -60,6 +80,29 @@ private:
     std::string Fail(std::string_view message) {
         ReportCompileError(state_, message);
         return "";
+    }
+
+    // An empty operand before an operator is only right after a parenthesis (its value is the
+    // operand) or before "(" (a parenthesised sub-expression); elsewhere it would become a
+    // variable without a name.
+    bool CheckOperandPresent(int found) {
+        if (!operand_.empty() || found == kOpenParenthesis) return true;
+        if (previous_ == kOpenParenthesis || previous_ == kCloseParenthesis) return true;
+        if (previous_ == 0) Fail(kStartsWithOperator);
+        else if (previous_ == kRemainder) Fail(kPercentInside);
+        else Fail(kOperatorsInRow);
+        return false;
+    }
+
+    // An operator as the last character leaves its right operand out; "%" right after a name
+    // is that name's type suffix and stays accepted.
+    bool CheckTrailingOperator(int found) {
+        if (found == 0 || found == kOpenParenthesis || found == kCloseParenthesis) return true;
+        const bool suffix = found == kRemainder && text_.back() == '%' && !operand_.empty() &&
+                            current_.kind == "INTEGER_VAR";
+        if (suffix) return true;
+        Fail(kEndsWithOperator);
+        return false;
     }
 
     // Reads one character or operator; returns the operator code found, or 0.
@@ -107,6 +150,10 @@ private:
         std::string index;
         current_.text = operand_;
         current_.kind = ClassifyOperand(current_.text, index);
+        // "-x": the dialect negates numbers only; a name would become a variable called "-x".
+        if (StartsWith(operand_, "-") && !NumberAfterSign(operand_) && current_.kind != "INTEGER_CON" &&
+            current_.kind != "LONG_CON")
+            return (void)Fail(kMinusBeforeName);
         if (StartsWith(operand_, "#") && !SubstituteConstant()) return;
         bool afterParenthesis = false;
         if (current == kOpenParenthesis) {
@@ -356,7 +403,48 @@ struct NestingGuard {
     CompileState& state;
 };
 
+bool IsOperandEnd(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '&' || c == '%' || c == '.' ||
+           c == '"' || c == ')';
+}
+
+// The operand at the start / end of a text, for messages ("b" of "b+c", "a" of "x+a").
+std::string FirstOperand(const std::string& text) {
+    if (!text.empty() && text[0] == '"') return text.substr(0, text.find('"', 1) + 1);
+    std::size_t end = 0;
+    while (end < text.size() && IsOperandEnd(text[end]) && text[end] != ')') ++end;
+    return text.substr(0, end);
+}
+
+std::string LastOperand(const std::string& text) {
+    if (!text.empty() && text.back() == '"') {
+        const auto open = text.rfind('"', text.size() - 2);
+        return open == std::string::npos ? text : text.substr(open);
+    }
+    std::size_t start = text.size();
+    while (start > 0 && IsOperandEnd(text[start - 1]) && text[start - 1] != '"') --start;
+    return text.substr(start);
+}
+
 }  // namespace
+
+bool RefuseJoinedOperands(CompileState& state, std::string_view expression) {
+    const std::string text = TrimSpaces(expression);
+    if (text.empty()) return true;
+    for (const auto& [token, offset] : state.JoinedOperands) {
+        if (token < 0 || token >= kTokenSlots) continue;
+        const std::string& joined = state.Tokens[static_cast<std::size_t>(token)];
+        for (auto at = joined.find(text); at != std::string::npos; at = joined.find(text, at + 1)) {
+            if (at < offset && offset < at + text.size() && IsOperandEnd(joined[offset - 1])) {
+                ReportCompileError(state, "Two operands with nothing between them: \"" +
+                                              LastOperand(joined.substr(at, offset - at)) + "\" and \"" +
+                                              FirstOperand(text.substr(offset - at)) + "\" (an operator is missing)");
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 std::string CompileExpression(CompileState& state, std::string expression, std::string_view requestedType) {
     if (state.CompileFailed) return "";
@@ -365,6 +453,9 @@ std::string CompileExpression(CompileState& state, std::string expression, std::
         ReportCompileError(state, "Expression nested too deeply");
         return "";
     }
+    // The whole text of a statement's expression is checked once, at the outermost level.
+    if (state.ExpressionDepth == 1 && state.DeferredFrom.file < 0 && !RefuseJoinedOperands(state, expression))
+        return "";
     const std::string requested(requestedType);
     ExpressionCompiler compiler(state, TrimSpaces(expression), requested);
     return compiler.Compile();

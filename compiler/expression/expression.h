@@ -14,6 +14,10 @@ namespace tarnwick {
 // Sets WholeValueResult (false after a comparison or bit test).
 std::string CompileExpression(CompileState& state, std::string expression, std::string_view requestedType);
 
+// Refuses an expression text in which the normaliser's blank removal joined two operands of
+// the current line ("a b" read as "ab"); true when the text is free of such joins.
+bool RefuseJoinedOperands(CompileState& state, std::string_view expression);
+
 // Writes one string constant line "__DATA_n:\tdc.b\t'text',0" to basicstr.s and returns the
 // label "__DATA_n" (text as ClassifyOperand left it).
 std::string AddStringConstant(CompileState& state, std::string_view text);

@@ -74,7 +74,7 @@ void GenerateDataPtr(CompileState& state, const std::string&) { EmitLine(state, 
 // LBLPTR&(label): the position in the DATA area that follows the labelled line.
 void GenerateLblPtr(CompileState& state, const std::string& argumentText) {
     if (state.LabelsPrechecked && IsNewLabel(state, argumentText)) {
-        ReportCompileError(state, "Label does not exist!");
+        ReportMissingLabel(state, argumentText);
         return;
     }
     EmitLine(state, "\tmove.l\t#__DATA_P" + argumentText + ",d2");

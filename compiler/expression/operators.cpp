@@ -123,6 +123,11 @@ void Arithmetic(ExpressionRun& run, int code, const Operand& o) {
         if (!PushString(run.state, o)) Refuse(run, kMismatch);
         return;
     }
+    // The shift instructions take an immediate count of 1 to 8 only.
+    if ((code == kShiftLeft || code == kShiftRight) && IsConstant(o)) {
+        const double count = NumericValue(o.text);
+        if (count < 1 || count > 8) return Refuse(run, "Shift count must be 1 to 8");
+    }
     if (run.type == "INTEGER") return IntegerArithmetic(run, code, o);
     if (code == kAdd || code == kSub) return LongAddSub(run, code, o);
     if (code == kShiftLeft || code == kShiftRight) return LongShift(run, code, o);

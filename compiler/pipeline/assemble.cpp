@@ -279,6 +279,13 @@ void AssembleImage(const AssemblyJob& job, CompileHost& host, CompileResult& res
     const bool assembled = run.started && FreshImageExists(image, stale);
     DeleteGeneratedFiles(work, job.keepAsm);
     if (!assembled) {
+        // An error in generated text is the user's error at the line that produced that text.
+        if (const auto error = MapAssemblerError(result.assemblerOutput, job.lineMap)) {
+            result.compileFailed = true;
+            result.firstError = *error;
+            host.ShowCompileError(*error);
+            return;
+        }
         ReportFailure(host, result.assemblerOutput);
         return;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pipeline/line_map.h"
 #include "tarnwick/compiler.h"
 
 namespace tarnwick {
@@ -26,6 +27,7 @@ struct AssemblyJob {
     std::uint32_t codeOrigin = 0x200000;
     std::string cdProgramText;     // ADDSCD text for a boot CD's tail
     double compileSeconds = 0;     // start of compilation to end of variable allocation
+    LineMap lineMap;               // generated lines back to source lines
 };
 
 // The assembler program's path: the request's, or snasm68k beside the running program.

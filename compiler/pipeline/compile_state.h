@@ -41,33 +41,56 @@ private:
     std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;  // first index of each name
 };
 
+// Where a line of generated text or a compile error comes from: a source file (index into
+// CompileState::SourceFiles) and its 1-based line; file -1 is text of no source line.
+struct SourcePosition {
+    std::int32_t file = -1;
+    std::int32_t line = 0;
+};
+
 // A generated text file (basic.s, basicstr.s, basicdat.s): lines end in CR LF. When a capture
 // string is attached (tests, `asm` of the command line), everything written is copied there too.
+// Each written line remembers the source position it came from (the line map).
 class OutputFile {
 public:
     bool Open(const std::filesystem::path& path);  // replaces an older file; false on failure
-    void WriteLine(std::string_view text);         // text + CR LF
+    // text + CR LF; every line of text (it may hold CR LF inside) is attributed to `from`.
+    void WriteLine(std::string_view text, SourcePosition from = {});
+    // text + CR LF; line i of text is attributed to from[i] (lines beyond it to no source).
+    void WriteLines(std::string_view text, const std::vector<SourcePosition>& from);
     void Close();
     bool IsOpen() const { return stream_.is_open(); }
     const std::filesystem::path& Path() const { return path_; }
+    // The source position of each written line, line 1 first.
+    const std::vector<SourcePosition>& LineSources() const { return lineSources_; }
     std::string* capture = nullptr;
 
 private:
     void Flush();
+    void Append(std::string_view text);
     std::ofstream stream_;
     std::string pending_;  // written in large blocks: a compilation writes many short lines
     std::filesystem::path path_;
+    std::vector<SourcePosition> lineSources_;
+};
+
+// A source file that generated text or errors can point to.
+struct SourceFile {
+    std::string path;      // the full path (the main document's, or the included file's)
+    std::string boxName;   // "" for the main document; the INCLUDE name for an included file
 };
 
 // One open WHILE block.
 struct WhileEntry {
     std::int32_t number = 0;
     std::string condition;
+    SourcePosition opened;  // the WHILE statement
 };
 // One open IF block; elseTaken: 0 = the false-branch label is still owed, 1 = already placed.
 struct IfEntry {
     std::int32_t number = 0;
     std::int32_t elseTaken = 0;
+    SourcePosition opened;  // the IF that began the block's chain
 };
 // One open FOR loop.
 struct ForEntry {
@@ -75,6 +98,7 @@ struct ForEntry {
     std::string variableSymbol;  // "__INTEGER_" or "__LONG_" + name
     std::string endValue;        // expression text
     std::string stepValue;       // expression text ("" when no STEP)
+    SourcePosition opened;       // the FOR statement
 };
 
 inline constexpr int kTokenSlots = 101;
@@ -186,12 +210,37 @@ struct CompileState {
     // System statements: the folder LIBRARY reads from, ending in "/" ("" until the first
     // LIBRARY statement finds it, unless the request names one).
     std::string LibraryFolder;
+    // Line map and positions: the files lines come from (index 0 the main document), the
+    // position of each line of CodeBuffer (filled up to CodeBufferMapped bytes), the included
+    // file's index, and the position that stands in for the current line while a block's
+    // deferred text (WHILE condition, FOR end and step) compiles at its closing statement.
+    std::vector<SourceFile> SourceFiles;
+    std::vector<SourcePosition> CodeBufferSources;
+    std::size_t CodeBufferMapped = 0;
+    std::int32_t IncludeFileIndex = -1;
+    SourcePosition DeferredFrom;
+    // Data labels not yet written to basicdat.s: they go with the next data line, after its
+    // alignment, so a label always names the aligned data that follows it.
+    std::vector<std::pair<std::string, SourcePosition>> PendingDataLabels;
+    // Labels placed by the main pass (for the hint on a label that differs only in case).
+    NameTable PlacedLabels;
+    // Blanks the normaliser removed between two operands of the current line: token index and
+    // the offset in that token where the second operand begins.
+    std::vector<std::pair<std::int32_t, std::size_t>> JoinedOperands;
 
     // --- end of the family section ------------------------------------------------------
 };
 
 // Appends text + CR LF to CodeBuffer (the instruction lines are written "\tjsr\tprint_cr").
 void EmitLine(CompileState& state, std::string_view text);
+// The source position being compiled now (DeferredFrom when set).
+SourcePosition CurrentPosition(const CompileState& state);
+// Attributes the lines added to CodeBuffer since the last call to the given position.
+void MapCodeBuffer(CompileState& state, SourcePosition position);
+// A line label's "__DATA_P" line: written before the next data line (after its alignment).
+void WriteDataLabel(CompileState& state, std::string label);
+// Writes data labels still waiting (at the end of the program).
+void FlushDataLabels(CompileState& state);
 // One line (text + CR LF) of basicdat.s / basicstr.s.
 void WriteDataLine(CompileState& state, std::string_view text);
 void WriteStringLine(CompileState& state, std::string_view text);

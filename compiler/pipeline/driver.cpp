@@ -9,6 +9,7 @@
 #include "pipeline/assemble.h"
 #include "pipeline/assignments.h"
 #include "pipeline/include_program.h"
+#include "pipeline/line_map.h"
 #include "pipeline/paths.h"
 #include "pipeline/symbols.h"
 #include "statements/generators.h"
@@ -83,7 +84,51 @@ void Status(CompileState& state, const std::string& text) { state.Host->SetStatu
 
 // --- passes ----------------------------------------------------------------------------------
 
-// Enters every line label of the main document, so that references can be checked.
+// Enters a label found by the pre-pass; false after "Label Already Exists!".
+bool EnterPrecheckedLabel(CompileState& state) {
+    if (state.LineLabel.empty()) return true;
+    if (!IsNewLabel(state, state.LineLabel)) {
+        ReportCompileError(state, "Label Already Exists!");
+        return false;
+    }
+    AddLabel(state, state.LineLabel);
+    return true;
+}
+
+// The file named by an INCLUDE statement of the current line, or "".
+std::string IncludedFileOfLine(const CompileState& state) {
+    for (int i = 0; i <= state.LastToken && i + 1 < kTokenSlots; ++i)
+        if (ToUpper(state.Tokens[i]) == "__COMMAND_INCLUDE") return state.Tokens[i + 1];
+    return "";
+}
+
+// The labels of an included file, so that references to them pass the check. Errors point into
+// that file; a file that cannot be read is reported by the main pass.
+void PrecheckIncludedLabels(CompileState& state, const std::string& name) {
+    std::vector<std::string> lines;
+    if (!ReadIncludedLines(state, name, lines)) return;
+    const std::int32_t includingLine = state.LineNumber;
+    state.InInclude = true;
+    state.IncludeName = name;
+    state.IncludeFileIndex = RegisterSourceFile(state, state.SourceFolder + name, name);
+    for (std::size_t i = 0; i + 1 < lines.size() && !state.CompileFailed; ++i) {
+        state.LineNumber = static_cast<std::int32_t>(i + 1);
+        if (lines[i].empty()) continue;
+        state.LastToken = NormaliseLine(state, lines[i]);
+        if (state.CompileFailed) return;
+        const bool asmBlock = OpensAsmBlock(state);
+        EnterPrecheckedLabel(state);
+        // assembly lines are not BASIC lines
+        while (asmBlock && i + 2 < lines.size() && !IsEndAsmLine(lines[i + 1])) ++i;
+        if (asmBlock) ++i;
+    }
+    if (state.CompileFailed) return;
+    state.InInclude = false;
+    state.LineNumber = includingLine;
+}
+
+// Enters every line label of the main document and of the files it includes, so that
+// references can be checked.
 void LabelPrePass(CompileState& state) {
     while (state.LineNumber < state.SourceLineCount) {
         state.Host->Yield();
@@ -96,16 +141,25 @@ void LabelPrePass(CompileState& state) {
         if (state.CurrentLine.empty()) continue;
         state.LastToken = NormaliseLine(state, state.CurrentLine);
         if (state.CompileFailed) return;
-        if (OpensAsmBlock(state)) SkipAsmBlock(state);  // assembly lines are not BASIC lines
-        if (state.LineLabel.empty()) continue;
-        if (!IsNewLabel(state, state.LineLabel)) return ReportCompileError(state, "Label Already Exists!");
-        AddLabel(state, state.LineLabel);
+        const bool asmBlock = OpensAsmBlock(state);
+        if (!EnterPrecheckedLabel(state)) return;
+        if (asmBlock) {
+            SkipAsmBlock(state);  // assembly lines are not BASIC lines
+            continue;
+        }
+        const std::string included = IncludedFileOfLine(state);
+        if (!included.empty()) PrecheckIncludedLabels(state, included);
+        if (state.CompileFailed) return;
     }
 }
 
-void FlushCodeBuffer(CompileState& state) {
-    state.CodeFile.WriteLine(state.CodeBuffer);
+// Writes CodeBuffer with its line map; lines not mapped yet belong to `rest`.
+void FlushCodeBuffer(CompileState& state, SourcePosition rest) {
+    MapCodeBuffer(state, rest);
+    state.CodeFile.WriteLines(state.CodeBuffer, state.CodeBufferSources);
     state.CodeBuffer.clear();
+    state.CodeBufferSources.clear();
+    state.CodeBufferMapped = 0;
 }
 
 void ShowProgress(CompileState& state) {
@@ -122,9 +176,47 @@ bool EndOfSource(CompileState& state) {
         state.LineNumber = state.IncludeReturnLine;
         return false;
     }
-    if (state.IfDepth != 0) ReportCompileError(state, "If...Then without EndIf");
-    else if (state.WhileDepth != 0) ReportCompileError(state, "While without Wend");
+    // An open block is reported where it was opened: the innermost one still open.
+    if (state.IfDepth != 0)
+        ReportCompileErrorAt(state, "If...Then without EndIf", state.IfStack[state.IfDepth].opened);
+    else if (state.WhileDepth != 0)
+        ReportCompileErrorAt(state, "While without Wend", state.WhileStack[state.WhileDepth].opened);
     return true;
+}
+
+// The first statement keyword of the line ("" when the line starts with no statement keyword).
+std::string FirstKeywordOfLine(const CompileState& state) {
+    if (state.LastToken < 0 || !StartsWith(state.Tokens[0], "__COMMAND_")) return "";
+    return ToUpper(std::string_view(state.Tokens[0]).substr(10));
+}
+
+bool IsStatementKeyword(const std::string& upperWord) { return FindKeyword(upperWord) != nullptr; }
+
+// A word at column 1 is always a label: a label spelt like a statement is most likely an
+// unindented statement, so it gets a warning (the line still compiles as a label).
+void PlaceLineLabel(CompileState& state) {
+    const std::string& label = state.LineLabel;
+    EmitLine(state, "__LABEL_" + label + ":");
+    WriteDataLabel(state, "__DATA_P" + label + ":");
+    if (!state.PlacedLabels.Contains(label)) state.PlacedLabels.Add(label);
+    if (IsStatementKeyword(ToUpper(label)))
+        ShowDiagnostic(state, DiagnosticKind::Warning,
+                       "label '" + label + "' has the name of a statement; a word at column 1 is always a label, "
+                       "indent the line to make it a statement",
+                       CurrentPosition(state));
+}
+
+// After "Cannot identify instruction!" on a line that starts with a label: the column-1 rule
+// is the likely cause when the label is a statement word or what follows it is none.
+void ExplainColumnOneLabel(CompileState& state) {
+    if (state.LineLabel.empty() || state.FirstError.message != "Cannot identify instruction!") return;
+    const std::string first = FirstKeywordOfLine(state);
+    const bool labelIsKeyword = IsStatementKeyword(ToUpper(state.LineLabel));
+    if (!labelIsKeyword && (first.empty() || IsStatementKeyword(first))) return;
+    ShowDiagnostic(state, DiagnosticKind::Note,
+                   "'" + state.LineLabel + "' at column 1 is a label, so the statement starts after it; "
+                   "indent a line that starts with a statement",
+                   CurrentPosition(state));
 }
 
 void MainPass(CompileState& state) {
@@ -143,11 +235,9 @@ void MainPass(CompileState& state) {
         state.TokenIndex = 0;
         state.LastToken = NormaliseLine(state, state.CurrentLine);
         if (state.CompileFailed) return;
-        if (!state.LineLabel.empty()) {
-            EmitLine(state, "__LABEL_" + state.LineLabel + ":");
-            WriteDataLine(state, "__DATA_P" + state.LineLabel + ":");
-        }
+        if (!state.LineLabel.empty()) PlaceLineLabel(state);
         CompileStatements(state);
+        if (state.CompileFailed) ExplainColumnOneLabel(state);
         if (state.CompileFailed) return;
         if (state.IncludeSwitched) {
             state.IncludeSwitched = false;
@@ -158,10 +248,12 @@ void MainPass(CompileState& state) {
 }
 
 void FinishProgramText(CompileState& state) {
+    MapCodeBuffer(state, CurrentPosition(state));
     state.CodeBuffer += "forever:\r\n\tbra\tforever\r\n\r\n";
     state.CodeBuffer += state.LibraryIncludes;
     state.CodeBuffer += "\r\n\tEVEN\r\n\r\n";
-    FlushCodeBuffer(state);
+    FlushCodeBuffer(state, SourcePosition{});
+    FlushDataLabels(state);
     ShowProgress(state);
 }
 
@@ -241,6 +333,7 @@ AssemblyJob MakeAssemblyJob(const CompileState& state, const CompileRequest& req
     job.codeOrigin = state.CodeOrigin;
     job.cdProgramText = state.CdProgramText;
     job.compileSeconds = seconds;
+    job.lineMap = LineMapOf(state);
     return job;
 }
 
@@ -248,7 +341,7 @@ AssemblyJob MakeAssemblyJob(const CompileState& state, const CompileRequest& req
 
 void CountCompiledLine(CompileState& state) {
     if (++state.ProgressCount == kWriteEveryLines) {
-        FlushCodeBuffer(state);
+        FlushCodeBuffer(state, CurrentPosition(state));
         ShowProgress(state);
         state.ProgressCount = 0;
     }
@@ -303,6 +396,7 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
     state->SourceFolder = FolderOf(state->DocumentPath);
     state->SourceFolderShort = state->SourceFolder;
     if (!request.libraryFolder.empty()) state->LibraryFolder = (fs::absolute(request.libraryFolder) / "").string();
+    state->SourceFiles.push_back({state->DocumentPath, ""});
     LoadDocumentLines(*state, request.documentText);
     const DriverOptions options = ReadOptions(*state, request);
     AddLabel(*state, "endcode");
@@ -310,7 +404,8 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
     if (state->LabelsPrechecked) LabelPrePass(*state);
     if (!state->CompileFailed && OpenOutputFiles(*state, text)) {
         MainPass(*state);
-        if (!state->CompileFailed && state->ForDepth != 0) ReportCompileError(*state, "For without Next");
+        if (!state->CompileFailed && state->ForDepth != 0)
+            ReportCompileErrorAt(*state, "For without Next", state->ForStack[state->ForDepth].opened);
     }
     if (!state->CompileFailed) {
         FinishProgramText(*state);

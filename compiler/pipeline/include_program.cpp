@@ -8,6 +8,25 @@
 
 namespace tarnwick {
 
+std::int32_t RegisterSourceFile(CompileState& state, const std::string& path, const std::string& boxName) {
+    for (std::size_t i = 0; i < state.SourceFiles.size(); ++i)
+        if (state.SourceFiles[i].path == path && state.SourceFiles[i].boxName == boxName) return static_cast<std::int32_t>(i);
+    state.SourceFiles.push_back({path, boxName});
+    return static_cast<std::int32_t>(state.SourceFiles.size() - 1);
+}
+
+bool ReadIncludedLines(const CompileState& state, const std::string& name, std::vector<std::string>& lines) {
+    const std::filesystem::path path = state.SourceFolder + name;
+    std::error_code error;
+    if (name.empty() || !std::filesystem::is_regular_file(path, error)) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) return false;
+    lines = SplitSourceLines(text.str() + "\r\n");
+    return true;
+}
+
 bool IncludeProgram(CompileState& state) {
     if (state.InInclude) {
         ReportCompileError(state, "Include programs cannot be nested into other included programs");
@@ -28,6 +47,7 @@ bool IncludeProgram(CompileState& state) {
         return false;
     }
     state.IncludeName = name;
+    state.IncludeFileIndex = RegisterSourceFile(state, path.string(), name);
     state.InInclude = true;
     state.IncludeReturnLine = state.LineNumber;
     state.DocumentLines = std::move(state.SourceLines);

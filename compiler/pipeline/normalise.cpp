@@ -2,6 +2,7 @@
 // Each statement starts with a marker token ("__COMMAND_", "__EQUATION_"), keyword arguments are
 // split at their separators, blanks outside string literals are dropped, and IF ... THEN,
 // FOR ... TO ... STEP and DIM ... AS are rewritten into fixed token shapes.
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,17 @@ namespace {
 constexpr std::string_view kTooManyTokens = "Too many tokens on one line";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+constexpr std::string_view kOpenString = "String has no closing quote";
+
+// Characters that end and start an operand: a blank between two of them joins two operands.
+bool IsOperandEnd(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '&' || c == '%' || c == '.' ||
+           c == '"' || c == ')';
+}
+bool IsOperandStart(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '"' || c == '#' || c == '&' || c == '.';
+}
 
 // The upper-cased text of `count` characters at `pos` (shorter at the end of the text).
 std::string UpperAt(const std::string& text, std::size_t pos, std::size_t count) {
@@ -39,6 +51,7 @@ public:
     int Run() {
         for (auto& token : state_.Tokens) token.clear();
         state_.LineLabel.clear();
+        state_.JoinedOperands.clear();
         ReadLabel();
         if (!stopped_) StatementLoop();
         return count_ - 1;
@@ -64,6 +77,19 @@ private:
 
     void SkipBlanks() {
         while (!AtEnd() && IsBlank(Here())) ++pos_;
+    }
+
+    // Appends a character of an argument; a blank dropped between two operands is remembered,
+    // since an expression must not read "a b" as the one name "ab".
+    // "a % b" is a remainder, not the suffix of "a%": a "%" after a blank ends no operand.
+    void Append(std::string& word, char c) {
+        const bool operandEnds = IsOperandEnd(word.empty() ? ' ' : word.back()) &&
+                                 !(word.size() > wordStart_ && word.back() == '%' && lastAfterBlank_);
+        if (blankDropped_ && word.size() > wordStart_ && operandEnds && IsOperandStart(c))
+            state_.JoinedOperands.emplace_back(count_, word.size());
+        lastAfterBlank_ = blankDropped_;
+        blankDropped_ = false;
+        word += c;
     }
 
     // A word at column 1 is a label; it ends at a blank, a ":" (consumed) or a comment.
@@ -125,7 +151,7 @@ private:
         if (keyword == "IF" || keyword == "ELSEIF") return ReadIf();
         if (keyword == "FOR") return ReadFor();
         if (keyword == "DIM") return ReadDim();
-        return ReadArguments("");
+        return ReadArguments("", keyword == "REM");
     }
 
     // pos_ is on the "=" of "target = value".
@@ -137,9 +163,11 @@ private:
     }
 
     // Arguments split at "," and ";" (depth 0, outside literals), blanks dropped.
-    Next ReadArguments(std::string word) {
+    Next ReadArguments(std::string word, bool remark = false) {
         int depth = 0;
         bool quoted = false;
+        blankDropped_ = false;
+        wordStart_ = word.size();
         while (!AtEnd()) {
             const char c = text_[pos_++];
             if (quoted) {
@@ -150,26 +178,28 @@ private:
             switch (c) {
                 case '"':
                     quoted = true;
-                    word += c;
+                    Append(word, c);
                     break;
                 case '(':
                     ++depth;
-                    word += c;
+                    Append(word, c);
                     break;
                 case ')':
                     if (depth == 0) return Fail("No ( Found"), Next::Stop;
                     --depth;
-                    word += c;
+                    Append(word, c);
                     break;
                 case ',':
                 case ';':
                     if (depth > 0) {
-                        word += c;
+                        Append(word, c);
                         break;
                     }
                     if (c == ';') word += ';';
                     if (!Store(std::move(word))) return Next::Stop;
                     word.clear();
+                    blankDropped_ = false;
+                    wordStart_ = 0;
                     if (const auto next = AfterSeparator()) return *next;
                     break;
                 case ':':
@@ -179,12 +209,17 @@ private:
                     return c == ':' ? Next::Statement : Next::Stop;
                 case ' ':
                 case '\t':
+                    blankDropped_ = true;
                     break;
                 default:
-                    word += c;
+                    Append(word, c);
             }
         }
-        if (quoted) word += '"';
+        if (quoted) {
+            // A remark may hold any text; elsewhere an open string would swallow what follows.
+            if (!remark) return Fail(kOpenString), Next::Stop;
+            word += '"';
+        }
         if (depth > 0) return Fail("Extra ('s"), Next::Stop;
         Store(std::move(word));
         return Next::Stop;
@@ -217,8 +252,10 @@ private:
     Next ReadIf() {
         std::string condition;
         bool quoted = false;
+        blankDropped_ = false;
+        wordStart_ = 0;
         while (true) {
-            if (AtEnd()) return Fail("If without Then"), Next::Stop;
+            if (AtEnd()) return Fail(quoted ? kOpenString : "If without Then"), Next::Stop;
             const char c = Here();
             if (quoted) {
                 condition += c;
@@ -228,7 +265,7 @@ private:
             }
             if (c == '"') {
                 quoted = true;
-                condition += c;
+                Append(condition, c);
                 ++pos_;
                 continue;
             }
@@ -240,10 +277,11 @@ private:
                     Store(std::move(condition));
                     return Next::Stop;  // a block IF
                 }
+                blankDropped_ = true;
                 ++pos_;
                 continue;
             }
-            condition += c;
+            Append(condition, c);
             ++pos_;
         }
         if (!Store(std::move(condition))) return Next::Stop;
@@ -325,35 +363,40 @@ private:
     }
 
     Next ReadForEnd() {
-        std::string word;
+        std::string word = "__TO_";
         bool quoted = false;
+        blankDropped_ = false;
+        wordStart_ = word.size();
         while (!AtEnd()) {
             const char c = Here();
             if (quoted || c == '"') {
+                if (!quoted) Append(word, c);
+                else word += c;
                 quoted = quoted ? c != '"' : true;
-                word += c;
                 ++pos_;
                 continue;
             }
             if (c == '\'') break;
             if (c == ':') {
                 ++pos_;
-                return Store("__TO_" + word) ? Next::Statement : Next::Stop;
+                return Store(std::move(word)) ? Next::Statement : Next::Stop;
             }
             if (IsBlank(c)) {
                 if (WordThenBlankAt(text_, pos_ + 1, "STEP")) {
-                    if (!Store("__TO_" + word)) return Next::Stop;
+                    if (!Store(std::move(word))) return Next::Stop;
                     pos_ += 6;  // the blank, "STEP" and its blank
                     return ReadArguments("__STEP_");
                 }
                 if (WordEndsLineAt(text_, pos_ + 1, "STEP")) return Fail("Missing STEP Argument"), Next::Stop;
+                blankDropped_ = true;
                 ++pos_;
                 continue;
             }
-            word += c;
+            Append(word, c);
             ++pos_;
         }
-        Store("__TO_" + word);
+        if (quoted) return Fail(kOpenString), Next::Stop;
+        Store(std::move(word));
         return Next::Stop;
     }
 
@@ -381,6 +424,9 @@ private:
     std::size_t pos_ = 0;
     int count_ = 0;
     bool stopped_ = false;
+    bool blankDropped_ = false;  // a blank was dropped since the last character appended
+    bool lastAfterBlank_ = false;  // the last character appended followed a dropped blank
+    std::size_t wordStart_ = 0;  // length of the token prefix ("__STEP_") before the argument
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The generated text files and the appenders that every generator uses.
+#include <algorithm>
 #include <cmath>
 
 #include "pipeline/symbols.h"
@@ -15,7 +16,15 @@ bool OutputFile::Open(const std::filesystem::path& path) {
     return stream_.is_open();
 }
 
-void OutputFile::WriteLine(std::string_view text) {
+namespace {
+std::size_t LinesIn(std::string_view text) {
+    std::size_t count = 1;
+    for (char c : text) count += c == '\n';
+    return count;
+}
+}  // namespace
+
+void OutputFile::Append(std::string_view text) {
     if (stream_.is_open()) {
         pending_.append(text);
         pending_.append(kLineEnd);
@@ -25,6 +34,19 @@ void OutputFile::WriteLine(std::string_view text) {
         capture->append(text);
         capture->append(kLineEnd);
     }
+}
+
+void OutputFile::WriteLine(std::string_view text, SourcePosition from) {
+    Append(text);
+    lineSources_.insert(lineSources_.end(), LinesIn(text), from);
+}
+
+void OutputFile::WriteLines(std::string_view text, const std::vector<SourcePosition>& from) {
+    Append(text);
+    const std::size_t lines = LinesIn(text);
+    const std::size_t known = std::min(lines, from.size());
+    lineSources_.insert(lineSources_.end(), from.begin(), from.begin() + static_cast<std::ptrdiff_t>(known));
+    lineSources_.insert(lineSources_.end(), lines - known, SourcePosition{});
 }
 
 void OutputFile::Flush() {
@@ -38,14 +60,51 @@ void OutputFile::Close() {
     stream_.close();
 }
 
-void EmitLine(CompileState& state, std::string_view text) {
-    state.CodeBuffer.append(text);
-    state.CodeBuffer.append(kLineEnd);
+SourcePosition CurrentPosition(const CompileState& state) {
+    if (state.DeferredFrom.file >= 0) return state.DeferredFrom;
+    return {state.InInclude ? state.IncludeFileIndex : 0, state.LineNumber};
 }
 
-void WriteDataLine(CompileState& state, std::string_view text) { state.DataFile.WriteLine(text); }
+void MapCodeBuffer(CompileState& state, SourcePosition position) {
+    const std::string& buffer = state.CodeBuffer;
+    if (state.CodeBufferMapped > buffer.size()) state.CodeBufferMapped = 0;  // cleared by a flush
+    for (std::size_t at = buffer.find('\n', state.CodeBufferMapped); at != std::string::npos;
+         at = buffer.find('\n', at + 1))
+        state.CodeBufferSources.push_back(position);
+    state.CodeBufferMapped = buffer.size();
+}
 
-void WriteStringLine(CompileState& state, std::string_view text) { state.StringFile.WriteLine(text); }
+// Every line is attributed to the statement being compiled when it is written, so generators
+// that read further source lines (block statements) map each line to its own source line.
+void EmitLine(CompileState& state, std::string_view text) {
+    const SourcePosition here = CurrentPosition(state);
+    MapCodeBuffer(state, here);  // text a generator appended directly
+    state.CodeBuffer.append(text);
+    state.CodeBuffer.append(kLineEnd);
+    MapCodeBuffer(state, here);
+}
+
+void WriteDataLabel(CompileState& state, std::string label) {
+    state.PendingDataLabels.emplace_back(std::move(label), CurrentPosition(state));
+}
+
+void FlushDataLabels(CompileState& state) {
+    for (const auto& [label, position] : state.PendingDataLabels) state.DataFile.WriteLine(label, position);
+    state.PendingDataLabels.clear();
+}
+
+// Word and long data align first: waiting labels go after the alignment, so that RESTORE to
+// them never lands on the odd byte before it.
+void WriteDataLine(CompileState& state, std::string_view text) {
+    const bool alignment = text == "\tEVEN";
+    if (alignment) state.DataFile.WriteLine(text, CurrentPosition(state));
+    FlushDataLabels(state);
+    if (!alignment) state.DataFile.WriteLine(text, CurrentPosition(state));
+}
+
+void WriteStringLine(CompileState& state, std::string_view text) {
+    state.StringFile.WriteLine(text, CurrentPosition(state));
+}
 
 std::int32_t StringSizeBytes(const CompileState& state) {
     const double value = NumericValue(state.StringSize);

@@ -1,6 +1,8 @@
 // Symbol tables, the operand classifier, the end-of-statement test and the compile-error report.
 #include "pipeline/symbols.h"
 
+#include "pipeline/line_map.h"
+
 #include <cctype>
 
 namespace tarnwick {
@@ -133,22 +135,50 @@ bool MoreArguments(const CompileState& state) {
 }
 
 void ReportCompileError(CompileState& state, std::string_view message) {
+    ReportCompileErrorAt(state, message, CurrentPosition(state));
+}
+
+void ReportMissingLabel(CompileState& state, const std::string& label) {
+    ReportCompileError(state, "Label does not exist!" + LabelCaseHint(state.LabelTable.Entries(), label));
+}
+
+void ReportCompileErrorAt(CompileState& state, std::string_view message, SourcePosition position) {
     // The first error ends the compilation; later reports from callers unwinding are not shown.
     if (state.CompileFailed) return;
     state.CompileFailed = true;
     CompileError error;
     error.message = std::string(message);
-    error.line = state.LineNumber;
+    error.line = position.line;
     error.boxText = "ERROR:\r\n";
-    if (state.InInclude) {
+    const SourceFile* file = SourceFileAt(state, position);
+    if (file != nullptr && !file->boxName.empty()) {
+        error.sourceFile = file->path;
+        error.boxText += "Program:" + file->boxName + "\r\n";
+    } else if (state.InInclude && file == nullptr) {
         error.sourceFile = state.SourceFolder + state.IncludeName;
         error.boxText += "Program:" + state.IncludeName + "\r\n";
     } else {
         error.sourceFile = state.DocumentPath;
     }
-    error.boxText += "Line" + NumberText(state.LineNumber) + ": " + error.message;
+    error.boxText += "Line" + NumberText(position.line) + ": " + error.message;
     state.FirstError = error;
     if (state.Host != nullptr) state.Host->ShowCompileError(error);
+}
+
+const SourceFile* SourceFileAt(const CompileState& state, SourcePosition position) {
+    if (position.file < 0 || static_cast<std::size_t>(position.file) >= state.SourceFiles.size()) return nullptr;
+    return &state.SourceFiles[static_cast<std::size_t>(position.file)];
+}
+
+void ShowDiagnostic(CompileState& state, DiagnosticKind kind, std::string_view message, SourcePosition position) {
+    if (state.Host == nullptr) return;
+    CompileDiagnostic diagnostic;
+    diagnostic.kind = kind;
+    const SourceFile* file = SourceFileAt(state, position);
+    diagnostic.sourceFile = file != nullptr ? file->path : state.DocumentPath;
+    diagnostic.line = position.line;
+    diagnostic.message = std::string(message);
+    state.Host->ShowDiagnostic(diagnostic);
 }
 
 }  // namespace tarnwick

@@ -49,6 +49,14 @@ bool MoreArguments(const CompileState& state);
 
 // Shows the "Compile Error" box through the host (first error only) and sets CompileFailed.
 void ReportCompileError(CompileState& state, std::string_view message);
+// "Label does not exist!", naming the label meant when one differs only in letter case.
+void ReportMissingLabel(CompileState& state, const std::string& label);
+// The same for an error that belongs to another source position than the current line.
+void ReportCompileErrorAt(CompileState& state, std::string_view message, SourcePosition position);
+// The file of a position, or nullptr for text of no source line.
+const SourceFile* SourceFileAt(const CompileState& state, SourcePosition position);
+// A note or warning at a source position (the compilation goes on).
+void ShowDiagnostic(CompileState& state, DiagnosticKind kind, std::string_view message, SourcePosition position);
 
 // The one number reader: sign, decimal digits, fraction, exponent; "&H" hex and "&O" octal
 // (up to 4 hex digits: signed 16-bit; 5 to 8: signed 32-bit). 0 when no number starts the text.

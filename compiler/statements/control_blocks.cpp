@@ -48,8 +48,11 @@ void OpenIfBlock(CompileState& state, std::int32_t chainLinks) {
     if (condition.empty()) return ReportCompileError(state, "What Newbie?");
     if (CompileCondition(state, condition, true).empty()) return;
     EmitBranch(state, "beq", "IF_JUMP_", state.IfCount);
+    // An ELSEIF entry belongs to the chain its IF began: an open chain is reported at that IF.
+    const SourcePosition opened =
+        chainLinks > 0 ? state.IfStack[state.IfDepth].opened : CurrentPosition(state);
     ++state.IfDepth;
-    state.IfStack[state.IfDepth] = IfEntry{state.IfCount, 0};
+    state.IfStack[state.IfDepth] = IfEntry{state.IfCount, 0, opened};
     state.IfChainLinks[state.IfDepth] = chainLinks;
     ++state.IfCount;
 }
@@ -121,9 +124,10 @@ void GenerateWhile(CompileState& state) {
     const std::string condition = TakeArgument(state);
     if (condition.empty()) return ReportCompileError(state, "What Newbie?");
     if (!RoomForBlock(state, state.WhileDepth, "Too many nested While loops (at most 20)")) return;
+    if (!RefuseJoinedOperands(state, condition)) return;
     EmitLabelLine(state, "__WHILE_JUMP_", state.WhileCount, false);
     ++state.WhileDepth;
-    state.WhileStack[state.WhileDepth] = WhileEntry{state.WhileCount, condition};
+    state.WhileStack[state.WhileDepth] = WhileEntry{state.WhileCount, condition, CurrentPosition(state)};
     ++state.WhileCount;
 }
 
@@ -135,7 +139,11 @@ void GenerateWend(CompileState& state) {
         --state.WhileDepth;
         EmitBranch(state, "bra", "__WHILE_JUMP_", top.number);
     } else {
-        if (CompileCondition(state, top.condition, false).empty()) return;  // INTEGER only
+        // The condition was written on the WHILE line: its errors and its code belong there.
+        state.DeferredFrom = top.opened;
+        const bool compiled = !CompileCondition(state, top.condition, false).empty();  // INTEGER only
+        state.DeferredFrom = SourcePosition{};
+        if (!compiled) return;
         EmitBranch(state, "bne", "__WHILE_JUMP_", top.number);
         --state.WhileDepth;
     }
@@ -200,10 +208,11 @@ void GenerateFor(CompileState& state) {
     std::string step = ForPart(state, 0, "__STEP_");
     if (step.empty()) step = "1";
     else ++state.TokenIndex;
+    if (!RefuseJoinedOperands(state, end) || !RefuseJoinedOperands(state, step)) return;
 
     EmitLabelLine(state, "__FOR_JUMP_", number, false);
     ++state.ForDepth;
-    state.ForStack[state.ForDepth] = ForEntry{number, symbol, end, step};
+    state.ForStack[state.ForDepth] = ForEntry{number, symbol, end, step, CurrentPosition(state)};
     ++state.ForCount;
 }
 
@@ -213,11 +222,16 @@ void GenerateNext(CompileState& state) {
     const ForEntry top = state.ForStack[state.ForDepth];
     const std::string size = StartsWith(top.variableSymbol, "__INTEGER_") ? "w" : "l";
     EmitLabelLine(state, "__FOR_JUMP3_", top.number, true);
+    // The end and step values were written on the FOR line: their errors and code belong there.
+    state.DeferredFrom = top.opened;
     CompileExpression(state, top.endValue, "LONG");
+    state.DeferredFrom = SourcePosition{};
     if (state.CompileFailed) return;
     EmitLine(state, "\tcmp." + size + "\t(" + top.variableSymbol + "),d0");
     EmitBranch(state, "beq", "__FOR_JUMP2_", top.number);
+    state.DeferredFrom = top.opened;
     CompileExpression(state, top.stepValue, "LONG");
+    state.DeferredFrom = SourcePosition{};
     if (state.CompileFailed) return;
     EmitLine(state, "\tadd." + size + "\td0,(" + top.variableSymbol + ")");
     EmitBranch(state, "bra", "__FOR_JUMP_", top.number);

@@ -18,7 +18,7 @@ bool CheckLabel(CompileState& state, const std::string& label) {
         return false;
     }
     if (state.LabelsPrechecked && IsNewLabel(state, label)) {
-        ReportCompileError(state, "Label does not exist!");
+        ReportMissingLabel(state, label);
         return false;
     }
     return true;

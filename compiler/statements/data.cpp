@@ -144,7 +144,7 @@ void GenerateRestore(CompileState& state) {
         EmitLine(state, "\tmove.l\t#__DATASTART,a6");
     } else {
         if (state.LabelsPrechecked && IsNewLabel(state, label)) {
-            return ReportCompileError(state, "Label does not exist!");
+            return ReportMissingLabel(state, label);
         }
         EmitLine(state, "\tmove.l\t#__DATA_P" + label + ",a6");
     }

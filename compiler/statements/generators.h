@@ -137,6 +137,8 @@ void GenerateDalt(CompileState& state);
 // follows. SkipAsmBlock steps LineNumber past it (ENDASM included) without compiling it.
 bool OpensAsmBlock(const CompileState& state);
 void SkipAsmBlock(CompileState& state);
+// A line that reads ENDASM once blanks and tabs are gone, in any letter case.
+bool IsEndAsmLine(std::string_view line);
 
 // --- end of the generator declarations ---------------------------------------------------
 

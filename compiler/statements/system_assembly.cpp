@@ -17,16 +17,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// A block ends at a line that reads ENDASM once blanks and tabs are gone, in any letter case
-// ("end asm", "  EndAsm").
-bool IsEndAsmLine(std::string_view line) {
-    std::string squeezed;
-    for (char c : line) {
-        if (c != ' ' && c != '\t') squeezed += c;
-    }
-    return ToUpper(squeezed) == "ENDASM";
-}
-
 // Takes the driver's next source line as the current one: LineNumber and CurrentLine follow it,
 // so whatever is emitted for it is attributed to that line.
 std::string TakeSourceLine(CompileState& state) {
@@ -100,6 +90,16 @@ bool OpensAsmBlock(const CompileState& state) {
             return true;
     }
     return false;
+}
+
+// A block ends at a line that reads ENDASM once blanks and tabs are gone, in any letter case
+// ("end asm", "  EndAsm").
+bool IsEndAsmLine(std::string_view line) {
+    std::string squeezed;
+    for (char c : line) {
+        if (c != ' ' && c != '\t') squeezed += c;
+    }
+    return ToUpper(squeezed) == "ENDASM";
 }
 
 void SkipAsmBlock(CompileState& state) {

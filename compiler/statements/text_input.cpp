@@ -118,6 +118,10 @@ void GeneratePuts(CompileState& state) {
     if (!ArgumentAt(state)) return ReportCompileError(state, "Missing Expression");
     CompileExpression(state, TakeArgument(state), "LONG");
     if (state.CompileFailed) return;
+    // An interrupt routine that prints between the address write and the last character would
+    // move the VDP's address: interrupts stay masked until the text is out.
+    EmitLine(state, "\tmove.w\tsr,-(a7)");
+    EmitLine(state, "\tor.w\t#$0700,sr");
     EmitLine(state, "\tmove.w\t#$8F02,($C00004)");
     // Cell index (2 bytes a cell) -> VRAM write command for that cell of the text plane.
     EmitLine(state, "\tlsl.l\t#3,d0");
@@ -131,6 +135,7 @@ void GeneratePuts(CompileState& state) {
         StripSemicolon(item);
         if (!DisplayItem(state, item, kPutsRoutines)) return;
     }
+    EmitLine(state, "\tmove.w\t(a7)+,sr");
 }
 
 void GenerateCls(CompileState& state) { EmitLine(state, "\tjsr\tscreen_cls"); }

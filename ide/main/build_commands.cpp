@@ -70,6 +70,11 @@ public:
     void ShowDiagnostic(DiagnosticKind kind, const std::string& file, int line, const std::string& message) {
         pane_->AddDiagnostic({kind, placeOf_(file), line, QString::fromStdString(message).replace("\r\n", " ")});
     }
+    void ShowDiagnostic(const CompileDiagnostic& diagnostic) override {
+        const DiagnosticKind kind =
+            diagnostic.kind == tarnwick::DiagnosticKind::Warning ? DiagnosticKind::Warning : DiagnosticKind::Note;
+        ShowDiagnostic(kind, diagnostic.sourceFile, diagnostic.line, diagnostic.message);
+    }
 
 private:
     UserInterface& ui_;

@@ -132,6 +132,28 @@ TEST_F(Cli, AnErrorInAnIncludedFileNamesThatFile) {
     EXPECT_EQ(run.err, lib + ":2: error: Cannot find constant name!\nConstant MUST be defined before it is used\n");
 }
 
+TEST_F(Cli, AnAssemblerErrorInGeneratedCodeNamesTheBasicLine) {
+    WriteFile(folder.path() / "a.twk", "\tx = 1\n\tGOSUB Sub1\n\tEND\nsub1:\n\tRETURN\n");
+    const ProgramRun run = Run({"build", "a.twk"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "a.twk:2: error: Undefined symbol '__LABEL_Sub1' Did you mean 'sub1'?\n");
+    EXPECT_FALSE(fs::exists(folder.path() / "a.bin"));
+}
+
+TEST_F(Cli, NotesAndWarningsFollowTheGccForm) {
+    WriteFile(folder.path() / "a.twk", "CLS\nPRINT \"HI\"\n");
+    const ProgramRun run = Run({"check", "a.twk"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "a.twk:1: warning: label 'CLS' has the name of a statement; a word at column 1 is always a label, "
+              "indent the line to make it a statement\n"
+              "a.twk:2: warning: label 'PRINT' has the name of a statement; a word at column 1 is always a label, "
+              "indent the line to make it a statement\n"
+              "a.twk:2: error: Cannot identify instruction!\n"
+              "a.twk:2: note: 'PRINT' at column 1 is a label, so the statement starts after it; "
+              "indent a line that starts with a statement\n");
+}
+
 TEST_F(Cli, AnUnreadableSourceIsAnError) {
     const ProgramRun run = Run({"check", "missing.twk"});
     EXPECT_EQ(run.exitCode, 1);

@@ -144,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Messages, DriverError, ::testing::Values(
     DriverErrorCase{"x: a = 1\n\n\nx: b = 2", true, "Label Already Exists!", 4},
     DriverErrorCase{"endcode: a = 1", true, "Label Already Exists!", 1},
     DriverErrorCase{"\ta = 1\n\tFROB 1", false, "Cannot identify instruction!", 2},
-    DriverErrorCase{"\tWHILE a\n\tIF a THEN", false, "If...Then without EndIf", 2},
-    DriverErrorCase{"\tWHILE a\n", false, "While without Wend", 2},
-    DriverErrorCase{"\tFOR i = 1 TO 2\n", false, "For without Next", 2},
+    DriverErrorCase{"\tWHILE a\n\tIF a THEN", false, "If...Then without EndIf", 2},  // at the IF
+    DriverErrorCase{"\tWHILE a\n", false, "While without Wend", 1},                   // at the WHILE
+    DriverErrorCase{"\tFOR i = 1 TO 2\n", false, "For without Next", 1},              // at the FOR
     DriverErrorCase{"\ta = 1\n\tPRINT (1", false, "Extra ('s", 2},
     DriverErrorCase{"\tINCLUDE missing.twk", false, "File does not exist!", 1},
     DriverErrorCase{"\tINCLUDE", false, "File does not exist!", 1}));

@@ -26,7 +26,9 @@ public:
         messages.push_back(caption + ": " + text);
     }
     void SetStatus(const std::string& text) override { statuses.push_back(text); }
+    void ShowDiagnostic(const CompileDiagnostic& diagnostic) override { diagnostics.push_back(diagnostic); }
     std::vector<CompileError> errors;
+    std::vector<CompileDiagnostic> diagnostics;
     std::vector<std::string> messages;
     std::vector<std::string> statuses;
 };

@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, NormaliseTokens, ::testing::Values(
     TokenCase{"\tPRINT a;;b", "", {"__COMMAND_PRINT", "a;", ";", "b"}},
     TokenCase{"\tPRINT a, :CLS", "", {"__COMMAND_PRINT", "a", "", "__COMMAND_CLS"}},
     TokenCase{"\tPRINT a + b , \"x  y\"", "", {"__COMMAND_PRINT", "a+b", "\"x  y\""}},
+    TokenCase{"\tREM say \"hi", "", {"__COMMAND_REM", "say\"hi\""}},
     TokenCase{"\tLOCATE (1,2)", "", {"__COMMAND_LOCATE", "(1,2)"}},
-    TokenCase{"\tPRINT \"abc", "", {"__COMMAND_PRINT", "\"abc\""}},
     TokenCase{"\tCLS:PRINT 1 ' done", "", {"__COMMAND_CLS", "__COMMAND_PRINT", "1"}},
     TokenCase{"\tCLS : : RETURN", "", {"__COMMAND_CLS", "__COMMAND_RETURN"}},
     TokenCase{"\tprint x", "", {"__COMMAND_print", "x"}},
@@ -109,7 +109,11 @@ INSTANTIATE_TEST_SUITE_P(Messages, NormaliseErrors, ::testing::Values(
     ErrorCase{"\tPRINT (1", "Extra ('s"},
     ErrorCase{"\tPRINT 1)", "No ( Found"},
     ErrorCase{"\tPRINT (1:CLS", "No ) with ("},
-    ErrorCase{"\tPRINT (1 ' note", "No ) with ("}));
+    ErrorCase{"\tPRINT (1 ' note", "No ) with ("},
+    ErrorCase{"\tPRINT \"abc", "String has no closing quote"},
+    ErrorCase{"\tx = \"abc", "String has no closing quote"},
+    ErrorCase{"\tIF a$ = \"abc THEN", "String has no closing quote"},
+    ErrorCase{"\tFOR i = 1 TO \"5", "String has no closing quote"}));
 
 TEST(NormaliseLimits, AHundredAndOneTokensFitAndOneMoreIsAnError) {
     std::string line = "\tDATA 1";

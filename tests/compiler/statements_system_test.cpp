@@ -398,7 +398,7 @@ TEST_F(LibraryFiles, ErrorInAnIncludedAssemblyFileNamesThatFileAndLine) {
 // from. The block generator makes each block line the current line while it is emitted (see
 // AsmBlockLineIsTheCurrentLineWhileItIsEmitted); reporting assembler errors at the current line
 // of the generated text is the job of the line map of basic.s, which this test waits for.
-TEST_F(LibraryFiles, DISABLED_AssemblyErrorInAnAsmBlockIsReportedAtTheBasicLine) {
+TEST_F(LibraryFiles, AssemblyErrorInAnAsmBlockIsReportedAtTheBasicLine) {
     const std::string source = "\tCLS\n\tASM\n\tmove.w d0,d1\n\tbogus d0\n\tENDASM\n";
     WriteFileText(sources_ / "main.twk", source);
     const auto c = CompileSource(

@@ -159,6 +159,21 @@ private slots:
         QCOMPARE(line, 1);
     }
 
+    void AssemblerErrorPlacesCaretOnBasicLineAndWarningIsShown() {
+        IdeFixture ide;
+        SetText(ide, "CLS\n\tx = 1\n\tGOSUB Sub1\n\tEND\nsub1:\n\tRETURN\n");
+        ide.Item("mnuCompile")->trigger();
+        QVERIFY(!ide.ui.messages.empty());
+        QCOMPARE(ide.ui.messages.front().title, QString("Compile Error"));
+        QCOMPARE(ide.ui.messages.front().text,
+                 QString("ERROR:\r\nLine 3: Undefined symbol '__LABEL_Sub1' Did you mean 'sub1'?"));
+        int line = 0, index = 0;
+        ide.Active()->txtEdit()->getCursorPosition(&line, &index);
+        QCOMPARE(line, 2);
+        QVERIFY2(ide.main->Form3()->Text().contains(":1: warning: label 'CLS' has the name of a statement"),
+                 qPrintable(ide.main->Form3()->Text()));
+    }
+
     void CompileGoodProgramAndRun() {
         IdeFixture ide;
         QString recorder = WriteRecorder(ide, "emulator.sh");

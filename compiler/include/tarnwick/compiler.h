@@ -42,6 +42,15 @@ struct CompileError {
     std::string boxText;      // the whole "ERROR:" ... text of the message box (CR LF inside)
 };
 
+// A note or a warning: the compilation goes on. A note explains the error or warning before it.
+enum class DiagnosticKind { Note, Warning };
+struct CompileDiagnostic {
+    DiagnosticKind kind = DiagnosticKind::Note;
+    std::string sourceFile;   // as CompileError::sourceFile
+    int line = 0;
+    std::string message;
+};
+
 // What the compiler needs from the program that runs it.
 class CompileHost {
 public:
@@ -56,6 +65,8 @@ public:
     virtual void Yield() {}
     // The assembler's captured console output (the assembler-output window).
     virtual void ShowAssemblerOutput(const std::string& /*text*/) {}
+    // A note or warning (gcc's "FILE:LINE: note: ..." / "warning: ...").
+    virtual void ShowDiagnostic(const CompileDiagnostic& /*diagnostic*/) {}
 };
 
 // What a compilation leaves behind for its caller and the tool windows.
