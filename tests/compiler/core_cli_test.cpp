@@ -134,9 +134,12 @@ TEST_F(Cli, AnErrorInAnIncludedFileNamesThatFile) {
 
 TEST_F(Cli, AnAssemblerErrorInGeneratedCodeNamesTheBasicLine) {
     WriteFile(folder.path() / "a.twk", "\tx = 1\n\tGOSUB Sub1\n\tEND\nsub1:\n\tRETURN\n");
-    const ProgramRun run = Run({"build", "a.twk"});
+    // Without label checking the assembler finds the undefined label; with it, the compiler does.
+    const ProgramRun run = Run({"build", "a.twk", "--no-label-check"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "a.twk:2: error: Undefined symbol '__LABEL_Sub1' Did you mean 'sub1'?\n");
+    const ProgramRun checked = Run({"build", "a.twk", "--label-check"});
+    EXPECT_EQ(checked.err, "a.twk:2: error: Label does not exist! Did you mean 'sub1'?\n");
     EXPECT_FALSE(fs::exists(folder.path() / "a.bin"));
 }
 

@@ -24,9 +24,7 @@ using namespace manual_test;
 // their entries must exist, their examples are skipped while they are listed here, and the test
 // below fails as soon as one of them compiles, so the list is emptied when the branches meet.
 const std::set<std::string> kKeywordsNotYetImplemented = {
-    "RANDOMIZE", "CDPLAY", "CDPLAY2", "CDSTOP", "POKE", "POKEINT", "POKELONG", "ASM", "LIBRARY",
-    "CALL", "PSG", "PSGVOL", "HALT", "VALT", "DALT", "TRAPCPU", "ADDSCD", "LOADSCD", "INCASM",
-    "REGMOVE.L", "REGMOVE.W", "REGMOVE.B", "MEMCOPY",
+    "CDPLAY", "CDPLAY2", "CDSTOP", "ADDSCD", "LOADSCD",
 };
 
 std::string Upper(std::string text) {
@@ -177,7 +175,10 @@ std::string CompilerSources() {
 // message, and "(followed by the path)" notes what the compiler appends.
 std::vector<std::string> MessageTexts(std::string message) {
     const std::string note = " (followed by the path)";
-    if (const auto at = message.find(note); at != std::string::npos) message.erase(at, note.size());
+    if (const auto at = message.find(note); at != std::string::npos) {
+        message.erase(at, note.size());
+        if (message.back() == ':') message += ' ';  // "Name: " + path
+    }
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (std::size_t at; (at = message.find(" / ", start)) != std::string::npos; start = at + 3)
