@@ -89,6 +89,13 @@ void GenerateWriteLong(CompileState& state);
 
 // system statements (statements/system.cpp)
 
+// Sega CD statements (statements/segacd.cpp)
+void GenerateCdPlay(CompileState& state);
+void GenerateCdPlay2(CompileState& state);
+void GenerateCdStop(CompileState& state);
+void GenerateLoadScd(CompileState& state);
+void GenerateAddScd(CompileState& state);
+
 // --- end of the generator declarations ---------------------------------------------------
 
 }  // namespace tarnwick

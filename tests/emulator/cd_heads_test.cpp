@@ -55,7 +55,8 @@ TEST(CdHeads, CdProgramStartsWithColdAndWarmBranches) {
     EXPECT_EQ(WordAt(image, 10), 0x2E7Cu);
     EXPECT_EQ(LongAt(image, 12), 0x01000000u);
     const std::size_t warm = 4 + static_cast<std::int16_t>(WordAt(image, 4));
-    EXPECT_EQ(WordAt(image, warm) >> 8, 0x61u) << "the warm entry installs the jump table first (bsr)";
+    EXPECT_EQ(LongAt(image, warm), 0x46FC2700u) << "the warm entry masks interrupts";
+    EXPECT_EQ(WordAt(image, warm + 4) >> 8, 0x61u) << "then installs the jump table (bsr)";
     ExpectJumpTable(image, 0x200000);
 }
 
@@ -73,8 +74,9 @@ TEST(CdHeads, BootCdProgramIsPaddedToOneCluster) {
     options.symbol = "SegaCD";
     const BuildResult build = AssembleProgram("", options);
     ASSERT_TRUE(build.ok) << build.log;
-    const auto& image = build.image;
-    EXPECT_EQ(image.size(), 262144u);
+    // The IP and SP areas (128 KB each) come first; cluster 1 holds the program.
+    ASSERT_EQ(build.image.size(), 0x40000u + 262144u);
+    const std::vector<std::uint8_t> image(build.image.begin() + 0x40000, build.image.end());
     EXPECT_EQ(WordAt(image, 0), 0x6004u);
     EXPECT_EQ(WordAt(image, 2), 0x6000u);
     EXPECT_EQ(LongAt(image, 6), 0x46FC2700u) << "cold entry: interrupts off";
