@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "harness/child_process.h"
 #include "harness/emulator.h"
 #include "harness/image_builder.h"
 
@@ -201,6 +202,76 @@ TEST_F(SegaCdMainSide, LoadStartsTheNewProgramAtItsWarmEntry) {
     EXPECT_EQ(result.ReadLong(0xFF0310), 0u);
     EXPECT_EQ(result.ReadLong(0xFF0314), 0u);
     EXPECT_EQ(result.ReadWord(0xFF0318) & 0x0700, 0);
+}
+
+// The CD sample: the second program is built as a CD program, the jukebox as a boot disc that
+// adds it with ADDSCD; the disc's layout is checked, then its program (cluster 1) runs in the
+// place where the sub program puts it and starts the music through the command channel.
+class CdExample : public SegaCdMainSide {
+protected:
+    void SetUp() override {
+        SegaCdMainSide::SetUp();
+        if (IsSkipped()) return;
+        const std::filesystem::path examples = std::string(TARNWICK_TEST_DATA) + "/../../../examples/segacd";
+        for (const char* name : {"jukebox.twk", "stage2.twk"})
+            WriteFileText(folder.path() / name, ReadFileText(examples / name));
+        for (const std::vector<std::string>& build :
+             {std::vector<std::string>{"stage2.twk", "--target", "segacdprogram"},
+              std::vector<std::string>{"jukebox.twk", "--target", "segacd"}}) {
+            std::vector<std::string> argv{std::string(TARNWICK_BIN_DIR) + "/tarnwick", "build"};
+            argv.insert(argv.end(), build.begin(), build.end());
+            argv.insert(argv.end(), {"--settings", (folder.path() / "settings.ini").string()});
+            const ChildRun run = RunChild(argv, folder.path(), {}, 120);
+            ASSERT_EQ(run.exitCode, 0) << run.output;
+        }
+        const std::string iso = ReadFileText(folder.path() / "jukebox.iso");
+        const std::string scd = ReadFileText(folder.path() / "stage2.scd");
+        disc.assign(iso.begin(), iso.end());
+        stage2.assign(scd.begin(), scd.end());
+    }
+    TemporaryFolder folder{"tarnwick-cd-example"};
+    std::vector<std::uint8_t> disc;
+    std::vector<std::uint8_t> stage2;
+};
+
+TEST_F(CdExample, DiscHoldsTheJukeboxAndTheSecondProgram) {
+    constexpr std::size_t kCluster = 262144;
+    ASSERT_EQ(disc.size(), 0x40000 + 2 * kCluster);
+    ASSERT_FALSE(stage2.empty());
+    ASSERT_LT(stage2.size(), kCluster);
+    EXPECT_EQ(std::string(disc.begin(), disc.begin() + 16), "SEGADISCSYSTEM  ");
+    EXPECT_EQ(std::string(disc.begin() + 0x120, disc.begin() + 0x180),
+              "Tarnwick: CD Jukebox" + std::string(76, ' '));
+    EXPECT_EQ(std::string(disc.begin() + 0x20000, disc.begin() + 0x2000C), "MAINPOOPER  ");
+    // Cluster 1: the jukebox's head; cluster 2: the second program, padded to the cluster's end.
+    EXPECT_EQ(std::vector<std::uint8_t>(disc.begin() + 0x40000, disc.begin() + 0x40004),
+              (std::vector<std::uint8_t>{0x60, 0x04, 0x60, 0x00}));
+    const auto cluster2 = disc.begin() + 0x80000;
+    EXPECT_TRUE(std::equal(stage2.begin(), stage2.end(), cluster2));
+    EXPECT_TRUE(std::all_of(cluster2 + static_cast<std::ptrdiff_t>(stage2.size()), disc.end(),
+                            [](std::uint8_t byte) { return byte == 0; }));
+    EXPECT_EQ(std::vector<std::uint8_t>(stage2.begin(), stage2.begin() + 4),
+              (std::vector<std::uint8_t>{0x60, 0x04, 0x60, 0x00}));
+}
+
+TEST_F(CdExample, JukeboxStartsTheMusic) {
+    // Cluster 1 at $200000, where the boot program jumps; reset and every vector lead there.
+    std::vector<std::uint8_t> cartridge(0x200000, 0);
+    Place(cartridge, 0, Words({0x0100, 0x0000}));
+    for (std::size_t vector = 1; vector < 64; ++vector) Place(cartridge, vector * 4, Words({0x0020, 0x0000}));
+    cartridge.insert(cartridge.end(), disc.begin() + 0x40000, disc.begin() + 0x80000);
+    RunOptions run;
+    run.frames = 90;
+    run.script = SubCpuScript('B', false);
+    const RunResult result = RunImage(cartridge, run);
+    ASSERT_TRUE(result.ran) << result.error;
+    EXPECT_EQ(result.screen.at(0).substr(0, 10), "CD JUKEBOX") << result.ScreenDump();
+    EXPECT_EQ(result.screen.at(8).substr(0, 10), "TRACK: 2  ") << result.ScreenDump();
+    // The cold entry first says "Q" (idle), then CDPLAY2 posts the looped play of track 2.
+    ASSERT_EQ(result.scriptLog.size(), 3u) << ::testing::PrintToString(result.scriptLog);
+    EXPECT_EQ(result.scriptLog[0], "flag Q");
+    EXPECT_EQ(result.scriptLog[1].substr(0, 18), "post CB 00020000 v");
+    EXPECT_EQ(result.scriptLog[2], "flag Q");
 }
 
 }  // namespace
