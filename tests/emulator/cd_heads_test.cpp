@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/image_builder.h"
+#include "tarnwick/runtime_text.h"
 
 namespace tarnwick::emulator {
 namespace {
@@ -86,6 +87,26 @@ TEST(CdHeads, BootCdProgramIsPaddedToOneCluster) {
     EXPECT_EQ(WordAt(image, 18), 0x0051u);
     EXPECT_EQ(LongAt(image, 20), 0x00A12010u);
     ExpectJumpTable(image, 0x200000);
+}
+
+// The BIOS loads only the SP size that the disc header announces ($7000): a sub-CPU program that
+// grows beyond it must stop the build instead of giving a disc that loads half of it.
+TEST(CdHeads, SubCpuProgramLargerThanTheAnnouncedSizeFails) {
+    std::string runtime(RuntimeLibraryText());
+    const std::string end = "cd_sub_program_end:";
+    const std::size_t at = runtime.find(end);
+    ASSERT_NE(at, std::string::npos);
+    AssembleOptions options;
+    options.symbol = "SegaCD";
+    options.runtimeText = runtime;
+    options.runtimeText.insert(at, "\tds.b\t$7000-(*-cd_sub_program)\r\n");
+    EXPECT_TRUE(AssembleProgram("", options).ok) << "exactly $7000 bytes still fit";
+    options.runtimeText = runtime;
+    options.runtimeText.insert(at, "\tds.b\t$7002-(*-cd_sub_program)\r\n");
+    const BuildResult build = AssembleProgram("", options);
+    EXPECT_FALSE(build.ok);
+    EXPECT_NE(build.log.find("sub-CPU program larger than the SP size ($7000) in the disc header"), std::string::npos)
+        << build.log;
 }
 
 }  // namespace
