@@ -90,6 +90,11 @@ void GenerateAddScd(CompileState& state) {
     if (!std::filesystem::is_regular_file(path, error)) {
         return ReportCompileError(state, "Cannot Find File!\r\n" + state.SourceFolder + name);
     }
+    // A larger program would run into the next cluster, where LOADSCD finds the program after it.
+    if (std::filesystem::file_size(path, error) > std::uintmax_t(kClusterBytes)) {
+        return ReportCompileError(state, "AddSCD program is larger than one cluster (262144 bytes): " +
+                                             state.SourceFolder + name);
+    }
     state.CdProgramText += CdProgramBlock(state.CdProgramCount, path);
     state.CdProgramFiles.push_back(name);
     ++state.CdProgramCount;

@@ -129,6 +129,12 @@ TEST(SegaCdStatements, AddScdWithoutItsFile) {
     EXPECT_EQ(Compile({"\tADDSCD"}, BootCd, false, base).lines.error, "Cannot Find File!");
     EXPECT_EQ(Compile({"\tADDSCD \"gone.scd\""}, BootCd, false, base).lines.error,
               "Cannot Find File!\r\n" + base + "gone.scd");
+    // A program that does not fit its cluster would overlap the next one.
+    testing_support::WriteFileText(folder / "big.scd", std::string(262145, 'x'));
+    testing_support::WriteFileText(folder / "full.scd", std::string(262144, 'x'));
+    EXPECT_EQ(Compile({"\tADDSCD \"big.scd\""}, BootCd, false, base).lines.error,
+              "AddSCD program is larger than one cluster (262144 bytes): " + base + "big.scd");
+    EXPECT_EQ(Compile({"\tADDSCD \"full.scd\""}, BootCd, false, base).lines.error, "");
     // A folder of that name is not a program file.
     std::filesystem::create_directory(folder / "dir.scd");
     EXPECT_EQ(Compile({"\tADDSCD \"dir.scd\""}, BootCd, false, base).lines.error,
