@@ -202,6 +202,12 @@ TEST_F(SegaCdMainSide, LoadStartsTheNewProgramAtItsWarmEntry) {
     EXPECT_EQ(result.ReadLong(0xFF0310), 0u);
     EXPECT_EQ(result.ReadLong(0xFF0314), 0u);
     EXPECT_EQ(result.ReadWord(0xFF0318) & 0x0700, 0);
+    // The warm entry installed the new program's handlers in the CD BIOS's RAM jump table.
+    for (std::uint32_t entry = 0xFFFD06; entry <= 0xFFFDA2; entry += 6) {
+        EXPECT_EQ(result.ReadWord(entry), 0x4EF9) << std::hex << entry;
+        EXPECT_GE(result.ReadLong(entry + 2), 0x200000u) << std::hex << entry;
+        EXPECT_LT(result.ReadLong(entry + 2), 0x200000u + loaded.image.size()) << std::hex << entry;
+    }
 }
 
 // The CD sample: the second program is built as a CD program, the jukebox as a boot disc that
