@@ -174,13 +174,16 @@ void PatchHeader(const AssemblyJob& job, const std::string& securityCode, const 
 std::string ReadSecurityCode(const fs::path& path, std::string& problem) {
     std::ifstream in(path, std::ios::binary);
     std::error_code error;
-    if (!in || !fs::is_regular_file(path, error)) {
+    const std::uintmax_t size = fs::is_regular_file(path, error) ? fs::file_size(path, error) : 0;
+    if (!in || error || !fs::is_regular_file(path, error)) {
         problem = "Cannot read the security code file " + path.string();
         return "";
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The size is tested before reading: a wrong path may name a file of any size.
+    std::string bytes;
+    if (size <= kSecuritySlotLength) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (bytes.empty() || bytes.size() > kSecuritySlotLength || bytes.size() % 2 != 0) {
-        problem = "The security code file " + path.string() + " holds" + NumberText(double(bytes.size())) +
+        problem = "The security code file " + path.string() + " holds" + NumberText(double(size)) +
                   " bytes; a security code is 68000 code of an even number of bytes, at most" +
                   NumberText(double(kSecuritySlotLength)) + ".";
         return "";
