@@ -56,6 +56,8 @@ const char* UsageText() {
            "  --no-label-check     leave unknown labels to the assembler\n"
            "  --ignore-scd         compile the CD statements (CDPLAY, LOADSCD, ADDSCD, ...) to nothing\n"
            "  --settings FILE      use this settings file instead of the default one\n"
+           "  --security-code FILE copy your Sega CD security code into a boot disc's security-code slot\n"
+           "                       (without one the disc is built, but a real Sega CD BIOS will not boot it)\n"
            "\n"
            "Exit status: 0 success, 1 compile or assembly error, 2 usage error.\n"
            "Compile errors are printed as FILE:LINE: error: MESSAGE (an assembler error in the\n"
@@ -101,6 +103,10 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
             if (!value(invocation.emitDir)) return Error("--emit needs a folder");
         } else if (argument == "--settings") {
             if (!value(invocation.settings)) return Error("--settings needs a file name");
+        } else if (argument == "--security-code") {
+            std::string file;
+            if (!value(file)) return Error("--security-code needs a file name");
+            invocation.overrides.securityCode = file;
         } else if (argument == "--keep-asm") {
             invocation.overrides.keepAsm = true;
         } else if (argument == "--label-check") {

@@ -96,9 +96,11 @@ __cd_cold_entry:
 	bsr	reset_reset_vectors
 	jmp	__init_start
 
+; Interrupts stay masked until segacd_jump_in_program has cleared the old program's interrupt
+; routines; it unmasks them.
 __cd_warm_entry:
+	move.w	#$2700,sr
 	bsr	reset_reset_vectors
-	move.w	#$2000,sr
 	movea.l	#$01000000,sp
 	jmp	segacd_jump_in_program
 
@@ -108,127 +110,3 @@ __initialize_reset:
 	bsr	reset_reset_vectors
 	jmp	__init_start
 	endif
-
-; ---------------------------------------------------------------------------------------------
-; Boot CD: the BASIC program's head at $200000 (cluster 1 of the disc), a short branch to the
-; cold entry and at $200002 the branch to the warm entry.
-; ---------------------------------------------------------------------------------------------
-	if def(SegaCD)
-	org	$200000
-__START_CODE_:
-__initialize_reset_start:
-	bra.s	__initialize_reset
-	bra.w	__cd_warm_entry
-
-__initialize_reset:
-	move.w	#$2700,sr
-	movea.l	#$01000000,sp
-	move.b	#'Q',MCOMMW
-	bsr	reset_reset_vectors
-	jmp	__init_start
-
-__cd_warm_entry:
-	bsr	reset_reset_vectors
-	move.w	#$2700,sr
-	movea.l	#$01000000,sp
-	jmp	segacd_jump_in_program
-	endif
-
-; ---------------------------------------------------------------------------------------------
-; CD targets: the CD BIOS dispatches interrupts and exceptions through a jump table in work RAM;
-; each entry gets a "jmp handler" instruction (a long and a word) copied from the table below.
-; The cartridge never calls it.
-; ---------------------------------------------------------------------------------------------
-reset_reset_vectors:
-	movem.l	d0/a0-a1,-(sp)
-	lea	@table(pc),a0
-	moveq	#27-1,d0
-@next:
-	movea.l	(a0)+,a1
-	move.l	(a0)+,(a1)+
-	move.w	(a0)+,(a1)+
-	dbra	d0,@next
-	movem.l	(sp)+,d0/a0-a1
-	rts
-@table:
-	dc.l	$FFFD06
-	dc.w	$4EF9
-	dc.l	__vblank
-	dc.l	$FFFD0C
-	dc.w	$4EF9
-	dc.l	__hblank
-	dc.l	$FFFD12
-	dc.w	$4EF9
-	dc.l	__extint
-	dc.l	$FFFD7E
-	dc.w	$4EF9
-	dc.l	vector_addresserror_or_illegalinstr
-	dc.l	$FFFD84
-	dc.w	$4EF9
-	dc.l	vector_dividezero
-	dc.l	$FFFD78
-	dc.w	$4EF9
-	dc.l	vector_chk
-	dc.l	$FFFD8A
-	dc.w	$4EF9
-	dc.l	vector_trapv
-	dc.l	$FFFD9C
-	dc.w	$4EF9
-	dc.l	vector_privilegeviolation
-	dc.l	$FFFDA2
-	dc.w	$4EF9
-	dc.l	vector_trace
-	dc.l	$FFFD90
-	dc.w	$4EF9
-	dc.l	vector_line1010
-	dc.l	$FFFD96
-	dc.w	$4EF9
-	dc.l	vector_line1111
-	dc.l	$FFFD18
-	dc.w	$4EF9
-	dc.l	braekpoin
-	dc.l	$FFFD1E
-	dc.w	$4EF9
-	dc.l	vector_trap1
-	dc.l	$FFFD24
-	dc.w	$4EF9
-	dc.l	vector_trap2
-	dc.l	$FFFD2A
-	dc.w	$4EF9
-	dc.l	vector_trap3
-	dc.l	$FFFD30
-	dc.w	$4EF9
-	dc.l	vector_trap4
-	dc.l	$FFFD36
-	dc.w	$4EF9
-	dc.l	vector_trap5
-	dc.l	$FFFD3C
-	dc.w	$4EF9
-	dc.l	vector_trap6
-	dc.l	$FFFD42
-	dc.w	$4EF9
-	dc.l	vector_trap7
-	dc.l	$FFFD48
-	dc.w	$4EF9
-	dc.l	vector_trap8
-	dc.l	$FFFD4E
-	dc.w	$4EF9
-	dc.l	vector_trap9
-	dc.l	$FFFD54
-	dc.w	$4EF9
-	dc.l	vector_trap10
-	dc.l	$FFFD5A
-	dc.w	$4EF9
-	dc.l	vector_trap11
-	dc.l	$FFFD60
-	dc.w	$4EF9
-	dc.l	vector_trap12
-	dc.l	$FFFD66
-	dc.w	$4EF9
-	dc.l	vector_trap13
-	dc.l	$FFFD6C
-	dc.w	$4EF9
-	dc.l	vector_trap14
-	dc.l	$FFFD72
-	dc.w	$4EF9
-	dc.l	vector_trap15

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "pipeline/symbols.h"
@@ -55,6 +56,10 @@ constexpr std::uint32_t kSramFieldsOffset = 0x1B0;
 constexpr std::uint32_t kBootCdNameOffset = 0x120;
 constexpr std::size_t kBootCdNameLength = 96;
 constexpr double kClusterBytes = 262144;
+// The boot CD's security-code slot at the start of the IP (the runtime's cd_security_slot).
+constexpr std::uint32_t kSecuritySlotOffset = 0x200;
+constexpr std::size_t kSecuritySlotLength = 0x600;
+const std::string kNop = "\x4E\x71";
 
 struct SramModeRow {
     const char* mode;
@@ -144,17 +149,57 @@ void PatchCartridge(const AssemblyJob& job, std::fstream& image) {
              std::string("RA") + char(mode.type) + char(0x20) + BigEndian(job.sramAddress) + BigEndian(end));
 }
 
-void PatchBootCd(const AssemblyJob& job, std::fstream& image) {
-    PutBytes(image, kBootCdNameOffset, FitField("Tarnwick" + job.programTitle, kBootCdNameLength, true));
+// The security code, then nop instructions up to the end of the slot: the BIOS runs the code,
+// which runs on into the boot program behind the slot.
+std::string SecuritySlotBytes(const std::string& code) {
+    std::string slot = code;
+    while (slot.size() < kSecuritySlotLength) slot += kNop;
+    return slot;
 }
 
-void PatchHeader(const AssemblyJob& job, const fs::path& imagePath) {
+void PatchBootCd(const AssemblyJob& job, const std::string& securityCode, std::fstream& image) {
+    PutBytes(image, kBootCdNameOffset, FitField("Tarnwick" + job.programTitle, kBootCdNameLength, true));
+    if (!securityCode.empty()) PutBytes(image, kSecuritySlotOffset, SecuritySlotBytes(securityCode));
+}
+
+void PatchHeader(const AssemblyJob& job, const std::string& securityCode, const fs::path& imagePath) {
     if (job.target == Target::CDProgram) return;
     std::fstream image(imagePath, std::ios::binary | std::ios::in | std::ios::out);
     if (!image) return;
     if (job.target == Target::Cartridge) PatchCartridge(job, image);
-    if (job.target == Target::BootCD) PatchBootCd(job, image);
+    if (job.target == Target::BootCD) PatchBootCd(job, securityCode, image);
 }
+
+// The security-code file's bytes; "" and a message when the file cannot serve.
+std::string ReadSecurityCode(const fs::path& path, std::string& problem) {
+    std::ifstream in(path, std::ios::binary);
+    std::error_code error;
+    const std::uintmax_t size = fs::is_regular_file(path, error) ? fs::file_size(path, error) : 0;
+    if (!in || error || !fs::is_regular_file(path, error)) {
+        problem = "Cannot read the security code file " + path.string();
+        return "";
+    }
+    // The size is tested before reading: a wrong path may name a file of any size.
+    std::string bytes;
+    if (size <= kSecuritySlotLength) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (bytes.empty() || bytes.size() > kSecuritySlotLength || bytes.size() % 2 != 0) {
+        problem = "The security code file " + path.string() + " holds" + NumberText(double(size)) +
+                  " bytes; a security code is 68000 code of an even number of bytes, at most" +
+                  NumberText(double(kSecuritySlotLength)) + ".";
+        return "";
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::string NoSecurityCodeText() {
+    return std::string("No security code file is set (setting SecurityCode, or --security-code FILE), so the "
+                       "disc's security-code slot is empty.") + kCrLf +
+           "A Sega CD console, or an emulator running a real Sega CD BIOS, will not boot this image.";
+}
+
+namespace {
 
 // The document's path with its extension replaced (or appended when it has none).
 fs::path CopyPathFor(const std::string& documentPath, const char* extension) {
@@ -188,8 +233,9 @@ void ReportFailure(CompileHost& host, const std::string& output) {
     host.ShowAssemblerOutput(output);
 }
 
-void FinishImage(const AssemblyJob& job, const fs::path& image, CompileHost& host, CompileResult& result) {
-    PatchHeader(job, image);
+void FinishImage(const AssemblyJob& job, const std::string& securityCode, const fs::path& image, CompileHost& host,
+                 CompileResult& result) {
+    PatchHeader(job, securityCode, image);
     // The report names the image by its full path: it lives in a work folder, not beside the source.
     std::string shownPath = image.string();
     result.runTarget = image;
@@ -202,6 +248,8 @@ void FinishImage(const AssemblyJob& job, const fs::path& image, CompileHost& hos
     }
     std::error_code error;
     const auto size = fs::file_size(result.imagePath, error);
+    if (job.target == Target::BootCD && securityCode.empty())
+        host.ShowMessage(kCaption, NoSecurityCodeText(), MessageIcon::Information);
     host.ShowMessage(kCaption, ReportText(job, shownPath, error ? 0 : size), MessageIcon::None);
     // A CD program is loaded by a boot CD; it cannot be started on its own.
     result.compileSucceeded = job.target != Target::CDProgram;
@@ -271,6 +319,16 @@ void AssembleImage(const AssemblyJob& job, CompileHost& host, CompileResult& res
         return;
     }
     const fs::path& work = job.workFolder;
+    std::string securityCode;
+    if (job.target == Target::BootCD && !job.securityCodePath.empty()) {
+        std::string problem;
+        securityCode = ReadSecurityCode(job.securityCodePath, problem);
+        if (securityCode.empty()) {
+            host.ShowMessage(kCaption, problem, MessageIcon::Critical);
+            DeleteGeneratedFiles(work, job.keepAsm);
+            return;
+        }
+    }
     WriteAssemblerInputs(job);
     const fs::path image = work / (std::string("basic") + RowOf(job.target).extension);
     const StaleImage stale = RemoveOldImage(image);
@@ -289,7 +347,7 @@ void AssembleImage(const AssemblyJob& job, CompileHost& host, CompileResult& res
         ReportFailure(host, result.assemblerOutput);
         return;
     }
-    FinishImage(job, image, host, result);
+    FinishImage(job, securityCode, image, host, result);
 }
 
 }  // namespace tarnwick

@@ -26,6 +26,7 @@ struct AssemblyJob {
     std::string sramMode = "BOTH";
     std::uint32_t codeOrigin = 0x200000;
     std::string cdProgramText;     // ADDSCD text for a boot CD's tail
+    std::filesystem::path securityCodePath;  // boot CD: the user's security-code file ("" = none)
     double compileSeconds = 0;     // start of compilation to end of variable allocation
     LineMap lineMap;               // generated lines back to source lines
 };
@@ -46,6 +47,8 @@ void WriteRuntimeSources(const AssemblyJob& job);
 // (and basicorg.asm), runs the assembler, decides success by the image, cleans up, patches
 // the header, copies the image when asked, and shows the report or the failure.
 void AssembleImage(const AssemblyJob& job, CompileHost& host, CompileResult& result);
+// The note shown once when a boot CD is built without a security code.
+std::string NoSecurityCodeText();
 // Deletes the generated source files of a compilation that stopped early or was check-only.
 void DeleteGeneratedFiles(const std::filesystem::path& workFolder, bool keepAsm);
 

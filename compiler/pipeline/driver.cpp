@@ -31,7 +31,15 @@ using Clock = std::chrono::steady_clock;
 struct DriverOptions {
     bool keepAsm = false;
     bool binToFolder = false;
+    fs::path securityCode;  // "" when none is set
 };
+
+// A relative path in the settings file is taken from the settings file's folder.
+fs::path SettingPath(const std::string& value, const fs::path& settingsPath) {
+    if (value.empty()) return {};
+    const fs::path path(value);
+    return path.is_absolute() ? path : settingsPath.parent_path() / path;
+}
 
 void SetTarget(CompileState& state, Target target) {
     state.TargetCartridge = target == Target::Cartridge;
@@ -63,6 +71,8 @@ DriverOptions ReadOptions(CompileState& state, const CompileRequest& request) {
     DriverOptions options;
     options.keepAsm = overrides.keepAsm.value_or(setting("AsmOutput") == kYes);
     options.binToFolder = overrides.binToFolder.value_or(setting("BinToFolder") == kYes);
+    options.securityCode = overrides.securityCode ? fs::path(*overrides.securityCode)
+                                                  : SettingPath(setting("SecurityCode"), request.settingsPath);
     return options;
 }
 
@@ -332,6 +342,7 @@ AssemblyJob MakeAssemblyJob(const CompileState& state, const CompileRequest& req
     job.sramMode = state.SramMode;
     job.codeOrigin = state.CodeOrigin;
     job.cdProgramText = state.CdProgramText;
+    job.securityCodePath = options.securityCode;
     job.compileSeconds = seconds;
     job.lineMap = LineMapOf(state);
     return job;

@@ -140,6 +140,13 @@ void SkipAsmBlock(CompileState& state);
 // A line that reads ENDASM once blanks and tabs are gone, in any letter case.
 bool IsEndAsmLine(std::string_view line);
 
+// Sega CD statements (statements/segacd.cpp)
+void GenerateCdPlay(CompileState& state);
+void GenerateCdPlay2(CompileState& state);
+void GenerateCdStop(CompileState& state);
+void GenerateLoadScd(CompileState& state);
+void GenerateAddScd(CompileState& state);
+
 // --- end of the generator declarations ---------------------------------------------------
 
 }  // namespace tarnwick

@@ -225,8 +225,11 @@ TEST_F(AssembleTest, BootCdNameFieldsAndClusterReport) {
     Assemble();
     EXPECT_EQ(ImageBytes("basic.iso", 0x120, 96), "Tarnwick Game" + std::string(83, ' '));
     EXPECT_EQ(ImageBytes("basic.iso", 0x180, 1), ".");
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text,
+    // Without a security code the disc is built, and the build says so once, before the report.
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[0].text, NoSecurityCodeText());
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Information);
+    EXPECT_EQ(host.messages[1].text,
               InWork("Successfully Compiled for a Sega Boot CD!\r\nbasic.iso - 1.5 Clusters\r\n"
                      "Compilation Time: .46 Seconds"));
     EXPECT_TRUE(result.compileSucceeded);
@@ -258,10 +261,11 @@ TEST_F(AssembleTest, ReportsPerTarget) {
         job.target = c.target;
         job.compileSeconds = c.seconds;
         Assemble();
-        ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].caption, "Compile...");
-        EXPECT_EQ(host.messages[0].text, InWork(c.report));
-        EXPECT_EQ(host.messages[0].icon, MessageIcon::None);
+        // A boot CD without a security code is preceded by the note about it.
+        ASSERT_EQ(host.messages.size(), c.target == Target::BootCD ? 2u : 1u);
+        EXPECT_EQ(host.messages.back().caption, "Compile...");
+        EXPECT_EQ(host.messages.back().text, InWork(c.report));
+        EXPECT_EQ(host.messages.back().icon, MessageIcon::None);
         EXPECT_EQ(result.compileSucceeded, c.succeeded);
         EXPECT_TRUE(host.assemblerOutputs.empty());
     }
@@ -422,10 +426,10 @@ TEST_F(RealAssemblerTest, TargetSymbolSelectsTheImageAndHeaderIsPatched) {
         EXPECT_EQ(image.substr(0x202, 2), "\x60\xFE");
         const std::size_t nameField = c.target == Target::Cartridge ? 0x150 : 0x120;
         EXPECT_EQ(image.substr(nameField, 14), "Tarnwick Game ");
-        ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].caption, "Compile...");
-        EXPECT_NE(host.messages[0].text.find("\r\n" + work.path().string() + "/" + c.amount + "\r\nCompilation Time: 1.5 Seconds"),
-                  std::string::npos) << host.messages[0].text;
+        ASSERT_EQ(host.messages.size(), c.target == Target::BootCD ? 2u : 1u);
+        EXPECT_EQ(host.messages.back().caption, "Compile...");
+        EXPECT_NE(host.messages.back().text.find("\r\n" + work.path().string() + "/" + c.amount + "\r\nCompilation Time: 1.5 Seconds"),
+                  std::string::npos) << host.messages.back().text;
         EXPECT_FALSE(fs::exists(work / "basic.s"));
     }
 }

@@ -95,7 +95,7 @@ TEST_F(Cli, HelpDescribesEveryCommand) {
     const ProgramRun run = Run({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     for (const char* word : {"build", "asm", "check", "run", "--target", "--output", "--emit", "--keep-asm",
-                             "--label-check", "--no-label-check", "--ignore-scd", "--settings"})
+                             "--label-check", "--no-label-check", "--ignore-scd", "--settings", "--security-code"})
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
 }
 
@@ -277,6 +277,41 @@ TEST_F(Cli, RunWithoutAnyEmulatorSaysWhatToInstall) {
     EXPECT_NE(run.err.find("none is installed. Install BlastEm (Debian package \"blastem\") or MAME"),
               std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(folder.path() / "a.bin"));
+}
+
+// The security code reaches a boot disc's slot from --security-code or from the setting (a
+// relative setting is taken from the settings file's folder); without one the build says once
+// that a real BIOS will not boot the disc.
+TEST_F(Cli, SecurityCodeFromTheOptionOrTheSetting) {
+    WriteFile(folder.path() / "a.twk", "\tCDPLAY 2\n");
+    WriteFile(folder.path() / "code.bin", "\x4E\x71\x60\xFE");
+    fs::create_directories(folder.path() / "conf");
+    WriteFile(folder.path() / "conf" / "code2.bin", "\x4E\x75");
+    WriteFile(folder.path() / "conf" / "with.ini", "[CompileOps]\nSecurityCode=code2.bin\n");
+    const std::string note = "a real Sega CD BIOS, will not boot this image";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string slotStart;
+        int notes;
+    };
+    const Case cases[] = {
+        {{"build", "a.twk", "--target", "segacd", "--settings", "none.ini", "--security-code", "code.bin"},
+         "\x4E\x71\x60\xFE\x4E\x71", 0},
+        {{"build", "a.twk", "--target", "segacd", "--settings", "conf/with.ini"}, "\x4E\x75\x4E\x71", 0},
+        {{"build", "a.twk", "--target", "segacd", "--settings", "none.ini"}, std::string(4, '\0'), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const ProgramRun run = Run(c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string iso = ReadAll(folder.path() / "a.iso");
+        ASSERT_GT(iso.size(), 0x800u);
+        EXPECT_EQ(iso.substr(0x200, c.slotStart.size()), c.slotStart);
+        int notes = 0;
+        for (std::size_t at = run.out.find(note); at != std::string::npos; at = run.out.find(note, at + 1)) ++notes;
+        EXPECT_EQ(notes, c.notes) << run.out;
+    }
+    EXPECT_EQ(Run({"build", "a.twk", "--security-code"}).exitCode, 2);
 }
 
 }  // namespace

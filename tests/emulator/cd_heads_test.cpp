@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/image_builder.h"
+#include "tarnwick/runtime_text.h"
 
 namespace tarnwick::emulator {
 namespace {
@@ -55,7 +56,8 @@ TEST(CdHeads, CdProgramStartsWithColdAndWarmBranches) {
     EXPECT_EQ(WordAt(image, 10), 0x2E7Cu);
     EXPECT_EQ(LongAt(image, 12), 0x01000000u);
     const std::size_t warm = 4 + static_cast<std::int16_t>(WordAt(image, 4));
-    EXPECT_EQ(WordAt(image, warm) >> 8, 0x61u) << "the warm entry installs the jump table first (bsr)";
+    EXPECT_EQ(LongAt(image, warm), 0x46FC2700u) << "the warm entry masks interrupts";
+    EXPECT_EQ(WordAt(image, warm + 4) >> 8, 0x61u) << "then installs the jump table (bsr)";
     ExpectJumpTable(image, 0x200000);
 }
 
@@ -73,8 +75,9 @@ TEST(CdHeads, BootCdProgramIsPaddedToOneCluster) {
     options.symbol = "SegaCD";
     const BuildResult build = AssembleProgram("", options);
     ASSERT_TRUE(build.ok) << build.log;
-    const auto& image = build.image;
-    EXPECT_EQ(image.size(), 262144u);
+    // The IP and SP areas (128 KB each) come first; cluster 1 holds the program.
+    ASSERT_EQ(build.image.size(), 0x40000u + 262144u);
+    const std::vector<std::uint8_t> image(build.image.begin() + 0x40000, build.image.end());
     EXPECT_EQ(WordAt(image, 0), 0x6004u);
     EXPECT_EQ(WordAt(image, 2), 0x6000u);
     EXPECT_EQ(LongAt(image, 6), 0x46FC2700u) << "cold entry: interrupts off";
@@ -84,6 +87,26 @@ TEST(CdHeads, BootCdProgramIsPaddedToOneCluster) {
     EXPECT_EQ(WordAt(image, 18), 0x0051u);
     EXPECT_EQ(LongAt(image, 20), 0x00A12010u);
     ExpectJumpTable(image, 0x200000);
+}
+
+// The BIOS loads only the SP size that the disc header announces ($7000): a sub-CPU program that
+// grows beyond it must stop the build instead of giving a disc that loads half of it.
+TEST(CdHeads, SubCpuProgramLargerThanTheAnnouncedSizeFails) {
+    std::string runtime(RuntimeLibraryText());
+    const std::string end = "cd_sub_program_end:";
+    const std::size_t at = runtime.find(end);
+    ASSERT_NE(at, std::string::npos);
+    AssembleOptions options;
+    options.symbol = "SegaCD";
+    options.runtimeText = runtime;
+    options.runtimeText.insert(at, "\tds.b\t$7000-(*-cd_sub_program)\r\n");
+    EXPECT_TRUE(AssembleProgram("", options).ok) << "exactly $7000 bytes still fit";
+    options.runtimeText = runtime;
+    options.runtimeText.insert(at, "\tds.b\t$7002-(*-cd_sub_program)\r\n");
+    const BuildResult build = AssembleProgram("", options);
+    EXPECT_FALSE(build.ok);
+    EXPECT_NE(build.log.find("sub-CPU program larger than the SP size ($7000) in the disc header"), std::string::npos)
+        << build.log;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 
+#include "docks/output_pane.h"
 #include "document/frm_document.h"
 #include "ide_fixture.h"
 #include "test_registry.h"
@@ -161,6 +162,7 @@ private slots:
 
     void AssemblerErrorPlacesCaretOnBasicLineAndWarningIsShown() {
         IdeFixture ide;
+        ide.SetSetting("CompileOps", "MessedUpCompilation", "YESPLEASE");  // the assembler finds the label
         SetText(ide, "CLS\n\tx = 1\n\tGOSUB Sub1\n\tEND\nsub1:\n\tRETURN\n");
         ide.Item("mnuCompile")->trigger();
         QVERIFY(!ide.ui.messages.empty());
@@ -170,8 +172,8 @@ private slots:
         int line = 0, index = 0;
         ide.Active()->txtEdit()->getCursorPosition(&line, &index);
         QCOMPARE(line, 2);
-        QVERIFY2(ide.main->Form3()->Text().contains(":1: warning: label 'CLS' has the name of a statement"),
-                 qPrintable(ide.main->Form3()->Text()));
+        const QString pane = ide.main->Output()->Lines().join("\n");
+        QVERIFY2(pane.contains(":1: warning: label 'CLS' has the name of a statement"), qPrintable(pane));
     }
 
     void CompileGoodProgramAndRun() {

@@ -96,6 +96,23 @@ private slots:
         QCOMPARE(Text(&window, "Label4"), QString("786432"));
     }
 
+    // The list after a real check-only compilation of a boot disc that adds a CD program.
+    void CdProgramListOfCompiledBootDisc() {
+        IdeFixture ide;
+        ide.WriteFile("stage2.scd", QByteArray(64, 'x'));
+        QString path = ide.WriteFile("disc.twk", "\tOPTION SEGACD\r\n\tADDSCD \"stage2.scd\"\r\n\tCDPLAY 2\r\n");
+        ide.ui.openNames.push_back(path);
+        ide.Item("mnuFileOpen")->trigger();
+        ide.Item("mnusegacd")->trigger();
+        QVERIFY(ide.main->Form5());
+        QCOMPARE(ide.main->Form5()->Lines(), (QStringList{"File Name                         Cluster Number",
+                                                          "__BOOT_SCD                        0",
+                                                          "__BOOT_BASIC                      1",
+                                                          "stage2.scd                        2"}));
+        QCOMPARE(Text(ide.main->Form5(), "Label3"), QString("3"));
+        QCOMPARE(Text(ide.main->Form5(), "Label4"), QString("786432"));
+    }
+
     void ColourPickerCodesAndInsert() {
         IdeFixture ide;
         ide.Item("mnucolorcode")->trigger();

@@ -20,40 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace manual_test;
 
-// Statements whose generators are built on other branches (video, system and Sega CD statements):
-// their entries must exist, their examples are skipped while they are listed here, and the test
-// below fails as soon as one of them compiles, so the list is emptied when the branches meet.
-const std::set<std::string> kKeywordsNotYetImplemented = {
-    "CDPLAY", "CDPLAY2", "CDSTOP", "ADDSCD", "LOADSCD",
-};
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::string EntryName(const ManualEntry& entry) {
     return (entry.kind == EntryKind::Statement ? "statement " : "function ") + entry.names.front();
-}
-
-// The statement keywords an example uses, found by the compiler's own line normaliser.
-std::set<std::string> StatementKeywords(const ManualEntry& entry) {
-    std::set<std::string> keywords;
-    CompileState state;
-    for (const std::string& line : entry.example) {
-        const int last = NormaliseLine(state, line);
-        for (int i = 0; i <= last; ++i) {
-            const std::string& token = state.Tokens[i];
-            if (token.rfind("__COMMAND_", 0) == 0) keywords.insert(Upper(token.substr(10)));
-        }
-    }
-    return keywords;
-}
-
-bool UsesHeldKeyword(const ManualEntry& entry) {
-    for (const std::string& keyword : StatementKeywords(entry))
-        if (kKeywordsNotYetImplemented.count(keyword)) return true;
-    return false;
 }
 
 ExampleOutcome CompileExample(const ManualEntry& entry) {
@@ -130,31 +98,12 @@ TEST(ManualReference, EveryEntryNamesAKeywordOrFunctionOfTheCompiler) {
         }
 }
 
-TEST(ManualReference, HeldKeywordsAreStatementsOfTheTable) {
-    for (const std::string& keyword : kKeywordsNotYetImplemented)
-        EXPECT_NE(FindKeyword(keyword), nullptr) << keyword;
-}
-
 TEST(ManualReference, EveryExampleCompiles) {
     for (const ManualEntry& entry : BuiltInReference().entries) {
-        if (UsesHeldKeyword(entry)) continue;
         const ExampleOutcome outcome = CompileExample(entry);
         EXPECT_FALSE(outcome.failed) << "the example of " << EntryName(entry) << " (reference.txt line "
                                      << entry.line << ") fails on its line " << outcome.line << ": "
                                      << outcome.message;
-    }
-}
-
-// A listed keyword whose statement now compiles must leave the list, so its example is tested.
-TEST(ManualReference, HeldKeywordsAreStillUnimplemented) {
-    for (const ManualEntry& entry : BuiltInReference().entries) {
-        if (entry.kind != EntryKind::Statement) continue;
-        for (const std::string& name : entry.names) {
-            if (!kKeywordsNotYetImplemented.count(name)) continue;
-            const ExampleOutcome outcome = CompileExample(entry);
-            EXPECT_TRUE(outcome.failed && outcome.message == "Cannot identify instruction!")
-                << name << " compiles now: take it out of kKeywordsNotYetImplemented";
-        }
     }
 }
 
@@ -201,10 +150,6 @@ bool StandsAsMessage(const std::string& sources, const std::string& text) {
 TEST(ManualReference, EveryMessageIsOneTheCompilerReports) {
     const std::string sources = CompilerSources();
     for (const ManualEntry& entry : BuiltInReference().entries) {
-        const bool held = std::any_of(entry.names.begin(), entry.names.end(), [&](const std::string& name) {
-            return entry.kind == EntryKind::Statement && kKeywordsNotYetImplemented.count(name);
-        });
-        if (held) continue;
         for (const std::string& message : entry.messages)
             for (const std::string& text : MessageTexts(message))
                 EXPECT_TRUE(StandsAsMessage(sources, text))

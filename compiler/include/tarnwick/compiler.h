@@ -18,6 +18,7 @@ struct OptionOverrides {
     std::optional<bool> ignoreScd;
     std::optional<bool> keepAsm;      // keep basic.s after assembling
     std::optional<bool> binToFolder;  // copy the image next to the source
+    std::optional<std::string> securityCode;  // a boot CD's security-code file ("": none)
 };
 
 struct CompileRequest {

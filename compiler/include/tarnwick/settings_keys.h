@@ -23,7 +23,7 @@ struct SettingKey {
 };
 
 // Names spelled as the file has them ("TileEidtor", "PrevioslyOpened", "CoMpIlEnRuN").
-inline constexpr std::array<SettingKey, 32> kSettingKeys{{
+inline constexpr std::array<SettingKey, 33> kSettingKeys{{
     {"Editor", "Window", SettingKind::Number, ""},
     {"Editor", "Width", SettingKind::Number, ""},
     {"Editor", "Height", SettingKind::Number, ""},
@@ -47,6 +47,8 @@ inline constexpr std::array<SettingKey, 32> kSettingKeys{{
     {"CompileOps", "IgnoreSCD", SettingKind::Boolean, "HELLNO"},
     {"CompileOps", "CoMpIlEnRuN", SettingKind::Boolean, "HELLNO"},
     {"CompileOps", "Destination608", SettingKind::Choice, "MGDCARTRIDGE"},
+    // The user's own Sega CD security-code file, copied into a boot disc's security-code slot.
+    {"CompileOps", "SecurityCode", SettingKind::Path, ""},
     // The recent files, newest first.
     {"PrevioslyOpened", "File0", SettingKind::Path, ""},
     {"PrevioslyOpened", "File1", SettingKind::Path, ""},

@@ -48,6 +48,10 @@ local function dump_item(name, file_name, count, format)
 end
 
 local function dump()
+  if test_finish ~= nil then test_finish() end
+  local log = io.open(folder .. "script.txt", "w")
+  log:write(table.concat(test_lines, "\n"))
+  log:close()
   local out = io.open(folder .. "ram.bin", "wb")
   out:write(program:read_range(0xFF0000, 0xFFFFFF, 8))
   out:close()
@@ -77,7 +81,7 @@ emu.register_frame_done(function()
       stop_frame = frame + condition.settle
     end
   end
-  if frame >= max_frames or (stop_frame ~= nil and frame >= stop_frame) then
+  if frame >= max_frames or (stop_frame ~= nil and frame >= stop_frame) or test_done then
     finished = true
     dump()
     machine:exit()
@@ -110,6 +114,10 @@ std::string BuildScript(const std::filesystem::path& folder, const RunOptions& o
     } else {
         lua << "local condition = nil\n";
     }
+    lua << "test_lines = {}\n";
+    lua << "function test_log(text) test_lines[#test_lines + 1] = text end\n";
+    lua << "test_done = false\n";
+    lua << options.script << "\n";
     lua << kScriptBody;
     return lua.str();
 }
@@ -232,6 +240,8 @@ RunResult RunImage(const std::vector<std::uint8_t>& image, const RunOptions& opt
     result.regs.resize(24);
     const auto snapshot = snapshots / "genesis" / "0000.png";
     if (options.snapshotFrame > 0 && std::filesystem::exists(snapshot)) result.snapshotPng = ReadFileText(snapshot);
+    std::istringstream log(ReadFileText(folder.path() / "script.txt"));
+    for (std::string line; std::getline(log, line);) result.scriptLog.push_back(line);
     result.ran = result.ram.size() == 0x10000 && result.vram.size() == 0x10000;
     if (!result.ran) result.error = "MAME left incomplete dump files\n" + run.output;
     DecodeScreen(result);

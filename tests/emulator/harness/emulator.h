@@ -37,6 +37,10 @@ struct RunOptions {
     std::optional<StopCondition> stopWhen;
     int timeoutSeconds = 120;           // MAME is killed after this (wall clock)
     int snapshotFrame = 0;              // > 0: MAME saves a PNG of that frame (RunResult::snapshotPng)
+    // Lua run before the first frame (taps that play another chip, for instance). It may call
+    // test_log(text) to hand lines back (RunResult::scriptLog), set test_done = true to end the
+    // run, and define test_finish(), called before the dump (remove every tap there).
+    std::string script;
 };
 
 struct RunResult {
@@ -51,6 +55,7 @@ struct RunResult {
     std::vector<std::uint8_t> regs;     // VDP registers 0..23
     std::vector<std::string> screen;    // kTextRows lines of kTextColumns characters
     std::string snapshotPng;            // the PNG file of RunOptions::snapshotFrame ("" without one)
+    std::vector<std::string> scriptLog; // the lines the script passed to test_log
 
     std::uint8_t ReadByte(std::uint32_t address) const;   // work RAM, $FF0000.. (or 24-bit mirror)
     std::uint16_t ReadWord(std::uint32_t address) const;

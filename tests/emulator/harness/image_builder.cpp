@@ -55,7 +55,7 @@ std::string WithCrLf(const std::string& text) {
 
 BuildResult AssembleProgram(const std::string& driver, const AssembleOptions& options) {
     TemporaryFolder folder("tarnwick-asm");
-    std::string runtime(RuntimeLibraryText());
+    std::string runtime = options.runtimeText.empty() ? std::string(RuntimeLibraryText()) : options.runtimeText;
     runtime.erase(std::remove(runtime.begin(), runtime.end(), '\0'), runtime.end());
     WriteFileText(folder.path() / "basicasm.cni", runtime);
     std::string source = "\tinclude\tbasicasm.cni\r\n\r\n";

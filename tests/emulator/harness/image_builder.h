@@ -19,6 +19,7 @@ struct AssembleOptions {
     std::uint32_t codeOrigin = 0x200000;     // SegaCDProg: the origin written to basicorg.asm
     std::uint32_t heapStart = 0xFF1000;      // HEAPSTART (the compiler puts it after the variables)
     std::string data;                        // lines after __DATASTART:
+    std::string runtimeText;                 // basicasm.cni; "" = the built-in runtime library
 };
 
 // The bundled assembler (TARNWICK_BIN_DIR/snasm68k).

@@ -1,0 +1,103 @@
+// Sega CD statements: CDPLAY, CDPLAY2, CDSTOP and LOADSCD call the runtime's command channel to
+// the sub CPU; ADDSCD appends a compiled CD program to the boot disc as a cluster of its own.
+#include <filesystem>
+#include <string>
+
+#include "expression/expression.h"
+#include "pipeline/symbols.h"
+#include "statements/generators.h"
+#include "statements/statement_args.h"
+
+namespace tarnwick {
+namespace {
+
+// One CD statement that calls a runtime routine, with the target message it reports elsewhere.
+struct CdCall {
+    std::string_view routine;      // "" for ADDSCD
+    bool takesArgument;
+    std::string_view targetMessage;
+};
+
+constexpr CdCall kCdPlay{"segacd_play_track", true,
+                         "CDPlay Command can only be used in Sega Boot CD's or Sega CD Programs"};
+constexpr CdCall kCdPlay2{"segacd_play_track2", true,
+                          "CDPlay2 Command can only be used in Sega Boot CD's or Sega CD Programs"};
+constexpr CdCall kCdStop{"segacd_stop_play", false,
+                         "CDStop Command can only be used in Sega Boot CD's or Sega CD Programs"};
+constexpr CdCall kLoadScd{"segacd_load", true,
+                          "LoadSCD Command can only be used in Sega Boot CD's or Sega CD Programs"};
+constexpr std::string_view kAddScdTargetMessage = "AddSCD Command can only be used in Sega Boot CD's";
+
+constexpr std::int32_t kClusterBytes = 262144;
+
+// With CD statements switched off they compile to nothing: the argument is consumed unread.
+bool IgnoredStatement(CompileState& state, bool takesArgument) {
+    if (!state.IgnoreScd) return false;
+    if (takesArgument) TakeArgument(state);
+    return true;
+}
+
+void GenerateCdCall(CompileState& state, const CdCall& call) {
+    if (IgnoredStatement(state, call.takesArgument)) return;
+    if (!state.TargetBootCD && !state.TargetCDProgram) return ReportCompileError(state, call.targetMessage);
+    state.CdCommandsUsed = true;
+    if (call.takesArgument) {
+        CompileExpression(state, TakeArgument(state), "LONG");
+        if (state.CompileFailed) return;
+    }
+    EmitLine(state, "\tjsr\t" + std::string(call.routine));
+}
+
+// A path written into the generated assembly; quoted when it holds a blank.
+std::string QuotedPath(const std::string& path) {
+    return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
+}
+
+std::string WithoutQuotes(std::string name) {
+    if (name.size() >= 2 && StartsWith(name, "\"") && EndsWith(name, "\"")) return name.substr(1, name.size() - 2);
+    return name;
+}
+
+// The four lines of one added program: its bytes, padded to a whole cluster.
+std::string CdProgramBlock(std::int32_t number, const std::string& path) {
+    const std::string start = NumberedLabel("__segacd_program_", number) + "_start";
+    const std::string end = NumberedLabel("__segacd_program_", number) + "_end";
+    return start + ":\r\n" + "\tincbin\t" + QuotedPath(path) + "\r\n" + end + ":\r\n" + "\tds.b\t" +
+           std::to_string(kClusterBytes) + "-(" + end + "-" + start + ")\r\n";
+}
+
+}  // namespace
+
+void GenerateCdPlay(CompileState& state) { GenerateCdCall(state, kCdPlay); }
+
+void GenerateCdPlay2(CompileState& state) { GenerateCdCall(state, kCdPlay2); }
+
+void GenerateCdStop(CompileState& state) { GenerateCdCall(state, kCdStop); }
+
+void GenerateLoadScd(CompileState& state) { GenerateCdCall(state, kLoadScd); }
+
+// ADDSCD file: the CD program (a .scd from the source's folder) becomes the next cluster of the
+// boot disc; LOADSCD 2 starts the first one added.
+void GenerateAddScd(CompileState& state) {
+    if (IgnoredStatement(state, true)) return;
+    if (!state.TargetBootCD) return ReportCompileError(state, kAddScdTargetMessage);
+    state.CdCommandsUsed = true;
+    state.AddScdUsed = true;
+    const std::string name = WithoutQuotes(TakeArgument(state));
+    if (name.empty()) return ReportCompileError(state, "Cannot Find File!");
+    const std::string path = state.SourceFolderShort + name;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return ReportCompileError(state, "Cannot Find File!\r\n" + state.SourceFolder + name);
+    }
+    // A larger program would run into the next cluster, where LOADSCD finds the program after it.
+    if (std::filesystem::file_size(path, error) > std::uintmax_t(kClusterBytes)) {
+        return ReportCompileError(state, "AddSCD program is larger than one cluster (262144 bytes): " +
+                                             state.SourceFolder + name);
+    }
+    state.CdProgramText += CdProgramBlock(state.CdProgramCount, path);
+    state.CdProgramFiles.push_back(name);
+    ++state.CdProgramCount;
+}
+
+}  // namespace tarnwick
