@@ -50,6 +50,7 @@ public:
             if (state_.CompileFailed) return "";
             Apply();
             if (state_.CompileFailed) return "";
+            if (constantTooWide_) return Fail("Constant exceeds data width");
             operand_.clear();
             if (pos_ < text_.size()) previous_ = found;
         }
@@ -61,6 +62,8 @@ private:
         ReportCompileError(state_, message);
         return "";
     }
+
+    bool constantTooWide_ = false;  // the operand just read is a number beyond 32 bits (or infinite)
 
     // Reads one character or operator; returns the operator code found, or 0.
     int ScanStep() {
@@ -107,6 +110,8 @@ private:
         std::string index;
         current_.text = operand_;
         current_.kind = ClassifyOperand(current_.text, index);
+        // Reported once the operand is applied, so a type mismatch on the same operand speaks first.
+        constantTooWide_ = current_.kind == "LONG_CON" && !FitsLongValue(NumericValue(current_.text));
         if (StartsWith(operand_, "#") && !SubstituteConstant()) return;
         bool afterParenthesis = false;
         if (current == kOpenParenthesis) {
@@ -247,6 +252,7 @@ private:
             std::string value = operand_.substr(0, dot);
             std::string index;
             const std::string kind = ClassifyOperand(value, index);
+            if (kind == "LONG_CON" && !FitsLongValue(NumericValue(value))) return (void)Fail("Constant exceeds data width");
             if (kind == "INTEGER_CON" || kind == "LONG_CON")
                 EmitLine(state_, "\tmove.l\t" + ConstantValueText({kind, value}) + ",d2");
             else if (kind == "INTEGER_VAR")
