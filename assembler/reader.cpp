@@ -129,12 +129,12 @@ void Assembler::ReportFileProblem(Msg problem, const SourceLoc& loc, const std::
 bool Assembler::WithinExpansionBudget(const SourceLoc& loc, std::size_t bytes) {
     if (expansionStopped_) return false;
     expandedBytes_ += bytes;
-    if (lineCount_ <= kMaxExpandedLines && expandedBytes_ <= kMaxExpandedBytes) return true;
+    if (lineCount_ <= options_.maxExpandedLines && expandedBytes_ <= options_.maxExpandedBytes) return true;
     expansionStopped_ = true;
     ended_ = true;
     Report(Msg::ExpansionTooLarge, loc,
-           lineCount_ > kMaxExpandedLines ? ": more than " + std::to_string(kMaxExpandedLines) + " lines"
-                                          : ": more than " + std::to_string(kMaxExpandedBytes) + " bytes of text");
+           lineCount_ > options_.maxExpandedLines ? ": more than " + std::to_string(options_.maxExpandedLines) + " lines"
+                                                  : ": more than " + std::to_string(options_.maxExpandedBytes) + " bytes of text");
     return false;
 }
 
@@ -182,7 +182,7 @@ void Assembler::ReserveFor(std::string_view text) {
 void Assembler::ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo) {
     ++lineCount_;
     SourceLoc loc{file, lineNo, line};
-    if (lineCount_ > kMaxExpandedLines && !WithinExpansionBudget(loc, 0)) return;
+    if (lineCount_ > options_.maxExpandedLines && !WithinExpansionBudget(loc, 0)) return;
     if (capture_ != Capture::None) { CaptureLine(line, loc); return; }
     LineFields f = SplitLine(line, blanksInOperands_);
     char buf[24];
@@ -359,10 +359,10 @@ void Assembler::ReplayRept(const std::vector<std::string_view>& body, const std:
         return;
     }
     const auto bodyLines = static_cast<std::int64_t>(std::max<std::size_t>(body.size(), 1));
-    if (count > static_cast<std::int64_t>(kMaxExpandedLines) / bodyLines) {
+    if (count > static_cast<std::int64_t>(options_.maxExpandedLines) / bodyLines) {
         Report(Msg::ExpansionTooLarge, captureLoc_,
                ": rept " + std::to_string(count) + " of " + std::to_string(body.size()) + " lines is more than " +
-                   std::to_string(kMaxExpandedLines) + " lines");
+                   std::to_string(options_.maxExpandedLines) + " lines");
         return;
     }
     ++depth_;

@@ -14,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.sources["main.s"].assign(reinterpret_cast<const char*>(data), size);
     options.readFile = [](const std::string&) { return std::optional<std::string>(); };
     options.initialOptions = "ow+";
+    // The caps themselves are tested elsewhere; lower ones keep each input fast under the sanitizers.
+    options.maxExpandedLines = 20000;
+    options.maxExpandedBytes = 1 << 20;
     const AssembleResult result = Assemble(options);
     for (const Diagnostic& d : result.diagnostics) FormatDiagnostic(d);
     FormatSymbolMap(result);

@@ -213,7 +213,9 @@ bool WriteSetting(const std::filesystem::path& path, const std::string& section,
     // A file the user made read-only stays as it is; so does anything that is not a plain file.
     const auto status = std::filesystem::status(file, error);
     if (std::filesystem::exists(status)) {
-        if (!std::filesystem::is_regular_file(status) || access(file.c_str(), W_OK) != 0) return false;
+        // The write bit decides even for root, whom access() would let write anything.
+        const bool readOnly = (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+        if (!std::filesystem::is_regular_file(status) || readOnly || access(file.c_str(), W_OK) != 0) return false;
     }
     const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     std::filesystem::create_directories(folder, error);
