@@ -168,8 +168,10 @@ int main(int argc, char** argv) {
     if (std::string clash = OutputOverInput(outputs, result.filesRead); !clash.empty())
         return RefuseOutput(names[0], clash);
     if (!result.ok) {
-        // An image from an earlier run would pass for the result of this one: remove it.
-        std::remove(names[1].c_str());
+        // An image from an earlier run would pass for the result of this one: remove it (a plain
+        // file only; a folder or device of that name is left alone).
+        struct stat image {};
+        if (lstat(names[1].c_str(), &image) == 0 && S_ISREG(image.st_mode)) std::remove(names[1].c_str());
         std::printf("%s: %d error%s, %d warning%s; no image written\n", names[0].c_str(), result.errors,
                     result.errors == 1 ? "" : "s", result.warnings, result.warnings == 1 ? "" : "s");
         return 1;

@@ -53,6 +53,10 @@ const char* UsageText() {
            "  --ignore-scd         compile the CD statements (CDPLAY, LOADSCD, ADDSCD, ...) to nothing\n"
            "  --settings FILE      use this settings file instead of the default one\n"
            "\n"
+           "Outputs never replace the source or a file it includes; besides --output, a file is\n"
+           "replaced only when an earlier run of tarnwick wrote it. The work folder is made under\n"
+           "$TMPDIR (or /tmp) and removed at the end, also when the command is interrupted.\n"
+           "\n"
            "Exit status: 0 success, 1 compile or assembly error, 2 usage error.\n"
            "Compile errors are printed as FILE:LINE: error: MESSAGE.\n";
 }

@@ -14,6 +14,14 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TARNWICK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARNWICK_UNDER_ASAN 1
+#endif
+#endif
+
 namespace bounded {
 
 struct Outcome {
@@ -36,9 +44,14 @@ inline Outcome Run(const std::vector<std::string>& argv, const std::filesystem::
     std::vector<std::string> settings = environment;
     const pid_t pid = fork();
     if (pid == 0) {
-        const rlimit memory{kMemoryBytes, kMemoryBytes}, cpu{kCpuSeconds, kCpuSeconds};
-        setrlimit(RLIMIT_AS, &memory);
+        const rlimit cpu{kCpuSeconds, kCpuSeconds};
         setrlimit(RLIMIT_CPU, &cpu);
+#ifndef TARNWICK_UNDER_ASAN
+        // AddressSanitizer reserves terabytes of shadow address space, so a sanitized build
+        // keeps only the CPU limit (its allocator reports memory exhaustion on its own).
+        const rlimit memory{kMemoryBytes, kMemoryBytes};
+        setrlimit(RLIMIT_AS, &memory);
+#endif
         if (chdir(folder.c_str()) != 0) _exit(126);
         const int fd = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(fd, 1);
