@@ -92,6 +92,7 @@ AssembleResult Assembler::Run() {
     result.ok = errorCount_ == 0;
     result.lines = lineCount_;
     result.passes = passes_;
+    result.filesRead = std::move(filesRead_);
     result.diagnostics = std::move(diagnostics_);
     // Sorted through an index so names are compared but not moved; the run is over, so they move out.
     std::vector<std::int32_t> order;

@@ -31,7 +31,8 @@ enum class Msg : std::uint8_t {
     OddAddress, TooManyPasses, ConditionNotKnown, ShiftCountRange, QuickRange, UnknownOption, BadRegisterList,
     UserMessage, UserWarning, UserError, UserFail, BadString, MissingLabel, NotDuringPass, BadFileName,
     TooManyErrors, MacroRedefined, BadIndexRegister, BadRegister, DisplacementRange, ShiftOutsideMacro,
-    CountNegative, AbsoluteWordRange, SetLabelConflict, ImageTooLarge,
+    CountNegative, AbsoluteWordRange, SetLabelConflict, ImageTooLarge, NotARegularFile, FileTooLarge,
+    ExpansionTooLarge, AddressBeyond24Bits,
 };
 struct MsgRow {
     Msg id;
@@ -368,7 +369,19 @@ public:
     void PassIncbin(PassState& ps, Statement& st);
     void Output(const std::uint8_t* bytes, std::size_t n, std::int64_t phys);
     void OutputZeros(std::size_t n, std::int64_t phys);
-    bool LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved, std::string_view& content);
+    bool InAddressSpace(std::int64_t phys, std::size_t n);
+    // Finds and reads a file; false with the reason in problem (FileNotFound, NotARegularFile,
+    // FileTooLarge). limit caps the bytes read (sources and incbin data have their own caps).
+    bool LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved, std::string_view& content,
+                  std::size_t limit, Msg& problem);
+    void ReportFileProblem(Msg problem, const SourceLoc& loc, const std::string& path, std::size_t limit);
+    // Counts a line read or made by expansion; false (once reported, and reading ends) past the caps.
+    bool WithinExpansionBudget(const SourceLoc& loc, std::size_t bytes);
+    std::size_t expandedBytes_ = 0;
+    std::size_t incbinBytes_ = 0;
+    bool expansionStopped_ = false;
+    bool imageOverflow_ = false;   // a pass placed bytes beyond the 24-bit address space
+    std::vector<std::string> filesRead_;   // every file read from disk, for the caller's same-file checks
 };
 
 using DirectiveHandler = void (Assembler::*)(const Assembler::DirectiveArgs&);

@@ -55,8 +55,12 @@ constexpr MsgRow kMessages[] = {
     {Msg::AbsoluteWordRange, E, "Address does not fit an absolute word"},
     {Msg::SetLabelConflict, E, "Symbol '%s' cannot be both a label and a set value"},
     {Msg::ImageTooLarge, E, "The image would span more than the 16 MB address space%s"},
+    {Msg::NotARegularFile, E, "'%s' is not a regular file"},
+    {Msg::FileTooLarge, E, "File too large%s"},
+    {Msg::ExpansionTooLarge, E, "Macro and rept expansion too large%s"},
+    {Msg::AddressBeyond24Bits, E, "Address beyond the 24-bit address space%s"},
 };
-static_assert(sizeof(kMessages) / sizeof(kMessages[0]) == static_cast<std::size_t>(Msg::ImageTooLarge) + 1);
+static_assert(sizeof(kMessages) / sizeof(kMessages[0]) == static_cast<std::size_t>(Msg::AddressBeyond24Bits) + 1);
 }  // namespace
 
 const MsgRow& MessageRow(Msg id) { return kMessages[static_cast<std::size_t>(id)]; }

@@ -106,7 +106,11 @@ void Assembler::DoIncbin(const DirectiveArgs& a) {
     std::string_view content;
     std::string fromDir = fileNames_[a.loc.file];
     fromDir = fromDir.substr(0, fromDir.find_last_of('/') == std::string::npos ? 0 : fromDir.find_last_of('/') + 1);
-    if (!LoadFile(name, fromDir, resolved, content)) { Report(Msg::FileNotFound, a.loc, name); return; }
+    Msg problem;
+    if (!LoadFile(name, fromDir, resolved, content, kMaxIncbinBytes, problem)) {
+        ReportFileProblem(problem, a.loc, name, kMaxIncbinBytes);
+        return;
+    }
     std::int64_t offset = 0, length = static_cast<std::int64_t>(content.size());
     if (parts.size() > 1 && !EvaluateNow(parts[1], offset, a.loc, true)) return;
     if (offset < 0 || offset > static_cast<std::int64_t>(content.size())) {
@@ -119,6 +123,12 @@ void Assembler::DoIncbin(const DirectiveArgs& a) {
         if (!EvaluateNow(parts[2], want, a.loc, true)) return;
         if (want < 0 || want > length) { Report(Msg::ValueOutOfRange, a.loc, ": length " + std::to_string(want)); return; }
         length = want;
+    }
+    // Together the binaries cannot be more than the image can hold.
+    incbinBytes_ += static_cast<std::size_t>(length);
+    if (incbinBytes_ > kMaxIncbinBytes) {
+        Report(Msg::FileTooLarge, a.loc, ": the included binaries come to more than " + std::to_string(kMaxIncbinBytes) + " bytes");
+        return;
     }
     blobs_.emplace_back(content.begin() + offset, content.begin() + offset + length);
     Statement st;

@@ -6,12 +6,18 @@
 // -o      options as for OPT, e.g. -o ow+,os+
 // Diagnostics and the summary go to standard output; exit 0 on success, 1 on errors, 2 on usage errors.
 // The image (and map) is written only after a run without errors; a failed run removes an image of
-// the same name left by an earlier run, so a failure cannot pass for success.
+// the same name left by an earlier run, so a failure cannot pass for success. An image or map that
+// is the same file as a file the run reads (by path, symbolic or hard link) is refused before
+// anything is written or removed.
 #include "tarnwick/assembler.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -46,24 +52,48 @@ bool ParseNumber(const std::string& text, long long& out) {
     return true;
 }
 
-// Writes through a temporary file and renames it, so a failed write never leaves a partial file.
+// Writes through a temporary file beside the target (a fresh name, never an existing file) and
+// renames it, so a failed write never leaves a partial file.
 bool WriteFile(const std::string& path, const std::string& data) {
-    std::string part = path + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.close();
-        if (!out) {
-            std::remove(part.c_str());
-            return false;
-        }
+    const std::size_t slash = path.find_last_of('/');
+    std::string part = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".snasm68k-XXXXXX";
+    const int fd = mkstemp(part.data());
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < data.size();) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
     }
-    if (std::rename(part.c_str(), path.c_str()) != 0) {
-        std::remove(part.c_str());
-        return false;
-    }
-    return true;
+    ok = close(fd) == 0 && ok;
+    // mkstemp makes the file private; an image is an ordinary file of the user's.
+    const mode_t mask = umask(0);
+    umask(mask);
+    ok = ok && chmod(part.c_str(), 0666 & ~mask) == 0;
+    ok = ok && std::rename(part.c_str(), path.c_str()) == 0;
+    if (!ok) unlink(part.c_str());
+    return ok;
+}
+
+// True when both paths name one existing file, through any symbolic or hard link.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// The first of the outputs that is one of the inputs, as "OUTPUT' is the input 'INPUT"; "" when none is.
+std::string OutputOverInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs) {
+    for (const std::string& output : outputs)
+        for (const std::string& input : inputs)
+            if (SameFile(output, input)) return "'" + output + "' is the input file '" + input + "'";
+    return "";
+}
+
+int RefuseOutput(const std::string& source, const std::string& clash) {
+    std::printf("%s: Error : the output %s; nothing written\n", source.c_str(), clash.c_str());
+    return 1;
 }
 
 std::vector<std::string> SplitCommas(const std::string& s) {
@@ -125,12 +155,23 @@ int main(int argc, char** argv) {
     if (files.empty() || names.size() < 2 || names.size() > 3 || names[0].empty() || names[1].empty())
         return Usage("expected SOURCE,IMAGE[,MAP]");
     options.sourcePath = names[0];
+    std::vector<std::string> outputs{names[1]};
+    if (names.size() == 3 && !names[2].empty()) outputs.push_back(names[2]);
+    // Before anything runs: neither output may be the source, nor the image the map.
+    if (std::string clash = OutputOverInput(outputs, {names[0]}); !clash.empty()) return RefuseOutput(names[0], clash);
+    if (outputs.size() == 2 && (outputs[0] == outputs[1] || SameFile(outputs[0], outputs[1])))
+        return RefuseOutput(names[0], "'" + outputs[0] + "' is also the map");
 
     tarnwick::assembler::AssembleResult result = tarnwick::assembler::Assemble(options);
     for (const auto& d : result.diagnostics) std::printf("%s\n", tarnwick::assembler::FormatDiagnostic(d).c_str());
+    // Included sources and binaries are known now, still before anything is written or removed.
+    if (std::string clash = OutputOverInput(outputs, result.filesRead); !clash.empty())
+        return RefuseOutput(names[0], clash);
     if (!result.ok) {
-        // An image from an earlier run would pass for the result of this one: remove it.
-        std::remove(names[1].c_str());
+        // An image from an earlier run would pass for the result of this one: remove it (a plain
+        // file only; a folder or device of that name is left alone).
+        struct stat image {};
+        if (lstat(names[1].c_str(), &image) == 0 && S_ISREG(image.st_mode)) std::remove(names[1].c_str());
         std::printf("%s: %d error%s, %d warning%s; no image written\n", names[0].c_str(), result.errors,
                     result.errors == 1 ? "" : "s", result.warnings, result.warnings == 1 ? "" : "s");
         return 1;

@@ -4,6 +4,8 @@
 #include "assembler_internal.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace tarnwick::assembler::detail {
 
@@ -35,7 +37,15 @@ bool Assembler::RunPasses() {
     return false;
 }
 
+// Bytes beyond the 24-bit address space are not kept: the emit pass reports them once.
+bool Assembler::InAddressSpace(std::int64_t phys, std::size_t n) {
+    if (phys >= 0 && phys + static_cast<std::int64_t>(n) <= kAddressSpace) return true;
+    imageOverflow_ = true;
+    return false;
+}
+
 void Assembler::Output(const std::uint8_t* bytes, std::size_t n, std::int64_t phys) {
+    if (!InAddressSpace(phys, n)) return;
     if (chunks_.empty() || chunks_.back().origin + static_cast<std::int64_t>(chunks_.back().bytes.size()) != phys)
         chunks_.push_back({phys, {}});
     auto& b = chunks_.back().bytes;
@@ -43,7 +53,7 @@ void Assembler::Output(const std::uint8_t* bytes, std::size_t n, std::int64_t ph
 }
 
 void Assembler::OutputZeros(std::size_t n, std::int64_t phys) {
-    if (n == 0) return;
+    if (n == 0 || !InAddressSpace(phys, n)) return;
     if (chunks_.empty() || chunks_.back().origin + static_cast<std::int64_t>(chunks_.back().bytes.size()) != phys)
         chunks_.push_back({phys, {}});
     auto& b = chunks_.back().bytes;
@@ -51,6 +61,12 @@ void Assembler::OutputZeros(std::size_t n, std::int64_t phys) {
 }
 
 namespace {
+
+std::string HexText(std::int64_t v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(v));
+    return buf;
+}
 
 bool FitsData(std::int64_t v, int size) {
     return size == 1 ? (v >= -128 && v <= 255) : size == 2 ? (v >= -32768 && v <= 65535) : true;
@@ -195,15 +211,20 @@ void Assembler::PassAlign(PassState& ps, Statement& st) {
 
 void Assembler::PassOrigin(PassState& ps, Statement& st) {
     std::int64_t v = 0;
+    const auto address = [&] {
+        if (v >= 0 && v < kAddressSpace) return v;
+        if (ps.emit) ReportAt(Msg::AddressBeyond24Bits, st.loc, ": $" + HexText(v & 0xFFFFFFFF));
+        return std::int64_t{0};
+    };
     switch (st.kind) {
     case StmtKind::Org:
         if (!Known(ps, st, st.operandFirst, v) && ps.emit) ReportAt(Msg::ConditionNotKnown, st.loc, " (org)");
-        ps.pc = ps.phys = static_cast<std::int32_t>(v);
+        ps.pc = ps.phys = address();
         ps.inObj = false;
         break;
     case StmtKind::Obj:
         Known(ps, st, st.operandFirst, v);
-        ps.pc = static_cast<std::int32_t>(v);
+        ps.pc = address();
         ps.inObj = true;
         break;
     default:  // objend
@@ -263,6 +284,8 @@ bool Assembler::Pass(bool emit) {
     }
     symbols_[rsSymbol_].value = 0;
     symbols_[rsSymbol_].hasValue = true;
+    imageOverflow_ = false;
+    bool overflowReported = false;
     for (Statement& st : statements_) {
         switch (st.kind) {
         case StmtKind::Label: PassLabel(ps, st); break;
@@ -276,8 +299,13 @@ bool Assembler::Pass(bool emit) {
         case StmtKind::Rs: case StmtKind::RsSet: PassRs(ps, st); break;
         case StmtKind::Incbin: PassIncbin(ps, st); break;
         }
+        if (imageOverflow_ && emit && !overflowReported) {
+            ReportAt(Msg::ImageTooLarge, st.loc, " (code or data beyond address $FFFFFF)");
+            overflowReported = true;
+        }
     }
     lastSize_ = ps.phys;
+    imageOverflow_ = false;
     return ps.changed;
 }
 

@@ -2,9 +2,12 @@
 // once, in order. Every line that makes code or data becomes a Statement record for the passes.
 #include "assembler_internal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
 
 namespace tarnwick::assembler::detail {
 
@@ -44,31 +47,69 @@ std::string_view LowerWord(std::string_view w, char (&buf)[24]) {
     return std::string_view(buf, w.size());
 }
 
+// Reads a regular file of at most limit bytes. Opened without blocking, so a FIFO cannot hold the
+// run; devices, FIFOs and folders are refused before a byte is read.
+bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& text, Msg& problem) {
+    problem = Msg::FileNotFound;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool usable = false;
+    if (fstat(fd, &info) != 0) problem = Msg::FileNotFound;
+    else if (!S_ISREG(info.st_mode)) problem = Msg::NotARegularFile;
+    else if (static_cast<std::uint64_t>(info.st_size) > limit) problem = Msg::FileTooLarge;
+    else usable = true;
+    if (usable) {
+        text.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = read(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        text.resize(done);  // a file that shrank while read ends where it ends
+    }
+    close(fd);
+    return usable;
+}
+
 }  // namespace
 
 // Finds a file: as named (relative to the current directory), then beside the including file.
 // In-memory sources are used in place; other text is kept in texts_ for the whole run.
 bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved,
-                         std::string_view& content) {
+                         std::string_view& content, std::size_t limit, Msg& problem) {
+    problem = Msg::FileNotFound;
     auto tryOne = [&](const std::string& p) {
-        if (auto it = options_.sources.find(p); it != options_.sources.end()) { content = it->second; return true; }
+        if (auto it = options_.sources.find(p); it != options_.sources.end()) {
+            if (it->second.size() > limit) { problem = Msg::FileTooLarge; return false; }
+            content = it->second;
+            return true;
+        }
         if (options_.readFile) {
             auto text = options_.readFile(p);
             if (!text) return false;
+            if (text->size() > limit) { problem = Msg::FileTooLarge; return false; }
             texts_.push_back(std::move(*text));
             content = texts_.back();
             return true;
         }
-        std::ifstream in(p, std::ios::binary);
-        if (!in) return false;
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        texts_.push_back(ss.str());
+        std::string text;
+        Msg outcome;
+        if (!ReadRegularFile(p, limit, text, outcome)) {
+            if (outcome != Msg::FileNotFound) problem = outcome;
+            return false;
+        }
+        filesRead_.push_back(p);
+        texts_.push_back(std::move(text));
         content = texts_.back();
         return true;
     };
     resolved = path;
     if (tryOne(path)) return true;
+    // A file that exists but cannot be used is reported as it is, not looked for elsewhere.
+    if (problem != Msg::FileNotFound) return false;
     if (!fromDir.empty() && path[0] != '/') {
         resolved = fromDir + path;
         if (tryOne(resolved)) return true;
@@ -77,13 +118,33 @@ bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, st
     return false;
 }
 
+void Assembler::ReportFileProblem(Msg problem, const SourceLoc& loc, const std::string& path, std::size_t limit) {
+    if (problem == Msg::FileTooLarge)
+        Report(problem, loc, ": '" + path + "' is larger than " + std::to_string(limit) + " bytes");
+    else
+        Report(problem, loc, path);
+}
+
+// Every line read or made by expansion counts; past the caps one error ends the reading.
+bool Assembler::WithinExpansionBudget(const SourceLoc& loc, std::size_t bytes) {
+    if (expansionStopped_) return false;
+    expandedBytes_ += bytes;
+    if (lineCount_ <= options_.maxExpandedLines && expandedBytes_ <= options_.maxExpandedBytes) return true;
+    expansionStopped_ = true;
+    ended_ = true;
+    Report(Msg::ExpansionTooLarge, loc,
+           lineCount_ > options_.maxExpandedLines ? ": more than " + std::to_string(options_.maxExpandedLines) + " lines"
+                                                  : ": more than " + std::to_string(options_.maxExpandedBytes) + " bytes of text");
+    return false;
+}
+
 void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
     std::string fromDir = from ? DirectoryOf(fileNames_[from->file]) : std::string();
     std::string resolved;
     std::string_view text;
-    if (!LoadFile(path, fromDir, resolved, text)) {
-        if (from) Report(Msg::FileNotFound, *from, path);
-        else Report(Msg::FileNotFound, SourceLoc{}, path);
+    Msg problem;
+    if (!LoadFile(path, fromDir, resolved, text, kMaxSourceFileBytes, problem)) {
+        ReportFileProblem(problem, from ? *from : SourceLoc{}, path, kMaxSourceFileBytes);
         return;
     }
     if (depth_ >= options_.maxDepth) {
@@ -121,6 +182,7 @@ void Assembler::ReserveFor(std::string_view text) {
 void Assembler::ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo) {
     ++lineCount_;
     SourceLoc loc{file, lineNo, line};
+    if (lineCount_ > options_.maxExpandedLines && !WithinExpansionBudget(loc, 0)) return;
     if (capture_ != Capture::None) { CaptureLine(line, loc); return; }
     LineFields f = SplitLine(line, blanksInOperands_);
     char buf[24];
@@ -296,6 +358,13 @@ void Assembler::ReplayRept(const std::vector<std::string_view>& body, const std:
         Report(Msg::IncludeTooDeep, captureLoc_, std::to_string(options_.maxDepth));
         return;
     }
+    const auto bodyLines = static_cast<std::int64_t>(std::max<std::size_t>(body.size(), 1));
+    if (count > static_cast<std::int64_t>(options_.maxExpandedLines) / bodyLines) {
+        Report(Msg::ExpansionTooLarge, captureLoc_,
+               ": rept " + std::to_string(count) + " of " + std::to_string(body.size()) + " lines is more than " +
+                   std::to_string(options_.maxExpandedLines) + " lines");
+        return;
+    }
     ++depth_;
     for (std::int64_t i = 0; i < count && !ended_ && !TooManyErrors(); ++i)
         for (std::size_t k = 0; k < body.size() && !ended_; ++k) ProcessLine(body[k], file, lines[k]);
@@ -322,7 +391,7 @@ void Assembler::ExpandMacro(const Macro& m, std::string_view sizeText, std::stri
             continue;
         }
         line.clear();
-        for (std::size_t i = 0; i < src.size(); ++i) {
+        for (std::size_t i = 0; i < src.size() && line.size() <= kMaxExpandedLineBytes; ++i) {
             char c = src[i];
             if (c != '\\' || i + 1 >= src.size()) { line += c; continue; }
             char n = src[i + 1];
@@ -352,6 +421,11 @@ void Assembler::ExpandMacro(const Macro& m, std::string_view sizeText, std::stri
                 line += c;
             }
         }
+        if (line.size() > kMaxExpandedLineBytes) {
+            Report(Msg::ExpansionTooLarge, loc, ": a line longer than " + std::to_string(kMaxExpandedLineBytes) + " characters");
+            break;
+        }
+        if (!WithinExpansionBudget(loc, line.size())) break;
         texts_.push_back(line);
         ProcessLine(texts_.back(), loc.file, loc.line);
     }

@@ -1,19 +1,17 @@
 // tarnwick: the compiler without a window (build, asm, check, run).
-#include <stdlib.h>
-
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <system_error>
 
 #include "command_line.h"
 #include "console_host.h"
+#include "output_placement.h"
 #include "pipeline/driver.h"
 #include "tarnwick/emulator.h"
+#include "tarnwick/file_reading.h"
 #include "tarnwick/manual_entries.h"
 #include "tarnwick/process.h"
 #include "tarnwick/settings.h"
+#include "work_folder.h"
 
 namespace fs = std::filesystem;
 using namespace tarnwick;
@@ -25,34 +23,8 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// A private work folder that is removed with everything in it when the command ends.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::error_code error;
-        std::string pattern = (fs::temp_directory_path(error) / "tarnwick-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code error;
-        if (!path_.empty()) fs::remove_all(path_, error);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-bool ReadSource(const std::string& source, std::string& text) {
-    std::error_code error;
-    if (!fs::is_regular_file(source, error)) return false;
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
-}
+// The generated files that asm writes into its folder (basicorg.asm only for a CD program).
+constexpr const char* kEmittedFiles[] = {"basic.s", "basicstr.s", "basicdat.s", "basicasm.cni", "basicorg.asm"};
 
 struct Session {
     Invocation invocation;
@@ -79,8 +51,15 @@ fs::path OutputPathFor(const Session& session, const fs::path& image) {
     return fs::path(session.invocation.source).replace_extension(image.extension());
 }
 
+// The files of the run that no output may replace: the source and what it included.
+std::vector<fs::path> InputsOf(const Session& session, const CompileResult& result) {
+    std::vector<fs::path> inputs{session.absoluteSource};
+    for (const std::string& file : result.includedFiles) inputs.emplace_back(file);
+    return inputs;
+}
+
 int Build(Session& session, fs::path* written) {
-    TemporaryFolder work;
+    WorkFolder work;
     if (work.path().empty()) return Fail("cannot create a temporary work folder");
     session.request.workFolder = work.path();
     session.request.overrides.binToFolder = false;  // the command copies the image itself
@@ -92,33 +71,41 @@ int Build(Session& session, fs::path* written) {
         return kExitFailed;
     }
     const fs::path output = OutputPathFor(session, image);
-    std::error_code error;
-    if (fs::exists(output, error) && fs::equivalent(output, session.absoluteSource, error))
-        return Fail("the output would replace the source file " + output.string());
-    if (!fs::copy_file(image, output, fs::copy_options::overwrite_existing, error))
-        return Fail("cannot write " + output.string() + ": " + error.message());
+    std::vector<Placement> placements{{image, output, true}};
     const fs::path keptAsm = work.path() / "basic.s";
-    if (fs::is_regular_file(keptAsm, error))
-        fs::copy_file(keptAsm, fs::path(output).replace_extension(".s"), fs::copy_options::overwrite_existing, error);
+    std::error_code error;
+    if (fs::is_regular_file(keptAsm, error)) placements.push_back({keptAsm, fs::path(output).replace_extension(".s"), false});
+    if (std::string problem = CheckPlacements(placements, InputsOf(session, result)); !problem.empty()) return Fail(problem);
+    if (std::string problem = PlaceFiles(placements); !problem.empty()) return Fail(problem);
     std::printf("Wrote %s\n", output.string().c_str());
     if (written != nullptr) *written = output;
     return kExitOk;
 }
 
+// The files are made in a private folder and placed into DIR only after a successful compile, so a
+// failure leaves DIR as it was.
 int EmitAssembly(Session& session) {
     const fs::path folder = session.invocation.emitDir;
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (!fs::is_directory(folder, error)) return Fail("cannot create the folder " + folder.string());
-    session.request.workFolder = folder;
+    WorkFolder work;
+    if (work.path().empty()) return Fail("cannot create a temporary work folder");
+    session.request.workFolder = work.path();
     ConsoleHost host(session.absoluteSource, session.invocation.source);
     const CompileResult result =
         CompileProgramCapturing(session.request, host, nullptr, CompileStop::BeforeAssembly);
-    return result.compileFailed ? kExitFailed : kExitOk;
+    if (result.compileFailed) return kExitFailed;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!fs::is_directory(folder, error)) return Fail("cannot create the folder " + folder.string());
+    std::vector<Placement> placements;
+    for (const char* name : kEmittedFiles)
+        if (fs::is_regular_file(work.path() / name, error)) placements.push_back({work.path() / name, folder / name, false});
+    if (std::string problem = CheckPlacements(placements, InputsOf(session, result)); !problem.empty()) return Fail(problem);
+    if (std::string problem = PlaceFiles(placements); !problem.empty()) return Fail(problem);
+    return kExitOk;
 }
 
 int Check(Session& session) {
-    TemporaryFolder work;
+    WorkFolder work;
     if (work.path().empty()) return Fail("cannot create a temporary work folder");
     session.request.workFolder = work.path();
     session.request.checkOnly = true;
@@ -182,8 +169,10 @@ int main(int argc, char** argv) {
     std::error_code error;
     session.absoluteSource = fs::absolute(session.invocation.source, error).lexically_normal().string();
     std::string text;
-    if (!ReadSource(session.invocation.source, text)) {
-        std::fprintf(stderr, "%s: error: cannot read the source file\n", session.invocation.source.c_str());
+    const FileReadOutcome read = ReadRegularFile(session.invocation.source, kMaxSourceBytes, text);
+    if (read != FileReadOutcome::Read) {
+        const std::string reason = read == FileReadOutcome::Missing ? "" : ": it " + FileReadProblem(read, kMaxSourceBytes);
+        std::fprintf(stderr, "%s: error: cannot read the source file%s\n", session.invocation.source.c_str(), reason.c_str());
         return kExitFailed;
     }
     CompileRequest& request = session.request;

@@ -69,6 +69,7 @@ public:
             if (state_.CompileFailed) return "";
             Apply();
             if (state_.CompileFailed) return "";
+            if (constantTooWide_) return Fail("Constant exceeds data width");
             if (pos_ >= text_.size() && !CheckTrailingOperator(found)) return "";
             operand_.clear();
             if (pos_ < text_.size()) previous_ = found;
@@ -81,6 +82,8 @@ private:
         ReportCompileError(state_, message);
         return "";
     }
+
+    bool constantTooWide_ = false;  // the operand just read is a number beyond 32 bits (or infinite)
 
     // An empty operand before an operator is only right after a parenthesis (its value is the
     // operand) or before "(" (a parenthesised sub-expression); elsewhere it would become a
@@ -154,6 +157,8 @@ private:
         if (StartsWith(operand_, "-") && !NumberAfterSign(operand_) && current_.kind != "INTEGER_CON" &&
             current_.kind != "LONG_CON")
             return (void)Fail(kMinusBeforeName);
+        // Reported once the operand is applied, so a type mismatch on the same operand speaks first.
+        constantTooWide_ = current_.kind == "LONG_CON" && !FitsLongValue(NumericValue(current_.text));
         if (StartsWith(operand_, "#") && !SubstituteConstant()) return;
         bool afterParenthesis = false;
         if (current == kOpenParenthesis) {
@@ -294,6 +299,7 @@ private:
             std::string value = operand_.substr(0, dot);
             std::string index;
             const std::string kind = ClassifyOperand(value, index);
+            if (kind == "LONG_CON" && !FitsLongValue(NumericValue(value))) return (void)Fail("Constant exceeds data width");
             if (kind == "INTEGER_CON" || kind == "LONG_CON")
                 EmitLine(state_, "\tmove.l\t" + ConstantValueText({kind, value}) + ",d2");
             else if (kind == "INTEGER_VAR")

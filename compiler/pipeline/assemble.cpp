@@ -213,6 +213,7 @@ fs::path CopyBesideSource(const AssemblyJob& job, const fs::path& image) {
     std::error_code error;
     // Never overwrite the document itself (a source that already carries the image's extension).
     if (fs::weakly_canonical(copy, error) == fs::weakly_canonical(job.documentPath, error)) return {};
+    if (fs::exists(copy, error) && fs::equivalent(copy, job.documentPath, error)) return {};  // a hard link
     if (!fs::copy_file(image, copy, fs::copy_options::overwrite_existing, error)) return {};
     return copy;
 }

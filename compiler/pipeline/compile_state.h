@@ -163,6 +163,7 @@ struct CompileState {
     // --- INCLUDE ---
     bool InInclude = false;
     std::string IncludeName;
+    std::vector<std::string> IncludedFiles;  // every file INCLUDE read
     std::int32_t IncludeReturnLine = 0;
     bool IncludeSwitched = false;  // the line's INCLUDE has just replaced SourceLines
     std::vector<std::string> DocumentLines;  // the main document's lines while an included file runs

@@ -324,6 +324,7 @@ void FillResult(const CompileState& state, CompileResult& result) {
     result.sramMode = state.SramMode;
     result.cdProgramFiles = state.CdProgramFiles;
     result.targetBootCD = state.TargetBootCD;
+    result.includedFiles = state.IncludedFiles;
 }
 
 AssemblyJob MakeAssemblyJob(const CompileState& state, const CompileRequest& request, const DriverOptions& options,

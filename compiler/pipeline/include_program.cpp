@@ -1,10 +1,8 @@
 // INCLUDE: the driver reads its lines from another source file for a while.
-#include <fstream>
-#include <sstream>
-
 #include "pipeline/driver.h"
 #include "pipeline/include_program.h"
 #include "pipeline/symbols.h"
+#include "tarnwick/file_reading.h"
 
 namespace tarnwick {
 
@@ -39,19 +37,19 @@ bool IncludeProgram(CompileState& state) {
         ReportCompileError(state, "File does not exist!");
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        ReportCompileError(state, "Cannot read the included file!");
+    std::string text;
+    const FileReadOutcome outcome = ReadRegularFile(path, kMaxSourceBytes, text);
+    if (outcome != FileReadOutcome::Read) {
+        ReportCompileError(state, "Cannot read the included file: " + name + " " + FileReadProblem(outcome, kMaxSourceBytes));
         return false;
     }
+    state.IncludedFiles.push_back(path.string());
     state.IncludeName = name;
     state.IncludeFileIndex = RegisterSourceFile(state, path.string(), name);
     state.InInclude = true;
     state.IncludeReturnLine = state.LineNumber;
     state.DocumentLines = std::move(state.SourceLines);
-    state.SourceLines = SplitSourceLines(text.str() + "\r\n");
+    state.SourceLines = SplitSourceLines(text + "\r\n");
     state.SourceLineCount = static_cast<std::int32_t>(state.SourceLines.size()) - 1;
     state.LineNumber = 0;
     return true;

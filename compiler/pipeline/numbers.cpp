@@ -87,6 +87,10 @@ double NumericValue(std::string_view text) {
     return std::strtod(number.c_str(), nullptr);
 }
 
+bool FitsLongValue(double value) { return value >= -2147483648.0 && value <= 4294967295.0; }
+
+bool FitsAddress(double value) { return value >= 0 && value <= 16777215.0; }
+
 std::string NumberText(double number) {
     std::string digits = PlainDigits(number);
     return digits[0] == '-' ? digits : " " + digits;

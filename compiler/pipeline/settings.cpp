@@ -1,20 +1,21 @@
 // The settings file: an INI text read and written one key at a time.
 // Sections and keys match without regard to case; a write replaces the whole file through a
-// rename so that a crash or a full disk never leaves half a file behind.
+// rename so that a crash or a full disk never leaves half a file behind. Writers hold a lock on
+// the file's folder from reading to renaming, so two programs writing at once lose no update.
 #include "tarnwick/settings.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "tarnwick/compiler.h"
+#include "tarnwick/file_reading.h"
 
 namespace tarnwick {
 namespace {
@@ -43,23 +44,21 @@ bool SameName(const std::string& a, const std::string& b) {
     return true;
 }
 
+// Lines may end in LF, CR LF or a lone CR; the first line end found is kept for a rewrite.
+// Only a regular file is read (a FIFO or a device reads as an empty file).
 IniText LoadIni(const std::filesystem::path& file) {
     IniText ini;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return ini;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    const auto firstLf = text.find('\n');
-    if (firstLf != std::string::npos && firstLf > 0 && text[firstLf - 1] == '\r') ini.lineEnd = "\r\n";
+    std::string text;
+    if (ReadRegularFile(file, kMaxSettingsBytes, text) != FileReadOutcome::Read) return ini;
+    const auto firstEnd = text.find_first_of("\r\n");
+    if (firstEnd != std::string::npos && text[firstEnd] == '\r')
+        ini.lineEnd = firstEnd + 1 < text.size() && text[firstEnd + 1] == '\n' ? "\r\n" : "\r";
     std::size_t start = 0;
     while (start < text.size()) {
-        auto end = text.find('\n', start);
+        auto end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        ini.lines.push_back(line);
-        start = end + 1;
+        ini.lines.push_back(text.substr(start, end - start));
+        start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
     }
     return ini;
 }
@@ -121,13 +120,44 @@ std::string SaveText(const IniText& ini) {
     return text;
 }
 
-// Writes the text beside the file and renames it over the file in one step. A settings file
-// that is a symbolic link is replaced at the link's target, so the link survives.
-bool ReplaceFile(const std::filesystem::path& link, const std::string& text) {
+// The file a path stands for: a symbolic link (also one whose target does not exist yet) is
+// followed to its target, so writing there keeps the link.
+std::filesystem::path LinkTarget(std::filesystem::path file) {
+    constexpr int kMaxLinks = 40;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(file, error)) return file;
+        const auto target = std::filesystem::read_symlink(file, error);
+        if (error) return file;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file;
+}
+
+// Holds an exclusive lock on a folder while it lives (flock works on a folder's descriptor, and the
+// lock does not depend on the file that a rename replaces).
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder) {
+        fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0)
+            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Writes the text beside the file and renames it over the file in one step.
+bool ReplaceFile(const std::filesystem::path& file, const std::string& text) {
     std::error_code error;
-    const auto file = std::filesystem::is_symlink(link, error) ? std::filesystem::weakly_canonical(link, error) : link;
     const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::filesystem::create_directories(folder, error);
     std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return false;
@@ -175,9 +205,21 @@ std::string ReadSetting(const std::filesystem::path& file, const std::string& se
     return value;
 }
 
-void WriteSetting(const std::filesystem::path& file, const std::string& section, const std::string& key,
+bool WriteSetting(const std::filesystem::path& path, const std::string& section, const std::string& key,
                   const std::string& value) {
-    if (!SafeName(section, false) || !SafeName(key, true)) return;
+    if (!SafeName(section, false) || !SafeName(key, true)) return false;
+    const std::filesystem::path file = LinkTarget(path);
+    std::error_code error;
+    // A file the user made read-only stays as it is; so does anything that is not a plain file.
+    const auto status = std::filesystem::status(file, error);
+    if (std::filesystem::exists(status)) {
+        // The write bit decides even for root, whom access() would let write anything.
+        const bool readOnly = (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+        if (!std::filesystem::is_regular_file(status) || readOnly || access(file.c_str(), W_OK) != 0) return false;
+    }
+    const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::filesystem::create_directories(folder, error);
+    FolderLock lock(folder);
     IniText ini = LoadIni(file);
     const std::string line = key + "=" + FirstLine(value);
     const KeyPosition position = Locate(ini, section, key);
@@ -190,7 +232,7 @@ void WriteSetting(const std::filesystem::path& file, const std::string& section,
         ini.lines.push_back("[" + section + "]");
         ini.lines.push_back(line);
     }
-    ReplaceFile(file, SaveText(ini));
+    return ReplaceFile(file, SaveText(ini));
 }
 
 std::filesystem::path DefaultSettingsPath() {

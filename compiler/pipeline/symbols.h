@@ -61,6 +61,11 @@ void ShowDiagnostic(CompileState& state, DiagnosticKind kind, std::string_view m
 // The one number reader: sign, decimal digits, fraction, exponent; "&H" hex and "&O" octal
 // (up to 4 hex digits: signed 16-bit; 5 to 8: signed 32-bit). 0 when no number starts the text.
 double NumericValue(std::string_view text);
+// A value the generated code can hold in 32 bits: -2147483648 to 4294967295 (LONG values are
+// unsigned in comparisons), and never infinite or NaN.
+bool FitsLongValue(double value);
+// A 24-bit address of the console: 0 to &HFFFFFF.
+bool FitsAddress(double value);
 // Messages and status texts: " 12", "-3", " .5", at most 15 significant digits.
 std::string NumberText(double number);
 // A value as generated code writes it: plain decimal, no blanks ("&h1F" -> "31").

@@ -13,9 +13,13 @@ namespace {
 
 // --- DIM -----------------------------------------------------------------------------------
 
+// The most a variable can take: the console's whole address space.
+constexpr double kMaxVariableBytes = 16777216.0;
+
 // Adds a declared variable; a second declaration of the same symbol is an error.
 void DeclareNew(CompileState& state, const std::string& symbol, double size) {
     if (!IsNewVariable(state, symbol)) return ReportCompileError(state, "Variable Already Exists!");
+    if (!(size >= 0 && size <= kMaxVariableBytes)) return ReportCompileError(state, "Invalid Size");
     AddVariable(state, symbol, static_cast<std::int32_t>(size));
 }
 
@@ -62,7 +66,11 @@ std::string FakeValue(CompileState& state, std::string operand) {
     std::string index;
     const std::string kind = ClassifyOperand(operand, index);
     using namespace operand_class;
-    if (kind == kLongCon || kind == kIntegerCon) return IntegerPartText(NumericValue(operand));
+    if (kind == kLongCon || kind == kIntegerCon) {
+        if (FitsLongValue(NumericValue(operand))) return IntegerPartText(NumericValue(operand));
+        ReportCompileError(state, "Constant exceeds data width");
+        return "";
+    }
     struct VariableKind {
         std::string_view kind;
         std::string_view prefix;
@@ -102,6 +110,14 @@ bool ConstantArgument(CompileState& state, std::string text, std::string_view ty
     }
     value = std::trunc(NumericValue(text));
     return true;
+}
+
+// An address argument: a constant from 0 to &HFFFFFF (the 68000 has 24 address lines).
+bool AddressArgument(CompileState& state, std::string text, std::string_view typeMessage, double& value) {
+    if (!ConstantArgument(state, std::move(text), typeMessage, value)) return false;
+    if (FitsAddress(value)) return true;
+    ReportCompileError(state, "Address out of range (0 to &HFFFFFF)");
+    return false;
 }
 
 void SetTarget(CompileState& state, bool cartridge, bool bootCd, bool cdProgram, std::string_view extension) {
@@ -146,6 +162,7 @@ void OptionStringSize(CompileState& state) {
     double size = 0;
     if (!ConstantArgument(state, TakeArgument(state), "Value has to be an integer/long constant", size)) return;
     if (size <= 0) return ReportCompileError(state, "Size value must be greater than 0");
+    if (size > kMaxVariableBytes) return ReportCompileError(state, "Invalid Size");
     if (std::fmod(size, 2) != 0) size += 1;
     state.StringSize = DecimalText(size);
 }
@@ -157,12 +174,16 @@ void OptionExternalSram(CompileState& state) {
     std::string address = TakeArgument(state);
     if (address.empty()) address = "&h200000";
     double addressValue = 0;
-    if (!ConstantArgument(state, address, "<ADDRESS> must be a long constant", addressValue)) return;
+    if (!AddressArgument(state, address, "<ADDRESS> must be a long constant", addressValue)) return;
     std::string size = TakeArgument(state);
     if (size.empty()) size = "16384";
     double sizeValue = 0;
     if (!ConstantArgument(state, size, "<SIZE> must be an integer/long constant", sizeValue)) return;
     const std::string mode = ToUpper(TakeArgument(state));
+    // EVEN and ODD use every other byte, so the area spans twice the size.
+    const double span = (mode == "EVEN" || mode == "ODD" ? 2 : 1) * sizeValue;
+    if (!(sizeValue >= 0 && FitsAddress(addressValue + span)))
+        return ReportCompileError(state, "Size out of range: the save RAM must end by &HFFFFFF");
     state.SramAddress = static_cast<std::uint32_t>(static_cast<std::int64_t>(addressValue));
     state.SramSize = static_cast<std::uint32_t>(static_cast<std::int64_t>(sizeValue));
     state.SramMode = (mode == "EVEN" || mode == "ODD") ? mode : "BOTH";
@@ -172,7 +193,7 @@ void OptionExternalSram(CompileState& state) {
 // The variables are laid out from this address on; words there must be at even addresses.
 void OptionReorgVars(CompileState& state) {
     double address = 0;
-    if (!ConstantArgument(state, TakeArgument(state), "Value has to be an integer/long constant", address)) return;
+    if (!AddressArgument(state, TakeArgument(state), "Value has to be an integer/long constant", address)) return;
     const auto base = static_cast<std::uint32_t>(static_cast<std::int64_t>(address));
     if (base % 2 != 0) return ReportCompileError(state, "Address has to be even");
     state.VariableBase = base;
@@ -181,7 +202,7 @@ void OptionReorgVars(CompileState& state) {
 void OptionReorgCode(CompileState& state) {
     if (!state.TargetCDProgram) return ReportCompileError(state, "Program has to be compiled as a Sega CD Program!");
     double origin = 0;
-    if (!ConstantArgument(state, TakeArgument(state), "Value has to be an integer/long constant", origin)) return;
+    if (!AddressArgument(state, TakeArgument(state), "Value has to be an integer/long constant", origin)) return;
     state.CodeOrigin = static_cast<std::uint32_t>(static_cast<std::int64_t>(origin));
 }
 

@@ -1,5 +1,7 @@
 // The settings file: reading, case-insensitive names, the value limit and safe rewriting.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -101,6 +103,74 @@ TEST(Settings, LinkedFileIsWrittenThroughTheLink) {
     WriteSetting(folder / "settings.ini", "Editor", "FontSize", "9");
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "settings.ini"));
     EXPECT_EQ(ReadFileText(folder / "real.ini"), "[Editor]\nFontSize=9\n");
+}
+
+TEST(Settings, EveryLineEndFormIsRead) {
+    ScratchFolder folder;
+    const auto file = folder / "settings.ini";
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        const std::string e = end;
+        WriteFileText(file, "[Paths]" + e + "Emulator=blastem" + e + "[Editor]" + e + "FontSize=11" + e);
+        EXPECT_EQ(ReadSetting(file, "Paths", "Emulator"), "blastem");
+        EXPECT_EQ(ReadSetting(file, "Editor", "FontSize"), "11");
+        // A rewrite keeps the file's own line end.
+        ASSERT_TRUE(WriteSetting(file, "Editor", "FontSize", "12"));
+        EXPECT_EQ(ReadFileText(file), "[Paths]" + e + "Emulator=blastem" + e + "[Editor]" + e + "FontSize=12" + e);
+    }
+}
+
+TEST(Settings, ReadOnlyFileIsKeptAndTheWriteSaysSo) {
+    ScratchFolder folder;
+    const auto file = folder / "settings.ini";
+    WriteFileText(file, "[Editor]\nFontSize=8\n");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    EXPECT_FALSE(WriteSetting(file, "Editor", "FontSize", "9"));
+    EXPECT_EQ(ReadFileText(file), "[Editor]\nFontSize=8\n");
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+}
+
+TEST(Settings, DanglingLinkIsWrittenAtItsTarget) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder / "real");
+    std::filesystem::create_symlink("real/settings.ini", folder / "settings.ini");
+    ASSERT_TRUE(WriteSetting(folder / "settings.ini", "Editor", "FontSize", "9"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "settings.ini"));
+    EXPECT_EQ(ReadFileText(folder / "real" / "settings.ini"), "[Editor]\nFontSize=9\n");
+}
+
+TEST(Settings, DevicesAndFifosReadAsEmptyWithoutBlocking) {
+    ScratchFolder folder;
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+    for (const std::filesystem::path file : {std::filesystem::path("/dev/zero"), folder / "pipe", folder.path()})
+        EXPECT_EQ(ReadSetting(file, "Paths", "Emulator"), "") << file;
+    EXPECT_FALSE(WriteSetting(folder / "pipe", "Paths", "Emulator", "x"));
+}
+
+// Writers in several processes at once: the folder lock keeps every update.
+TEST(Settings, ConcurrentWritersLoseNoUpdate) {
+    ScratchFolder folder;
+    const auto file = folder / "settings.ini";
+    constexpr int kWriters = 4, kKeysEach = 25;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            bool ok = true;
+            for (int k = 0; k < kKeysEach; ++k)
+                ok = WriteSetting(file, "Writer" + std::to_string(w), "Key" + std::to_string(k), std::to_string(k)) && ok;
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int w = 0; w < kWriters; ++w)
+        for (int k = 0; k < kKeysEach; ++k)
+            EXPECT_EQ(ReadSetting(file, "Writer" + std::to_string(w), "Key" + std::to_string(k)), std::to_string(k));
 }
 
 TEST(Settings, WriteCreatesMissingFolders) {

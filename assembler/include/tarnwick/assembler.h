@@ -28,6 +28,14 @@ struct Define {
     std::int64_t value = 1;
 };
 
+// What one run may read and grow to: beyond these a run ends in an error at the line, never in
+// an endless expansion or an exhausted memory.
+inline constexpr std::size_t kMaxSourceFileBytes = 256u << 20;   // one source or include file
+inline constexpr std::size_t kMaxIncbinBytes = 16u << 20;        // the console's whole address space
+inline constexpr std::size_t kMaxExpandedLines = 2'000'000;      // lines read plus macro and rept lines
+inline constexpr std::size_t kMaxExpandedBytes = 64u << 20;      // text made by macro expansion
+inline constexpr std::size_t kMaxExpandedLineBytes = 64u << 10;  // one line after macro substitution
+
 struct AssembleOptions {
     std::string sourcePath;
     std::vector<Define> defines;
@@ -39,6 +47,9 @@ struct AssembleOptions {
     int maxDepth = 32;
     // Stop reporting after this many errors.
     int errorLimit = 100;
+    // Caps on macro and rept expansion (lower ones let a fuzzer try more inputs per second).
+    std::size_t maxExpandedLines = kMaxExpandedLines;
+    std::size_t maxExpandedBytes = kMaxExpandedBytes;
     // In-memory files looked up by exact path before the file system (tests, benchmark).
     std::map<std::string, std::string> sources;
     // Optional file reader replacing the file system; returns nothing when the file is missing.
@@ -60,7 +71,10 @@ struct AssembleResult {
     int warnings = 0;
     std::size_t lines = 0;  // source lines read, including macro and rept expansions
     int passes = 0;
+    std::vector<std::string> filesRead;  // files read from disk (sources, includes, incbin), as opened
 };
+
+
 
 AssembleResult Assemble(const AssembleOptions& options);
 

@@ -89,6 +89,7 @@ struct CompileResult {
     std::string sramMode = "BOTH";
     std::vector<std::string> cdProgramFiles;  // index 0 is the placeholder ""
     bool targetBootCD = false;                // compiled as a bootable Sega CD image
+    std::vector<std::string> includedFiles;   // source files read by INCLUDE, so outputs can avoid them
 };
 
 CompileResult CompileProgram(const CompileRequest& request, CompileHost& host);

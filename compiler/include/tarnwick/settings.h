@@ -10,8 +10,10 @@ inline constexpr const char* kNo = "HELLNO";
 
 // The key's value, at most 254 characters; "" when the file, section or key is missing.
 std::string ReadSetting(const std::filesystem::path& file, const std::string& section, const std::string& key);
-// Creates the file, section and key as needed and replaces the value.
-void WriteSetting(const std::filesystem::path& file, const std::string& section, const std::string& key,
+// Creates the file, section and key as needed and replaces the value. False when the file could not
+// be written: a read-only file (kept as it is), a folder that cannot be written, a name that is not
+// allowed. A symbolic link is written through to its target.
+bool WriteSetting(const std::filesystem::path& file, const std::string& section, const std::string& key,
                   const std::string& value);
 // $XDG_CONFIG_HOME/tarnwick/settings.ini, or settings.ini beside the program in portable mode.
 std::filesystem::path DefaultSettingsPath();

@@ -1,0 +1,3 @@
+	rept 200
+	ds.b $FFFFFF
+	endr

@@ -1,0 +1,6 @@
+m	macro
+	m
+	m
+	m
+	endm
+	m

@@ -1,0 +1,4 @@
+m	macro
+	m \1\1\1\1
+	endm
+	m abcdefgh

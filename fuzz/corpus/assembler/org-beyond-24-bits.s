@@ -1,0 +1,2 @@
+	org $FFFFFFFF
+	dc.w 0

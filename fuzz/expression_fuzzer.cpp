@@ -1,0 +1,40 @@
+// Fuzz target: the line normaliser, then the expression compiler on the line and on every token
+// the normaliser produced, for each requested type.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "expression/expression.h"
+#include "fuzz_support.h"
+#include "pipeline/compile_state.h"
+#include "pipeline/driver.h"
+#include "pipeline/symbols.h"
+
+namespace {
+
+void CompileWith(const std::string& expression, const char* requested) {
+    using namespace tarnwick;
+    fuzz::QuietHost host;
+    auto state = std::make_unique<CompileState>();
+    state->Host = &host;
+    std::string strings;
+    state->StringFile.capture = &strings;
+    CompileExpression(*state, expression, requested);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tarnwick;
+    const std::string line(reinterpret_cast<const char*>(data), size);
+    fuzz::QuietHost host;
+    auto state = std::make_unique<CompileState>();
+    state->Host = &host;
+    const int last = NormaliseLine(*state, line);
+    for (const char* requested : {"", "INTEGER", "LONG", "STRING"}) {
+        CompileWith(line, requested);
+        for (int i = 0; i <= last && i < kTokenSlots && !state->CompileFailed; ++i) CompileWith(state->Tokens[i], requested);
+    }
+    return 0;
+}
