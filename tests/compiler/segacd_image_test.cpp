@@ -173,8 +173,10 @@ TEST_F(SegaCdImage, BootDiscLayout) {
                   Zeros(kCluster - program->image.size()));
     }
     EXPECT_EQ(Count(disc->host.messages, NoSecurityCodeText()), 0);
-    EXPECT_EQ(disc->host.messages.back().rfind("Successfully Compiled for a Sega Boot CD!\r\nbasic.iso - 4 Clusters\r\n", 0),
-              0u) << disc->host.messages.back();
+    // The report names the image by its full path in the work folder.
+    const std::string report = "Successfully Compiled for a Sega Boot CD!\r\n" + (folder / "work-disc" / "basic.iso").string() +
+                               " - 4 Clusters\r\n";
+    EXPECT_EQ(disc->host.messages.back().rfind(report, 0), 0u) << disc->host.messages.back();
 }
 
 TEST_F(SegaCdImage, WithoutSecurityCodeTheSlotIsEmptyAndTheBuildSaysSo) {

@@ -196,17 +196,18 @@ private slots:
     void DocumentsAndToolWindowsFitWhereTheyOpen() {
         IdeFixture ide;
         ide.main->resize(520, 420);
-        QApplication::processEvents();
+        // On a real X server the window manager applies the size later.
+        QTest::qWaitFor([&] { return ide.main->size() == QSize(520, 420); }, 3000);
         ide.Item("mnuFileNew")->trigger();
-        QRect area = ide.main->MdiArea()->viewport()->rect();
-        QVERIFY(area.contains(ide.main->MdiArea()->currentSubWindow()->geometry()));
+        QTRY_VERIFY(ide.main->MdiArea()->viewport()->rect().contains(
+            ide.main->MdiArea()->currentSubWindow()->geometry()));
 
         QRect screen = ide.main->screen()->availableGeometry();
         ide.main->move(screen.right() - 40, screen.bottom() - 40);  // the main window mostly off screen
         ide.Item("mnucolorcode")->trigger();
-        QVERIFY(screen.contains(ide.main->Form4()->frameGeometry()));
+        QTRY_VERIFY(screen.contains(ide.main->Form4()->frameGeometry()));
         ide.Item("mnuToolsOptions")->trigger();
-        QVERIFY(screen.contains(ide.main->Options()->frameGeometry()));
+        QTRY_VERIFY(screen.contains(ide.main->Options()->frameGeometry()));
     }
 
     void AboutClosesWithEscapeAndReturn() {
