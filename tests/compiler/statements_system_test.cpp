@@ -339,6 +339,21 @@ protected:
     fs::path sources_ = scratch_.path() / "src";
 };
 
+TEST_F(LibraryFiles, LabelCheckSkipsAsmBlocksOfIncludedFiles) {
+    // The label pre-pass reads included files too: their assembly lines are not BASIC labels,
+    // while a BASIC label after the block still counts.
+    WriteFileText(sources_ / "inc.twk",
+                  "\tASM\n@loop:\tdbra d0,@loop\ndone:\n\tENDASM\n\tASM\n@loop:\tdbra d1,@loop\n\tENDASM\n"
+                  "after:\n\tRETURN\n");
+    WriteFileText(sources_ / "main.twk", "");
+    const std::string source = "\tGOSUB after\n\tEND\n\tINCLUDE inc.twk\n";
+    const auto c = CompileSource(source, [this](CompileRequest& request) {
+        request.fileName = (sources_ / "main.twk").string();
+        request.overrides.labelCheck = true;
+    });
+    EXPECT_EQ(c->Error(), "");
+}
+
 TEST_F(LibraryFiles, LibraryAndAsmBlocksAreNumberedTogetherAfterTheProgram) {
     WriteFileText(library_ / "a.s", "a_routine:\trts\n");
     WriteFileText(library_ / "b.s", "b_routine:\trts\n");
