@@ -23,23 +23,13 @@ pal:
 	DATAINT &h000E, &h00E0, &h0E00
 )";
 
-class VideoColours : public VideoProgramTest {
+class VideoColours : public SharedProgramRun<VideoColours> {
+public:
+    static constexpr const char* kProgram = kColourProgram;
+
 protected:
-    static void SetUpTestSuite() {
-        if (MamePath().empty()) return;
-        run_ = new RunResult(RunUntilDone(kColourProgram));
-    }
-    static void TearDownTestSuite() {
-        delete run_;
-        run_ = nullptr;
-    }
-    void SetUp() override {
-        VideoProgramTest::SetUp();
-        if (!IsSkipped()) ASSERT_TRUE(run_->ran && run_->stopConditionMet);
-    }
     // Colour entry of a palette.
     static std::uint16_t Colour(int palette, int entry) { return run_->cram.at(palette * 16 + entry); }
-    static inline RunResult* run_ = nullptr;
 };
 
 TEST_F(VideoColours, PalletteSetsOneColour) {

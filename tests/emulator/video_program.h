@@ -51,4 +51,23 @@ protected:
     }
 };
 
+// One run of Suite::kProgram shared by every test of the suite (MAME starts once).
+template <typename Suite>
+class SharedProgramRun : public VideoProgramTest {
+protected:
+    static void SetUpTestSuite() {
+        if (MamePath().empty()) return;
+        run_ = new RunResult(RunUntilDone(Suite::kProgram));
+    }
+    static void TearDownTestSuite() {
+        delete run_;
+        run_ = nullptr;
+    }
+    void SetUp() override {
+        VideoProgramTest::SetUp();
+        if (!IsSkipped()) ASSERT_TRUE(run_->ran && run_->stopConditionMet);
+    }
+    static inline RunResult* run_ = nullptr;
+};
+
 }  // namespace tarnwick::emulator::video

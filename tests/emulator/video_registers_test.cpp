@@ -20,21 +20,11 @@ constexpr const char* kRegisterProgram = R"(	done = 0
 	done = 1
 )";
 
-class VideoRegisters : public VideoProgramTest {
+class VideoRegisters : public SharedProgramRun<VideoRegisters> {
+public:
+    static constexpr const char* kProgram = kRegisterProgram;
+
 protected:
-    static void SetUpTestSuite() {
-        if (MamePath().empty()) return;
-        run_ = new RunResult(RunUntilDone(kRegisterProgram));
-    }
-    static void TearDownTestSuite() {
-        delete run_;
-        run_ = nullptr;
-    }
-    void SetUp() override {
-        VideoProgramTest::SetUp();
-        if (!IsSkipped()) ASSERT_TRUE(run_->ran && run_->stopConditionMet);
-    }
-    static inline RunResult* run_ = nullptr;
 };
 
 TEST_F(VideoRegisters, WindowPropSetsRegisters17And18) {

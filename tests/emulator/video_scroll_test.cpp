@@ -38,25 +38,15 @@ constexpr const char* kScrollProgram = R"(	done = 0
 	done = 1
 )";
 
-class VideoScroll : public VideoProgramTest {
+class VideoScroll : public SharedProgramRun<VideoScroll> {
+public:
+    static constexpr const char* kProgram = kScrollProgram;
+
 protected:
-    static void SetUpTestSuite() {
-        if (MamePath().empty()) return;
-        run_ = new RunResult(RunUntilDone(kScrollProgram));
-    }
-    static void TearDownTestSuite() {
-        delete run_;
-        run_ = nullptr;
-    }
-    void SetUp() override {
-        VideoProgramTest::SetUp();
-        if (!IsSkipped()) ASSERT_TRUE(run_->ran && run_->stopConditionMet);
-    }
     // The H-scroll table: plane A's word and then plane B's for every line.
     static std::uint16_t HScroll(int line, int plane) {
         return run_->VramWord(kHScrollTable + static_cast<std::uint32_t>(line * 4 + plane * 2));
     }
-    static inline RunResult* run_ = nullptr;
 };
 
 TEST_F(VideoScroll, HorizontalPerLineOnBothPlanes) {

@@ -36,23 +36,13 @@ constexpr const char* kSpriteProgram = R"(	done = 0
 	done = 1
 )";
 
-class VideoSprites : public VideoProgramTest {
+class VideoSprites : public SharedProgramRun<VideoSprites> {
+public:
+    static constexpr const char* kProgram = kSpriteProgram;
+
 protected:
-    static void SetUpTestSuite() {
-        if (MamePath().empty()) return;
-        run_ = new RunResult(RunUntilDone(kSpriteProgram));
-    }
-    static void TearDownTestSuite() {
-        delete run_;
-        run_ = nullptr;
-    }
-    void SetUp() override {
-        VideoProgramTest::SetUp();
-        if (!IsSkipped()) ASSERT_TRUE(run_->ran && run_->stopConditionMet);
-    }
     static std::uint16_t Variable(int index) { return run_->ReadWord(kFirstVariable + 2 * index); }
     static std::uint16_t Word(int sprite, int word) { return run_->VramWord(SpriteWord(sprite, word)); }
-    static inline RunResult* run_ = nullptr;
 };
 
 TEST_F(VideoSprites, AddSpriteTakesTheFirstFreeEntries) {
