@@ -133,8 +133,11 @@ int Run(Session& session) {
     if (status != kExitOk) return status;
     std::error_code error;
     const fs::path absoluteImage = fs::absolute(image, error);
-    if (!StartDetached(EmulatorCommand(emulator, absoluteImage.string()), absoluteImage.parent_path()))
-        return Fail("cannot start the emulator " + emulator.program + ". " + EmulatorInstallHint());
+    // With no emulator set, a disc image gets a preset that plays discs.
+    const EmulatorSetting forImage =
+        ReadEmulatorSetting(session.request.settingsPath, ProgramSearchPath(), MediumOfImage(image));
+    if (!StartDetached(EmulatorCommand(forImage, absoluteImage.string()), absoluteImage.parent_path()))
+        return Fail("cannot start the emulator " + forImage.program + ". " + EmulatorInstallHint());
     return kExitOk;
 }
 

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <system_error>
 
@@ -85,18 +86,29 @@ std::string FindProgram(const std::string& name, std::string_view searchPath) {
     }
 }
 
-const EmulatorPreset* FirstInstalledPreset(std::string_view searchPath) {
-    for (const EmulatorPreset& preset : kEmulatorPresets)
-        if (!FindProgram(std::string(preset.program), searchPath).empty()) return &preset;
-    return nullptr;
+ImageMedium MediumOfImage(const std::filesystem::path& image) {
+    std::string extension = image.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".iso" ? ImageMedium::Disc : ImageMedium::Cartridge;
 }
 
-EmulatorSetting ReadEmulatorSetting(const std::filesystem::path& settingsFile, std::string_view searchPath) {
+const EmulatorPreset* FirstInstalledPreset(std::string_view searchPath, ImageMedium medium) {
+    const EmulatorPreset* anyMedium = nullptr;
+    for (const EmulatorPreset& preset : kEmulatorPresets) {
+        if (FindProgram(std::string(preset.program), searchPath).empty()) continue;
+        if (preset.medium == medium) return &preset;
+        if (anyMedium == nullptr) anyMedium = &preset;
+    }
+    return anyMedium;
+}
+
+EmulatorSetting ReadEmulatorSetting(const std::filesystem::path& settingsFile, std::string_view searchPath,
+                                    ImageMedium medium) {
     EmulatorSetting setting;
     setting.program = ReadSetting(settingsFile, "Paths", "Emulator");
     setting.arguments = ReadSetting(settingsFile, "Paths", "EmulatorArguments");
     if (setting.program.empty()) {
-        const EmulatorPreset* preset = FirstInstalledPreset(searchPath);
+        const EmulatorPreset* preset = FirstInstalledPreset(searchPath, medium);
         if (preset == nullptr) return {};
         setting.program = FindProgram(std::string(preset->program), searchPath);
         setting.arguments = preset->arguments;

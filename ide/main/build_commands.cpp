@@ -322,7 +322,8 @@ void FrmMain::Assemble() {
 // image replaces "%f". Whatever goes wrong, the user learns what to install.
 void FrmMain::EmulateGame(const QString& file) {
     const std::string searchPath = env_.programSearchPath.toStdString();
-    EmulatorSetting setting = ReadEmulatorSetting(env_.settingsPath.toStdString(), searchPath);
+    EmulatorSetting setting =
+        ReadEmulatorSetting(env_.settingsPath.toStdString(), searchPath, MediumOfImage(file.toStdString()));
     if (setting.program.empty()) {
         ui_.MessageBox(this,
                        "No emulator was found.\r\n" + QString::fromStdString(EmulatorInstallHint()) +

@@ -266,6 +266,21 @@ TEST_F(CliWithFakeAssembler, RunWithoutSettingStartsTheFirstInstalledPreset) {
     EXPECT_EQ(ReadAll(marker), "genesis\n-cart\n" + (folder.path() / "a.bin").string() + "\n");
 }
 
+TEST_F(CliWithFakeAssembler, RunOfADiscWithoutSettingStartsMamesDiscForm) {
+    const fs::path games = folder.path() / "games";
+    const fs::path marker = folder.path() / "mame-args";
+    fs::create_directories(games);
+    WriteFile(games / "mame", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + marker.string() + ".part\"\nmv \"" +
+                                  marker.string() + ".part\" \"" + marker.string() + "\"\n");
+    fs::permissions(games / "mame", fs::perms::owner_all);
+    const ProgramRun run =
+        RunProgram(bin / "tarnwick", {"run", "a.twk", "--target", "segacd", "--settings", "none.ini"}, folder.path(),
+                   {"TMPDIR=" + temp.string(), "PATH=" + games.string() + ":/bin:/usr/bin"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (int i = 0; i < 100 && !fs::exists(marker); ++i) usleep(50000);
+    EXPECT_EQ(ReadAll(marker), "segacd\n-cdrom\n" + (folder.path() / "a.iso").string() + "\n");
+}
+
 TEST_F(Cli, RunWithoutAnyEmulatorSaysWhatToInstall) {
     WriteFile(folder.path() / "a.twk", "\tx = 1\n");
     WriteFile(folder.path() / "s.ini", "[Paths]\nEmulator=\n");

@@ -80,10 +80,16 @@ TEST(EmulatorSetting, FirstInstalledPresetIsTheDefault) {
     EXPECT_EQ(setting.program, (games / "mame").string());
     EXPECT_EQ(setting.arguments, "genesis -cart %f");
 
+    // A disc image gets MAME's disc form.
+    EXPECT_EQ(ReadEmulatorSetting(settings, search, ImageMedium::Disc).arguments, "segacd -cdrom %f");
+
     MakeProgram(bin / "blastem");
     setting = ReadEmulatorSetting(settings, search);
     EXPECT_EQ(setting.program, (bin / "blastem").string());
     EXPECT_EQ(setting.arguments, "%f");
+    setting = ReadEmulatorSetting(settings, search, ImageMedium::Disc);
+    EXPECT_EQ(setting.program, (games / "mame").string());
+    EXPECT_EQ(setting.arguments, "segacd -cdrom %f");
 
     WriteFileText(folder / "plain", "not executable");
     EXPECT_EQ(FindProgram("plain", folder.path().string()), "");
@@ -100,6 +106,22 @@ TEST(EmulatorSetting, StoredProgramWinsAndMissingTemplateReadsAsImageAlone) {
     EXPECT_EQ(setting.arguments, "%f");
     WriteSetting(settings, "Paths", "EmulatorArguments", "-r %f");
     EXPECT_EQ(ReadEmulatorSetting(settings, folder.path().string()).arguments, "-r %f");
+}
+
+TEST(EmulatorSetting, DiscsAreIsoImages) {
+    EXPECT_EQ(MediumOfImage("/w/basic.iso"), ImageMedium::Disc);
+    EXPECT_EQ(MediumOfImage("game.ISO"), ImageMedium::Disc);
+    EXPECT_EQ(MediumOfImage("/w/basic.bin"), ImageMedium::Cartridge);
+    EXPECT_EQ(MediumOfImage("/w/basic.scd"), ImageMedium::Cartridge);
+}
+
+// With only a cartridge emulator installed, a disc still gets it rather than nothing.
+TEST(EmulatorSetting, DiscFallsBackToAnyInstalledPreset) {
+    ScratchFolder folder;
+    MakeProgram(folder / "blastem");
+    const EmulatorSetting setting =
+        ReadEmulatorSetting(folder / "settings.ini", folder.path().string(), ImageMedium::Disc);
+    EXPECT_EQ(setting.program, (folder / "blastem").string());
 }
 
 }  // namespace

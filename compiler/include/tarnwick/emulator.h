@@ -10,19 +10,26 @@
 
 namespace tarnwick {
 
+// What an image is played from: a cartridge (.bin) or a Sega CD disc (.iso).
+enum class ImageMedium { Cartridge, Disc };
+
 struct EmulatorPreset {
     std::string_view name;       // shown in the options dialog
     std::string_view program;    // looked up on the search path
     std::string_view arguments;  // the argument template
     std::string_view package;    // the Debian package that installs it
+    ImageMedium medium;          // the images this form plays
 };
 
-// In the order of preference: the first one installed is the default.
+// In the order of preference: the first one installed that plays the image is the default.
 inline constexpr std::array<EmulatorPreset, 3> kEmulatorPresets{{
-    {"BlastEm", "blastem", "%f", "blastem"},
-    {"MAME (cartridge)", "mame", "genesis -cart %f", "mame"},
-    {"MAME (Sega CD disc)", "mame", "segacd -cdrom %f", "mame"},
+    {"BlastEm", "blastem", "%f", "blastem", ImageMedium::Cartridge},
+    {"MAME (cartridge)", "mame", "genesis -cart %f", "mame", ImageMedium::Cartridge},
+    {"MAME (Sega CD disc)", "mame", "segacd -cdrom %f", "mame", ImageMedium::Disc},
 }};
+
+// A disc for an .iso image (any letter case), a cartridge otherwise.
+ImageMedium MediumOfImage(const std::filesystem::path& image);
 
 // The image placeholder of an argument template.
 inline constexpr std::string_view kImagePlaceholder = "%f";
@@ -50,12 +57,14 @@ std::string ProgramSearchPath();
 // search path (folders separated by ":"); "" when there is none.
 std::string FindProgram(const std::string& name, std::string_view searchPath);
 
-// The first preset whose program is installed, or nullptr.
-const EmulatorPreset* FirstInstalledPreset(std::string_view searchPath);
+// The first installed preset that plays the medium, else the first installed one, or nullptr.
+const EmulatorPreset* FirstInstalledPreset(std::string_view searchPath,
+                                           ImageMedium medium = ImageMedium::Cartridge);
 
 // The setting as the settings file holds it; a missing or empty program reads as the first
-// installed preset (its full path and its template), a missing template as "%f".
-EmulatorSetting ReadEmulatorSetting(const std::filesystem::path& settingsFile, std::string_view searchPath);
+// installed preset for the medium (its full path and its template), a missing template as "%f".
+EmulatorSetting ReadEmulatorSetting(const std::filesystem::path& settingsFile, std::string_view searchPath,
+                                    ImageMedium medium = ImageMedium::Cartridge);
 
 // Which programs to install when no emulator is found or it cannot be started.
 std::string EmulatorInstallHint();
