@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tarnwick/manual_entries.h"
+#include "scratch_folder.h"
 
 extern char** environ;
 
@@ -23,13 +24,6 @@ struct HelpRun {
     std::string out;
     std::string err;
 };
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 HelpRun RunTarnwick(const std::vector<std::string>& arguments) {
     const fs::path folder = fs::temp_directory_path() / ("tarnwick-help-" + std::to_string(getpid()));
@@ -52,8 +46,8 @@ HelpRun RunTarnwick(const std::vector<std::string>& arguments) {
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadAll(folder / "out");
-    run.err = ReadAll(folder / "err");
+    run.out = testing_support::ReadFileText(folder / "out");
+    run.err = testing_support::ReadFileText(folder / "err");
     fs::remove_all(folder);
     return run;
 }

@@ -16,13 +16,6 @@ namespace fs = std::filesystem;
 
 const fs::path kManual = fs::path(TARNWICK_SOURCE_DIR) / "docs/manual";
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
 std::vector<fs::path> Pages() {
     std::vector<fs::path> pages;
     for (const auto& item : fs::directory_iterator(kManual))
@@ -39,7 +32,7 @@ std::vector<std::string> Matches(const std::string& text, const std::regex& patt
 }
 
 TEST(ManualPages, TheContentsPageLinksEveryPage) {
-    const std::string index = ReadAll(kManual / "index.html");
+    const std::string index = tarnwick::testing_support::ReadFileText(kManual / "index.html");
     for (const fs::path& page : Pages())
         if (page.filename() != "index.html")
             EXPECT_NE(index.find("href=\"" + page.filename().string() + "\""), std::string::npos) << page.filename();
@@ -48,7 +41,7 @@ TEST(ManualPages, TheContentsPageLinksEveryPage) {
 TEST(ManualPages, EveryLinkInsideTheManualReachesItsPageAndAnchor) {
     const std::regex href("href=\"([^\"]*)\"");
     for (const fs::path& page : Pages()) {
-        const std::string text = ReadAll(page);
+        const std::string text = tarnwick::testing_support::ReadFileText(page);
         for (const std::string& link : Matches(text, href)) {
             if (link.rfind("http", 0) == 0) continue;  // a link the reader follows on purpose
             const auto hash = link.find('#');
@@ -61,7 +54,7 @@ TEST(ManualPages, EveryLinkInsideTheManualReachesItsPageAndAnchor) {
             ASSERT_TRUE(fs::is_regular_file(target)) << page.filename() << " links to a missing " << link;
             if (hash == std::string::npos) continue;
             const std::string anchor = link.substr(hash + 1);
-            EXPECT_NE(ReadAll(target).find("id=\"" + anchor + "\""), std::string::npos)
+            EXPECT_NE(tarnwick::testing_support::ReadFileText(target).find("id=\"" + anchor + "\""), std::string::npos)
                 << page.filename() << " links to a missing anchor " << link;
         }
     }
@@ -70,7 +63,7 @@ TEST(ManualPages, EveryLinkInsideTheManualReachesItsPageAndAnchor) {
 TEST(ManualPages, PagesFetchNothingFromTheNetwork) {
     const std::regex stylesheet("<link[^>]*href=\"([^\"]*)\"");
     for (const fs::path& page : Pages()) {
-        const std::string text = ReadAll(page);
+        const std::string text = tarnwick::testing_support::ReadFileText(page);
         EXPECT_EQ(text.find("src=\"http"), std::string::npos) << page.filename();
         EXPECT_EQ(text.find("<script"), std::string::npos) << page.filename();
         for (const std::string& sheet : Matches(text, stylesheet)) EXPECT_EQ(sheet, "style.css") << page.filename();
@@ -92,7 +85,7 @@ TEST(ManualPages, EveryExampleProgramOnThePagesCompiles) {
     const std::regex example("<pre class=\"example\">([^<]*)</pre>");
     for (const fs::path& page : Pages()) {
         if (page.filename() == "reference.html") continue;
-        for (const std::string& program : Matches(ReadAll(page), example)) {
+        for (const std::string& program : Matches(tarnwick::testing_support::ReadFileText(page), example)) {
             const tarnwick::manual_test::ExampleOutcome outcome =
                 tarnwick::manual_test::CompileExampleText(Unescape(program) + "\n");
             EXPECT_FALSE(outcome.failed) << page.filename() << ": the example\n" << Unescape(program)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pipeline/driver.h"
+#include "scratch_folder.h"
 #include "tarnwick/compiler.h"
 
 namespace tarnwick::manual_test {
@@ -18,24 +19,6 @@ public:
     void ShowCompileError(const CompileError& error) override { errors.push_back(error); }
     void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
     std::vector<CompileError> errors;
-};
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-manual-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
 };
 
 struct ExampleOutcome {
@@ -61,7 +44,7 @@ inline void WriteExampleFiles(const std::vector<std::string>& files, const std::
 
 // A check-only compilation of the program text with default settings.
 inline ExampleOutcome CompileExampleText(const std::string& text, const std::vector<std::string>& files = {}) {
-    TempFolder folder;
+    testing_support::ScratchFolder folder;
     WriteExampleFiles(files, folder.path());
     setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
     CompileRequest request;
