@@ -1,63 +1,64 @@
 ; 32-bit multiplication and division, random numbers, block copies.
 
-; d0 = low long of d0 x the long pushed before the call (the caller removes it).
+; d0 = low long of d0 x the long pushed before the call (the caller removes it). The high words
+; only meet in bits past 31, so three word products at most: hi x lo and lo x hi land in the
+; high word, and each is skipped when its high word is zero.
 mulu32_32:
-	movem.l	d1-d3,-(a7)
-	move.l	16(a7),d1
+	movem.l	d1-d2,-(a7)
+	move.l	12(a7),d1
 	move.l	d0,d2
 	swap	d2
+	tst.w	d2
+	beq.s	@low_a
 	mulu	d1,d2
-	move.l	d1,d3
-	swap	d3
-	mulu	d0,d3
-	add.w	d3,d2
-	swap	d2
+@low_a	swap	d1
+	tst.w	d1
+	beq.s	@low_b
+	mulu	d0,d1
+	add.w	d1,d2
+@low_b	swap	d2
 	clr.w	d2
-	mulu	d1,d0
+	mulu	14(a7),d0
 	add.l	d2,d0
-	movem.l	(a7)+,d1-d3
+	movem.l	(a7)+,d1-d2
 	rts
 
 ; d0 = d0 / the long pushed before the call (unsigned); a zero divisor ends on the fatal screen.
 divu64_2:
-	movem.l	d1-d3,-(a7)
-	move.l	16(a7),d1
+	movem.l	d1-d2,-(a7)
+	move.l	12(a7),d1
 	bsr.s	divide_long
-	movem.l	(a7)+,d1-d3
+	movem.l	(a7)+,d1-d2
 	rts
 
 ; d0 = d0 modulo the long pushed before the call (unsigned).
 divu64_r:
-	movem.l	d1-d3,-(a7)
-	move.l	16(a7),d1
+	movem.l	d1-d2,-(a7)
+	move.l	12(a7),d1
 	bsr.s	divide_long
-	move.l	d1,d0
-	movem.l	(a7)+,d1-d3
+	move.l	d2,d0
+	movem.l	(a7)+,d1-d2
 	rts
 
-; d0 / d1: quotient in d0, remainder in d1; uses d2-d3.
+; d0 / d1: quotient in d0, remainder in d2.
 divide_long:
 	tst.l	d1
 	beq.s	divide_by_zero
 	cmpi.l	#$FFFF,d1
 	bhi.s	@wide
-	swap	d0
-	moveq	#0,d2
-	move.w	d0,d2
-	divu	d1,d2
-	move.w	d2,d3
-	swap	d0
-	move.w	d0,d2
-	divu	d1,d2
-	swap	d3
-	move.w	d2,d3
-	move.l	d3,d0
-	clr.w	d2
-	swap	d2
-	move.l	d2,d1
+	cmp.l	d1,d0
+	bhs.s	divide_by_word
+	move.l	d0,d2
+	moveq	#0,d0
 	rts
-@wide	moveq	#0,d2
-	moveq	#31,d3
+; A divisor above $FFFF leaves a quotient below $10000, so the first sixteen steps of the
+; shift-and-subtract division only move the high word into the remainder: start after them.
+@wide	move.l	d3,-(a7)
+	moveq	#0,d2
+	swap	d0
+	move.w	d0,d2
+	clr.w	d0
+	moveq	#15,d3
 @step	add.l	d0,d0
 	addx.l	d2,d2
 	bcs.s	@subtract
@@ -66,7 +67,29 @@ divide_long:
 @subtract	sub.l	d1,d2
 	addq.l	#1,d0
 @next	dbra	d3,@step
-	move.l	d2,d1
+	move.l	(a7)+,d3
+	rts
+
+; d0 / d1.w (not zero) in two DIVU, each quotient fitting a word (the high word first, then its
+; remainder with the low word; one DIVU when the high word is below the divisor): quotient in
+; d0, remainder in d2.
+divide_by_word:
+	moveq	#0,d2
+	swap	d0
+	move.w	d0,d2
+	cmp.w	d1,d2
+	bhs.s	@high
+	clr.w	d0
+	swap	d2
+	bra.s	@low
+@high	divu	d1,d2
+	move.w	d2,d0
+@low	swap	d0
+	move.w	d0,d2
+	divu	d1,d2
+	move.w	d2,d0
+	clr.w	d2
+	swap	d2
 	rts
 
 divide_by_zero:

@@ -50,11 +50,11 @@ print_c:
 print_cr:
 	move.w	sr,-(sp)
 	move.w	#$2700,sr
-	movem.l	d0-d1,-(sp)
 	clr.b	CURSORX
 	addq.b	#1,CURSORY
 	cmpi.b	#26,CURSORY
 	bne.s	@done
+	movem.l	d0-d1,-(sp)
 	move.b	#25,CURSORY
 	move.w	#$8F01,VDP_CTRL
 	move.w	#$9300,VDP_CTRL
@@ -71,8 +71,8 @@ print_cr:
 	move.l	d0,VDP_CTRL
 	bsr	wait_dma
 	move.w	#$8F02,VDP_CTRL
-@done:
 	movem.l	(sp)+,d0-d1
+@done:
 	move.w	(sp)+,sr
 	rts
 
@@ -121,152 +121,81 @@ popdisplay:
 
 ; Prints d0's low word, unsigned, in decimal at the cursor.
 print_w:
+	movem.l	d0-d2/a0-a1,-(sp)
+	andi.l	#$FFFF,d0
+	bra.s	print_number
+
+; Prints d0, unsigned long, in decimal at the cursor, wrapping like print_c; interrupts stay
+; masked while the digits go out.
+print_l:
+	movem.l	d0-d2/a0-a1,-(sp)
+print_number:
+	lea	-12(sp),sp
+	bsr.s	number_digits
 	move.w	sr,-(sp)
 	move.w	#$2700,sr
-	movem.l	d0-d4,-(sp)
-	moveq	#0,d2
-	move.w	d0,d2
+@row:
 	bsr	calc_cursor
 	move.w	#$8F02,VDP_CTRL
 	move.l	d0,VDP_CTRL
-	move.l	#10000,d1
-	moveq	#0,d4
-	moveq	#5-1,d3
-@digit:
-	divu	d1,d2
-	move.w	d2,d0
-	clr.w	d2
-	swap	d2
-	tst.w	d0
-	bne.s	@print
-	tst.b	d4
-	bne.s	@print
-	tst.w	d3
-	bne.s	@skip
-@print:
-	st	d4
-	addi.w	#'0',d0
-	add.w	COLOR,d0
-	move.w	d0,VDP_DATA
-	addq.b	#1,CURSORX
-	cmpi.b	#38,CURSORX
-	bne.s	@skip
+	move.b	CURSORX,d0
+	bsr.s	vdp_text
+	move.b	d0,CURSORX
+	cmpi.b	#38,d0
+	bne.s	@done
 	bsr	print_cr
-	bsr	calc_cursor
-	move.w	#$8F02,VDP_CTRL
-	move.l	d0,VDP_CTRL
-@skip:
-	divu	#10,d1
-	andi.l	#$FFFF,d1
-	dbra	d3,@digit
-	movem.l	(sp)+,d0-d4
+	tst.b	(a0)
+	bne.s	@row
+@done:
 	move.w	(sp)+,sr
+	lea	12(sp),sp
+	movem.l	(sp)+,d0-d2/a0-a1
 	rts
 
-; Prints d0, unsigned long, in decimal at the cursor. A digit is printed when it is not zero,
-; when it is the units digit, or when something has been printed already (the column moved).
-print_l:
-	movem.l	d0-d4/a0,-(sp)
-	move.l	d0,d1
-	move.b	CURSORX,d3
-	lea	console_powers_of_ten(pc),a0
-	moveq	#10-1,d2
-@digit:
-	move.l	(a0)+,d4
-	moveq	#0,d0
-@subtract:
-	cmp.l	d4,d1
-	bcs.s	@found
-	sub.l	d4,d1
+; The decimal digits of d0 (unsigned), ended by a zero, into the 12 bytes the caller reserved on
+; top of its stack; a0 on the first digit. Uses d0-d1 and a1.
+number_digits:
+	lea	4(sp),a1
+	bsr	decimal_text
+	clr.b	(a1)
+	lea	4(sp),a0
+	rts
+
+; Writes the text at a0, each character plus COLOR, to the VDP data port until its zero (a0 past
+; it) or until the column count in d0 reaches 38 (a0 on the next character). Uses d1-d2.
+vdp_text:
+	move.w	COLOR,d2
+@next:
+	moveq	#0,d1
+	move.b	(a0)+,d1
+	beq.s	@end
+	add.w	d2,d1
+	move.w	d1,VDP_DATA
 	addq.b	#1,d0
-	bra.s	@subtract
-@found:
-	tst.b	d0
-	bne.s	@print
-	tst.w	d2
-	beq.s	@print
-	cmp.b	CURSORX,d3
-	beq.s	@skip
-@print:
-	addi.b	#'0',d0
-	bsr	print_c
-@skip:
-	dbra	d2,@digit
-	movem.l	(sp)+,d0-d4/a0
+	cmpi.b	#38,d0
+	bne.s	@next
+@end:
 	rts
-
-console_powers_of_ten:
-	dc.l	1000000000,100000000,10000000,1000000,100000
-	dc.l	10000,1000,100,10,1
 
 ; PUTS forms: written at the VDP's current write address (set by the caller with auto-increment
-; 2); the cursor is neither used nor moved and nothing wraps.
+; 2); the cursor is neither used nor moved and nothing wraps (ten digits never reach column 38).
 puts_print_w:
-	move.w	sr,-(sp)
-	move.w	#$2700,sr
-	movem.l	d0-d4,-(sp)
-	moveq	#0,d2
-	move.w	d0,d2
-	move.l	#10000,d1
-	moveq	#0,d4
-	moveq	#5-1,d3
-@digit:
-	divu	d1,d2
-	move.w	d2,d0
-	clr.w	d2
-	swap	d2
-	tst.w	d0
-	bne.s	@print
-	tst.b	d4
-	bne.s	@print
-	tst.w	d3
-	bne.s	@skip
-@print:
-	st	d4
-	addi.w	#'0',d0
-	add.w	COLOR,d0
-	move.w	d0,VDP_DATA
-@skip:
-	divu	#10,d1
-	andi.l	#$FFFF,d1
-	dbra	d3,@digit
-	movem.l	(sp)+,d0-d4
-	move.w	(sp)+,sr
-	rts
+	movem.l	d0-d2/a0-a1,-(sp)
+	andi.l	#$FFFF,d0
+	bra.s	puts_number
 
 puts_print_l:
+	movem.l	d0-d2/a0-a1,-(sp)
+puts_number:
+	lea	-12(sp),sp
+	bsr.s	number_digits
 	move.w	sr,-(sp)
 	move.w	#$2700,sr
-	movem.l	d0-d4/a0,-(sp)
-	move.l	d0,d1
-	moveq	#0,d3
-	lea	console_powers_of_ten(pc),a0
-	moveq	#10-1,d2
-@digit:
-	move.l	(a0)+,d4
 	moveq	#0,d0
-@subtract:
-	cmp.l	d4,d1
-	bcs.s	@found
-	sub.l	d4,d1
-	addq.w	#1,d0
-	bra.s	@subtract
-@found:
-	tst.w	d0
-	bne.s	@print
-	tst.w	d2
-	beq.s	@print
-	tst.b	d3
-	beq.s	@skip
-@print:
-	st	d3
-	addi.w	#'0',d0
-	add.w	COLOR,d0
-	move.w	d0,VDP_DATA
-@skip:
-	dbra	d2,@digit
-	movem.l	(sp)+,d0-d4/a0
+	bsr.s	vdp_text
 	move.w	(sp)+,sr
+	lea	12(sp),sp
+	movem.l	(sp)+,d0-d2/a0-a1
 	rts
 
 ; Writes the heap string at the VDP's current write address; frees the heap.

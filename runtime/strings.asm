@@ -21,19 +21,28 @@ heap_reset:
 	rts
 
 ; Appends the text at a0 to the heap; a0 ends past the source zero, a5 on the new terminator.
+; Two bytes a turn: a branch not taken is cheaper than one taken.
 push_string:
 @copy	move.b	(a0)+,(a5)+
+	beq.s	@end
+	move.b	(a0)+,(a5)+
 	bne.s	@copy
-	subq.l	#1,a5
+@end	subq.l	#1,a5
 	rts
 
-; Copies the heap string, zero included, to a0; a5 back at the heap base.
+; Copies the heap string, zero included, to a0; a5 back at the heap base (kept in a4 meanwhile,
+; as heap_reset finds it).
 popstring:
-	bsr.s	heap_reset
-	move.l	a5,-(a7)
+	move.l	a4,-(a7)
+	movea.l	#HEAPSTART,a4
+	adda.w	(HEAP_OFFSET),a4
+	movea.l	a4,a5
 @copy	move.b	(a5)+,(a0)+
+	beq.s	@end
+	move.b	(a5)+,(a0)+
 	bne.s	@copy
-	movea.l	(a7)+,a5
+@end	movea.l	a4,a5
+	movea.l	(a7)+,a4
 	rts
 
 ; Compares the string at a1 with the heap string: flags of (a1 byte - heap byte) at the first
@@ -201,35 +210,90 @@ strings_bin:
 ; Appends d0 in unsigned decimal without leading zeros, then a zero; a5 on it, a2 on the first
 ; digit.
 l_to_string:
-	movem.l	d0-d4/a0,-(a7)
 	movea.l	a5,a2
-	lea	powers_of_ten(pc),a0
-	moveq	#0,d3
-	moveq	#9,d2
-@power	move.l	(a0)+,d1
-	moveq	#'0',d4
-@subtract	cmp.l	d1,d0
-	blo.s	@digit
-	sub.l	d1,d0
-	addq.b	#1,d4
-	bra.s	@subtract
-@digit	cmpi.b	#'0',d4
-	bne.s	@store
-	tst.b	d3
-	beq.s	@skip
-@store	move.b	d4,(a5)+
-	moveq	#1,d3
-@skip	dbra	d2,@power
-	tst.b	d3
-	bne.s	@done
-	move.b	#'0',(a5)+
-@done	clr.b	(a5)
-	movem.l	(a7)+,d0-d4/a0
+	movem.l	d0/a0-a1,-(a7)
+	movea.l	a5,a1
+	bsr.s	decimal_text
+	movea.l	a1,a5
+	clr.b	(a5)
+	movem.l	(a7)+,d0/a0-a1
 	rts
 
-powers_of_ten:
-	dc.l	1000000000,100000000,10000000,1000000,100000
-	dc.l	10000,1000,100,10,1
+; Writes d0 (unsigned) in decimal without leading zeros to a1 onward; a1 ends after the last
+; digit. Uses d0 and a0. Digits come in pairs from a table: a word takes at most two DIVU.
+decimal_text:
+	lea	digit_pairs(pc),a0
+@long	cmpi.l	#$FFFF,d0
+	bls.s	decimal_word
+; Above a word: the quotient by 10000 first (never zero here), then the remainder as the last
+; four digits.
+	movem.l	d1-d2,-(a7)
+	move.w	#10000,d1
+	bsr	divide_by_word
+	move.w	d2,-(a7)
+	bsr.s	@long
+	moveq	#0,d0
+	move.w	(a7)+,d0
+	movem.l	(a7)+,d1-d2
+	bra.s	four_digits
+
+; d0 (up to 65535) in decimal without leading zeros to a1 onward; a0 on digit_pairs.
+decimal_word:
+	cmpi.w	#100,d0
+	blo.s	one_or_two_digits
+	cmpi.w	#10000,d0
+	bhs.s	@five
+	divu	#100,d0
+	cmpi.w	#10,d0
+	bhs.s	@four
+	addi.b	#'0',d0
+	move.b	d0,(a1)+
+	swap	d0
+	bra.s	two_digits
+@four	add.w	d0,d0
+	move.b	0(a0,d0.w),(a1)+
+	move.b	1(a0,d0.w),(a1)+
+	swap	d0
+	bra.s	two_digits
+@five	divu	#10000,d0
+	addi.b	#'0',d0
+	move.b	d0,(a1)+
+	clr.w	d0
+	swap	d0
+; d0 (0 to 9999) as four digits, leading zeros included.
+four_digits:
+	tst.w	d0
+	beq.s	@zeros
+	divu	#100,d0
+	bsr.s	two_digits
+	swap	d0
+	bra.s	two_digits
+@zeros	bsr	two_digits
+; d0.w (0 to 99) as two digits.
+two_digits:
+	add.w	d0,d0
+	move.b	0(a0,d0.w),(a1)+
+	move.b	1(a0,d0.w),(a1)+
+	rts
+; d0.w (0 to 99) as one or two digits.
+one_or_two_digits:
+	cmpi.w	#10,d0
+	bhs.s	two_digits
+	addi.b	#'0',d0
+	move.b	d0,(a1)+
+	rts
+
+digit_pairs:
+	dc.b	'00','01','02','03','04','05','06','07','08','09'
+	dc.b	'10','11','12','13','14','15','16','17','18','19'
+	dc.b	'20','21','22','23','24','25','26','27','28','29'
+	dc.b	'30','31','32','33','34','35','36','37','38','39'
+	dc.b	'40','41','42','43','44','45','46','47','48','49'
+	dc.b	'50','51','52','53','54','55','56','57','58','59'
+	dc.b	'60','61','62','63','64','65','66','67','68','69'
+	dc.b	'70','71','72','73','74','75','76','77','78','79'
+	dc.b	'80','81','82','83','84','85','86','87','88','89'
+	dc.b	'90','91','92','93','94','95','96','97','98','99'
 
 ; d2 = the decimal number in the text from a2 to a5, read backwards; characters other than
 ; digits are skipped. Digits past the tenth are ignored. The text is dropped from the heap:
@@ -273,30 +337,13 @@ decimal_weights_end:
 
 ; Appends the low word of d0 in decimal (up to five digits, no leading zeros), no zero after it.
 pushinteger:
-	movem.l	d1-d3/a0,-(a7)
-	moveq	#0,d2
-	move.w	d0,d2
-	lea	word_divisors(pc),a0
-	moveq	#0,d3
-	moveq	#4,d1
-@position	divu	(a0)+,d2
-	tst.w	d2
-	bne.s	@store
-	tst.b	d3
-	bne.s	@store
-	tst.w	d1
-	bne.s	@skip
-@store	addi.b	#'0',d2
-	move.b	d2,(a5)+
-	moveq	#1,d3
-@skip	clr.w	d2
-	swap	d2
-	dbra	d1,@position
-	movem.l	(a7)+,d1-d3/a0
+	movem.l	d0/a0-a1,-(a7)
+	andi.l	#$FFFF,d0
+	movea.l	a5,a1
+	bsr	decimal_text
+	movea.l	a1,a5
+	movem.l	(a7)+,d0/a0-a1
 	rts
-
-word_divisors:
-	dc.w	10000,1000,100,10,1
 
 ; Ends the heap string and moves a5 to the next even address after it (between CALL arguments).
 allign_heap:
