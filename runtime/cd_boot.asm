@@ -3,6 +3,7 @@
 ; $20000 and the BASIC program (cluster 1) at $40000. Each part is assembled for the address it
 ; runs from (obj) and lies in the image at its own fixed offset; CD programs added with ADDSCD
 ; follow in clusters 2, 3, ... (the compiler appends them after the program).
+; Called by generated code: __START_CODE_, __initialize_reset_start.
 ; ---------------------------------------------------------------------------------------------
 	if def(SegaCD)
 
@@ -61,7 +62,7 @@ cd_security_slot:
 cd_boot_main:
 	move.w	#$2700,sr
 	movea.l	#$01000000,sp
-	move.w	#$8F02,VDP_CTRL
+	move.w	#VDP_REG_AUTOINC+2,VDP_CTRL
 	move.l	#$491E0003,VDP_CTRL
 	lea	@loading(pc),a0
 	moveq	#10-1,d0

@@ -2,6 +2,7 @@
 ; CD targets: the CD BIOS dispatches interrupts and exceptions through a jump table in work RAM;
 ; each entry gets a "jmp handler" instruction (a long and a word) copied from the table below.
 ; The cartridge never calls it.
+; Called by generated code: nothing (the CD start-up uses it).
 ; ---------------------------------------------------------------------------------------------
 reset_reset_vectors:
 	movem.l	d0/a0-a1,-(sp)

@@ -3,6 +3,8 @@
 ; The screen is 38 x 26 characters; text cell (x, y) is plane cell (x + 1, y + 1) of the plane
 ; TEXT_PLANE names. Routines that program the VDP mask interrupts while they do and put back
 ; the interrupt mask they found.
+; Called by generated code: print_c, print_cr, print_tab, popdisplay, print_w, print_l,
+; puts_print_w, puts_print_l, puts_popdisplay, screen_cls, string_input, string_input2.
 ; ---------------------------------------------------------------------------------------------
 
 ; d0 = VDP write command for the cursor's cell. Preserves all other registers.
@@ -25,55 +27,53 @@ calc_cursor:
 ; Writes the character in d0's low byte at the cursor and advances; wraps at column 38.
 ; Preserves d0 and d1.
 print_c:
-	move.w	sr,-(sp)
-	move.w	#$2700,sr
+	irq_mask
 	movem.l	d0-d1,-(sp)
 	moveq	#0,d1
 	move.b	d0,d1
 	add.w	COLOR,d1
 	bsr	calc_cursor
-	move.w	#$8F02,VDP_CTRL
+	move.w	#VDP_REG_AUTOINC+2,VDP_CTRL
 	move.l	d0,VDP_CTRL
 	move.w	d1,VDP_DATA
 	movem.l	(sp)+,d0-d1
 	addq.b	#1,CURSORX
 	cmpi.b	#38,CURSORX
 	beq.s	@wrap
-	move.w	(sp)+,sr
+	irq_restore
 	rts
 @wrap:
-	move.w	(sp)+,sr
+	irq_restore
 	bra	print_cr
 
 ; Column 0 of the next row; moving past row 25 scrolls the text plane up one row by a VRAM copy
 ; (plane rows 2..27 onto rows 1..26) and stays on row 25. Preserves all registers.
 print_cr:
-	move.w	sr,-(sp)
-	move.w	#$2700,sr
+	irq_mask
 	clr.b	CURSORX
 	addq.b	#1,CURSORY
 	cmpi.b	#26,CURSORY
 	bne.s	@done
 	movem.l	d0-d1,-(sp)
 	move.b	#25,CURSORY
-	move.w	#$8F01,VDP_CTRL
-	move.w	#$9300,VDP_CTRL
-	move.w	#$940D,VDP_CTRL
-	move.w	#$9500,VDP_CTRL
+	move.w	#VDP_REG_AUTOINC+1,VDP_CTRL
+	move.w	#VDP_REG_DMALEN_LOW,VDP_CTRL
+	move.w	#VDP_REG_DMALEN_HIGH+$0D,VDP_CTRL
+	move.w	#VDP_REG_DMASRC_LOW,VDP_CTRL
 	bsr	text_plane_base
 	lsr.w	#8,d0
 	addq.b	#1,d0
-	ori.w	#$9600,d0
+	ori.w	#VDP_REG_DMASRC_MID,d0
 	move.w	d0,VDP_CTRL
-	move.w	#$97C0,VDP_CTRL
+	move.w	#VDP_REG_DMASRC_HIGH+$C0,VDP_CTRL
 	move.l	#$C08000C0,d0
 	add.l	TEXT_PLANE,d0
 	move.l	d0,VDP_CTRL
 	bsr	wait_dma
-	move.w	#$8F02,VDP_CTRL
+	move.w	#VDP_REG_AUTOINC+2,VDP_CTRL
 	movem.l	(sp)+,d0-d1
 @done:
-	move.w	(sp)+,sr
+	irq_restore
 	rts
 
 ; d0 = VRAM byte address of the text plane, taken from its write command TEXT_PLANE. Uses d1.
@@ -132,11 +132,10 @@ print_l:
 print_number:
 	lea	-12(sp),sp
 	bsr.s	number_digits
-	move.w	sr,-(sp)
-	move.w	#$2700,sr
+	irq_mask
 @row:
 	bsr	calc_cursor
-	move.w	#$8F02,VDP_CTRL
+	move.w	#VDP_REG_AUTOINC+2,VDP_CTRL
 	move.l	d0,VDP_CTRL
 	move.b	CURSORX,d0
 	bsr.s	vdp_text
@@ -147,7 +146,7 @@ print_number:
 	tst.b	(a0)
 	bne.s	@row
 @done:
-	move.w	(sp)+,sr
+	irq_restore
 	lea	12(sp),sp
 	movem.l	(sp)+,d0-d2/a0-a1
 	rts
@@ -179,29 +178,26 @@ vdp_text:
 
 ; PUTS forms: written at the VDP's current write address (set by the caller with auto-increment
 ; 2); the cursor is neither used nor moved and nothing wraps (ten digits never reach column 38).
+puts_print_l:
+	movem.l	d0-d2/a0-a1,-(sp)
+	bra.s	puts_number
 puts_print_w:
 	movem.l	d0-d2/a0-a1,-(sp)
 	andi.l	#$FFFF,d0
-	bra.s	puts_number
-
-puts_print_l:
-	movem.l	d0-d2/a0-a1,-(sp)
 puts_number:
 	lea	-12(sp),sp
 	bsr.s	number_digits
-	move.w	sr,-(sp)
-	move.w	#$2700,sr
+	irq_mask
 	moveq	#0,d0
 	bsr.s	vdp_text
-	move.w	(sp)+,sr
+	irq_restore
 	lea	12(sp),sp
 	movem.l	(sp)+,d0-d2/a0-a1
 	rts
 
 ; Writes the heap string at the VDP's current write address; frees the heap.
 puts_popdisplay:
-	move.w	sr,-(sp)
-	move.w	#$2700,sr
+	irq_mask
 	movem.l	d0/a0,-(sp)
 	bsr	heap_reset
 	movea.l	a5,a0
@@ -213,16 +209,15 @@ puts_popdisplay:
 	bra.s	@next
 @done:
 	movem.l	(sp)+,d0/a0
-	move.w	(sp)+,sr
+	irq_restore
 	rts
 
 ; Clears the text plane to blanks in the current COLOR by two DMA fills (character bytes, then
 ; attribute bytes) and puts the cursor at (0,0).
 screen_cls:
-	move.w	sr,-(sp)
-	move.w	#$2700,sr
+	irq_mask
 	move.l	d0,-(sp)
-	move.w	#$8F02,VDP_CTRL
+	move.w	#VDP_REG_AUTOINC+2,VDP_CTRL
 	bsr	screen_cls_lengths
 	move.l	TEXT_PLANE,d0
 	addi.l	#$80,d0
@@ -237,39 +232,38 @@ screen_cls:
 	bsr	wait_dma
 	clr.w	CURSORX
 	move.l	(sp)+,d0
-	move.w	(sp)+,sr
+	irq_restore
 	rts
 
 screen_cls_lengths:
-	move.w	#$93FF,VDP_CTRL
-	move.w	#$9406,VDP_CTRL
-	move.w	#$9500,VDP_CTRL
-	move.w	#$9600,VDP_CTRL
-	move.w	#$9780,VDP_CTRL
+	move.w	#VDP_REG_DMALEN_LOW+$FF,VDP_CTRL
+	move.w	#VDP_REG_DMALEN_HIGH+6,VDP_CTRL
+	move.w	#VDP_REG_DMASRC_LOW,VDP_CTRL
+	move.w	#VDP_REG_DMASRC_MID,VDP_CTRL
+	move.w	#VDP_REG_DMASRC_HIGH+$80,VDP_CTRL
 	rts
 
 ; Zeroes the H-scroll table (DMA fill) and the 40 vertical scroll values.
 screen_init_scroll:
-	move.w	sr,-(sp)
-	move.w	#$2700,sr
+	irq_mask
 	move.l	d0,-(sp)
-	move.w	#$8F01,VDP_CTRL
-	move.w	#$9300,VDP_CTRL
-	move.w	#$9404,VDP_CTRL
-	move.w	#$9500,VDP_CTRL
-	move.w	#$9600,VDP_CTRL
-	move.w	#$9780,VDP_CTRL
+	move.w	#VDP_REG_AUTOINC+1,VDP_CTRL
+	move.w	#VDP_REG_DMALEN_LOW,VDP_CTRL
+	move.w	#VDP_REG_DMALEN_HIGH+4,VDP_CTRL
+	move.w	#VDP_REG_DMASRC_LOW,VDP_CTRL
+	move.w	#VDP_REG_DMASRC_MID,VDP_CTRL
+	move.w	#VDP_REG_DMASRC_HIGH+$80,VDP_CTRL
 	move.l	#$68000082,VDP_CTRL
 	move.w	#0,VDP_DATA
 	bsr	wait_dma
-	move.w	#$8F02,VDP_CTRL
+	move.w	#VDP_REG_AUTOINC+2,VDP_CTRL
 	move.l	#$40000010,VDP_CTRL
 	moveq	#40-1,d0
 @vscroll:
 	move.w	#0,VDP_DATA
 	dbra	d0,@vscroll
 	move.l	(sp)+,d0
-	move.w	(sp)+,sr
+	irq_restore
 	rts
 
 ; Waits while a VDP DMA runs (status bit 1). Preserves d0.
@@ -384,18 +378,15 @@ picker_show:
 	move.b	(a3,d6.w),d0
 ; Writes the character in d0 at the cursor cell without moving the cursor.
 picker_put:
-	move.w	sr,-(sp)
-	move.w	#$2700,sr
+	irq_mask
 	movem.l	d0-d1,-(sp)
 	moveq	#0,d1
 	move.b	d0,d1
 	add.w	COLOR,d1
 	bsr	calc_cursor
-	move.w	#$8F02,VDP_CTRL
-	move.l	d0,VDP_CTRL
-	move.w	d1,VDP_DATA
+	bsr	vram_write_word
 	movem.l	(sp)+,d0-d1
-	move.w	(sp)+,sr
+	irq_restore
 	rts
 
 picker_letters:

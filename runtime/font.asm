@@ -2,6 +2,7 @@
 ; The 256-glyph 8x8 font, one bit per pixel (most significant bit leftmost), one glyph a line.
 ; Drawn for this project (runtime/font/*.txt, converted by runtime/font/make_font.py);
 ; codes 128..255 are codes 0..127 inverted. Glyph 0 is blank.
+; Called by generated code: nothing (the cold start loads it).
 ; ---------------------------------------------------------------------------------------------
 font_glyphs:
 	dc.b	$00,$00,$00,$00,$00,$00,$00,$00	; 0

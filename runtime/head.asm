@@ -1,7 +1,11 @@
 ; Tarnwick 0.1.0
 
 ; ---------------------------------------------------------------------------------------------
-; Assembler set-up, work-RAM equates, the target heads, vector table and cartridge header.
+; Assembler set-up, the work-RAM map, hardware equates, the runtime's macros, the target heads,
+; vector table and cartridge header.
+; Used by generated code: __START_CODE_ and the work-RAM names CURSORX, CURSORY, COLOR,
+; VBLANK_JUMP, HBLANK_JUMP, EXTINT_JUMP, VDP_MODE1-3, HEAP_OFFSET, TEXT_PLANE, GFX_PLANE,
+; SCROLL_PLANE.
 ; ---------------------------------------------------------------------------------------------
 
 ; Sega CD gate-array communication registers: main CPU side (flag high byte, command words
@@ -28,14 +32,45 @@ VDP_MODE1	equ	$FF0016
 VDP_MODE2	equ	$FF0017
 VDP_MODE3	equ	$FF0018
 VDP_MODE4	equ	$FF0019
+; Offset of the current heap base from HEAPSTART: 0 in the main program; while a vertical-blank
+; routine runs, the interrupt entry sets it to its moved-up a5 so that the routine's strings are
+; consumed from there and the interrupted program's string under construction survives. The
+; entry pushes the word, stores (new a5 - HEAPSTART) and pops it back after the routine. Cleared
+; at cold start and read sign-extended, so offsets stay below 32 KB.
+HEAP_OFFSET	equ	$FF001A
 TEXT_PLANE	equ	$FF001C
 GFX_PLANE	equ	$FF0020
 SCROLL_PLANE	equ	$FF0024
 EXTINT_JUMP	equ	$FF0026
 
-; VDP ports.
+; VDP and PSG ports.
 VDP_DATA	equ	$C00000
 VDP_CTRL	equ	$C00004
+VDP_HV_COUNTER	equ	$C00008
+PSG_PORT	equ	$C00011
+
+; VDP register writes (a word to VDP_CTRL): the register in the high byte, the value added to it.
+VDP_REG_MODE1	equ	$8000
+VDP_REG_MODE2	equ	$8100
+VDP_REG_MODE3	equ	$8B00
+VDP_REG_MODE4	equ	$8C00
+VDP_REG_AUTOINC	equ	$8F00
+VDP_REG_DMALEN_LOW	equ	$9300
+VDP_REG_DMALEN_HIGH	equ	$9400
+VDP_REG_DMASRC_LOW	equ	$9500
+VDP_REG_DMASRC_MID	equ	$9600
+VDP_REG_DMASRC_HIGH	equ	$9700
+
+; The interrupt guard of routines that program the VDP: irq_mask keeps the caller's status
+; register on the stack and masks every interrupt, irq_restore puts it back.
+irq_mask	macro
+	move.w	sr,-(sp)
+	move.w	#$2700,sr
+	endm
+
+irq_restore	macro
+	move.w	(sp)+,sr
+	endm
 
 ; ---------------------------------------------------------------------------------------------
 ; Cartridge: the 68000 vector table at 0 and the console's cartridge header at $100.

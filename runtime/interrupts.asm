@@ -1,5 +1,6 @@
 ; ---------------------------------------------------------------------------------------------
 ; Interrupt dispatch, exception screens, TRAP and breakpoint screens.
+; Called by generated code: nothing (the vector table leads here).
 ; ---------------------------------------------------------------------------------------------
 
 ; Vertical blank (level 6): runs the program's VBLANK routine, if any. The routine gets a heap
@@ -29,28 +30,23 @@ __vblank:
 	movem.l	(sp)+,d0-d7/a0-a6
 	rte
 
-; Horizontal blank (level 4).
+; Horizontal blank (level 4) and external interrupt (level 2): the program's routine, if any,
+; with every register kept.
 __hblank:
 	tst.l	HBLANK_JUMP
-	bne.s	@run
-	rte
-@run:
+	beq.s	interrupt_return
 	movem.l	d0-d7/a0-a6,-(sp)
 	movea.l	HBLANK_JUMP,a0
-	jsr	(a0)
-	movem.l	(sp)+,d0-d7/a0-a6
-	rte
-
-; External interrupt (level 2).
+	bra.s	interrupt_call
 __extint:
 	tst.l	EXTINT_JUMP
-	bne.s	@run
-	rte
-@run:
+	beq.s	interrupt_return
 	movem.l	d0-d7/a0-a6,-(sp)
 	movea.l	EXTINT_JUMP,a0
+interrupt_call:
 	jsr	(a0)
 	movem.l	(sp)+,d0-d7/a0-a6
+interrupt_return:
 	rte
 
 ; ---------------------------------------------------------------------------------------------
@@ -115,7 +111,7 @@ display_on:
 	moveq	#0,d0
 	move.b	VDP_MODE2,d0
 	ori.b	#$40,d0
-	ori.w	#$8100,d0
+	ori.w	#VDP_REG_MODE2,d0
 	move.w	d0,VDP_CTRL
 	move.l	(sp)+,d0
 	rts
@@ -239,7 +235,7 @@ resumable_wait:
 @resume:
 	move.w	#$001A,CURSORX
 	bsr	calc_cursor
-	move.w	#$8F02,VDP_CTRL
+	move.w	#VDP_REG_AUTOINC+2,VDP_CTRL
 	move.l	d0,VDP_CTRL
 	moveq	#37-1,d1
 @blank:

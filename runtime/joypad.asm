@@ -1,4 +1,5 @@
 ; Joypad reading and pad-driven waits.
+; Called by generated code: joypad, waitpadup.
 
 ; d2 = buttons held on pad port d0 (0..2; low two bits used), 1 = pressed: bits 0-7 Up, Down,
 ; Left, Right, B, C, A, Start; bits 8-11 Z, Y, X, Mode of a six-button pad. Port 3 has no data

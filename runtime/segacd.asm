@@ -2,6 +2,7 @@
 ; Main-side Sega CD routines: each posts one command to the sub program's command loop in one
 ; "Q"-"P"-"P"-"Q" exchange. Every target holds them; without the "B" signature of this
 ; system's sub program (a cartridge, or a disc with another sub program) they return at once.
+; Called by generated code: segacd_play_track, segacd_play_track2, segacd_stop_play, segacd_load.
 ; ---------------------------------------------------------------------------------------------
 
 ; d0 = track (word): play it once.

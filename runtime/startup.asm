@@ -1,5 +1,6 @@
 ; ---------------------------------------------------------------------------------------------
 ; Cold start; falls into the generated program at its last label.
+; Called by generated code: nothing (the reset vector leads here).
 ; ---------------------------------------------------------------------------------------------
 
 ; Built-in colour chart, at half intensity (load_colors doubles it): colour 1 of each palette is
@@ -91,15 +92,15 @@ __proggy_start:
 	move.b	#$81,VDP_MODE4
 	moveq	#0,d0
 	move.b	VDP_MODE1,d0
-	ori.w	#$8000,d0
+	ori.w	#VDP_REG_MODE1,d0
 	move.w	d0,VDP_CTRL
 	move.b	VDP_MODE2,d0
-	ori.w	#$8100,d0
+	ori.w	#VDP_REG_MODE2,d0
 	move.w	d0,VDP_CTRL
-	move.w	#$8B00,d0
+	move.w	#VDP_REG_MODE3,d0
 	move.b	VDP_MODE3,d0
 	move.w	d0,VDP_CTRL
-	move.w	#$8C00,d0
+	move.w	#VDP_REG_MODE4,d0
 	move.b	VDP_MODE4,d0
 	move.w	d0,VDP_CTRL
 	lea	vdp_program_registers(pc),a0

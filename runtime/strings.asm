@@ -1,13 +1,9 @@
 ; String heap routines, comparisons and number conversions.
 ; a5 is the heap pointer: the string under construction ends in a zero byte and a5 points at it.
-
-; Offset of the current heap base from HEAPSTART: 0 in the main program; while a vertical-blank
-; routine runs, the interrupt entry sets it to its moved-up a5 so that the routine's strings are
-; consumed from there and the interrupted program's string under construction survives. The
-; entry pushes the word, stores (new a5 - HEAPSTART) and pops it back after the routine. It lives
-; in the free word between VDP_MODE4 and TEXT_PLANE (cleared at cold start) and is read sign-
-; extended, so offsets stay below 32 KB.
-HEAP_OFFSET	equ	$FF001A
+; Called by generated code: push_string, popstring, str_cmp, strings_length, strings_ascw,
+; strings_ascl, strings_left, strings_right, strings_mid_1, strings_mid_dsg1, strings_string,
+; strings_hex, strings_bin, l_to_string, string_to_long, allign_heap, allign_heap2,
+; pushdatastring, popdatastring, popdatastring_toheap.
 
 ; a5 = base of the current string heap (flags unchanged). The base is computed in a4 and moved
 ; to a5 in one instruction, so a5 points into the heap at every instruction: an interrupt routine
@@ -145,23 +141,14 @@ strings_mid_1:
 	movem.l	(a7)+,d0-d1/a0
 	rts
 
-; The rest of the string from a2 to a5 from zero-based position d0, moved down to a2.
+; The rest of the string from a2 to a5 from zero-based position d0, moved down to a2: the
+; substring above with as many characters as a long can count (the string's zero ends it).
 strings_mid_dsg1:
-	movem.l	d0-d1/a0,-(a7)
-	move.l	a5,d1
-	sub.l	a2,d1
-	movea.l	a2,a5
-	cmp.l	d1,d0
-	bhs.s	@done
-	sub.l	d0,d1
-	lea	0(a2,d0.l),a0
-@copy	move.b	(a0)+,d0
-	beq.s	@done
-	move.b	d0,(a5)+
-	subq.l	#1,d1
-	bne.s	@copy
-@done	clr.b	(a5)
-	movem.l	(a7)+,d0-d1/a0
+	movem.l	d0/d7,-(a7)
+	move.l	d0,d7
+	moveq	#-1,d0
+	bsr.s	strings_mid_1
+	movem.l	(a7)+,d0/d7
 	rts
 
 ; Appends d0 copies of the character in d7, then a zero; a5 on it.
