@@ -70,6 +70,16 @@ static std::string Hex(std::int64_t v) {
     return buf;
 }
 
+// The chunks joined from lo to hi, gaps zero-filled. The usual image is one chunk: it moves, not copied.
+std::vector<std::uint8_t> Assembler::ImageFromChunks(std::int64_t lo, std::int64_t hi) {
+    const auto size = static_cast<std::size_t>(hi - lo);
+    for (Chunk& c : chunks_)
+        if (c.origin == lo && c.bytes.size() == size) return std::move(c.bytes);
+    std::vector<std::uint8_t> image(size, 0);
+    for (const Chunk& c : chunks_) std::copy(c.bytes.begin(), c.bytes.end(), image.begin() + (c.origin - lo));
+    return image;
+}
+
 AssembleResult Assembler::Run() {
     AssembleResult result;
     for (const Define& d : options_.defines) {
@@ -124,9 +134,7 @@ AssembleResult Assembler::Run() {
         return result;
     }
     result.origin = lo;
-    result.image.assign(static_cast<std::size_t>(hi - lo), 0);
-    for (const Chunk& c : chunks_)
-        std::copy(c.bytes.begin(), c.bytes.end(), result.image.begin() + (c.origin - lo));
+    result.image = ImageFromChunks(lo, hi);
     return result;
 }
 

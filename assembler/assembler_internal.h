@@ -202,6 +202,7 @@ class Assembler {
 public:
     explicit Assembler(const AssembleOptions& options);
     AssembleResult Run();
+    std::vector<std::uint8_t> ImageFromChunks(std::int64_t lo, std::int64_t hi);
 
     // ---- diagnostics
     void Report(Msg id, const SourceLoc& loc, std::string_view arg = {});
@@ -372,6 +373,7 @@ public:
     bool InAddressSpace(std::int64_t phys, std::size_t n);
     // Finds and reads a file; false with the reason in problem (FileNotFound, NotARegularFile,
     // FileTooLarge). limit caps the bytes read (sources and incbin data have their own caps).
+    std::string InBaseFolder(const std::string& path) const;
     bool LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved, std::string_view& content,
                   std::size_t limit, Msg& problem);
     void ReportFileProblem(Msg problem, const SourceLoc& loc, const std::string& path, std::size_t limit);

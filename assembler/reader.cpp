@@ -76,6 +76,14 @@ bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& te
 
 }  // namespace
 
+// A relative path as opened: inside the base folder, which stands for the current directory.
+std::string Assembler::InBaseFolder(const std::string& path) const {
+    if (options_.baseFolder.empty() || path.empty() || path[0] == '/') return path;
+    std::string opened = options_.baseFolder;
+    if (opened.back() != '/') opened += '/';
+    return opened + path;
+}
+
 // Finds a file: as named (relative to the current directory), then beside the including file.
 // In-memory sources are used in place; other text is kept in texts_ for the whole run.
 bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved,
@@ -88,7 +96,7 @@ bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, st
             return true;
         }
         if (options_.readFile) {
-            auto text = options_.readFile(p);
+            auto text = options_.readFile(InBaseFolder(p));
             if (!text) return false;
             if (text->size() > limit) { problem = Msg::FileTooLarge; return false; }
             texts_.push_back(std::move(*text));
@@ -97,11 +105,12 @@ bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, st
         }
         std::string text;
         Msg outcome;
-        if (!ReadRegularFile(p, limit, text, outcome)) {
+        const std::string opened = InBaseFolder(p);
+        if (!ReadRegularFile(opened, limit, text, outcome)) {
             if (outcome != Msg::FileNotFound) problem = outcome;
             return false;
         }
-        filesRead_.push_back(p);
+        filesRead_.push_back(opened);
         texts_.push_back(std::move(text));
         content = texts_.back();
         return true;
@@ -143,7 +152,14 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
     std::string resolved;
     std::string_view text;
     Msg problem;
-    if (!LoadFile(path, fromDir, resolved, text, kMaxSourceFileBytes, problem)) {
+    if (!from && options_.sourceText) {  // the main source, held in memory by the caller
+        resolved = path;
+        text = *options_.sourceText;
+        if (text.size() > kMaxSourceFileBytes) {
+            ReportFileProblem(Msg::FileTooLarge, SourceLoc{}, path, kMaxSourceFileBytes);
+            return;
+        }
+    } else if (!LoadFile(path, fromDir, resolved, text, kMaxSourceFileBytes, problem)) {
         ReportFileProblem(problem, from ? *from : SourceLoc{}, path, kMaxSourceFileBytes);
         return;
     }
