@@ -80,6 +80,22 @@ std::vector<std::uint8_t> Assembler::ImageFromChunks(std::int64_t lo, std::int64
     return image;
 }
 
+// The statements and what they point to are done with once the passes are: freed before the
+// symbol list and the image are made, so those do not add to the run's peak.
+void Assembler::ReleasePassRecords() {
+    statements_ = {};
+    track_.Release();
+    branchAddresses_ = {};
+    operands_ = {};
+    nodes_ = {};
+    exprs_ = {};
+    items_ = {};
+    dcLines_ = {};
+    defs_ = {};
+    strings_ = {};
+    blobs_ = {};
+}
+
 AssembleResult Assembler::Run() {
     AssembleResult result;
     for (const Define& d : options_.defines) {
@@ -104,6 +120,7 @@ AssembleResult Assembler::Run() {
     result.passes = passes_;
     result.filesRead = std::move(filesRead_);
     result.diagnostics = std::move(diagnostics_);
+    ReleasePassRecords();
     // Sorted through an index so names are compared but not moved; the run is over, so they move out.
     std::vector<std::int32_t> order;
     order.reserve(symbols_.size());

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,6 +47,26 @@ struct SourceLoc {
     std::uint32_t file = 0;
     std::uint32_t line = 0;
     std::string_view text;
+};
+
+// Every line read or made by expansion, numbered in reading order (its loc). Lines that follow each
+// other in one text are kept as one run, so a line costs nothing until a message asks for its text.
+class LineTable {
+public:
+    // follows: the line comes right after the last one added, in the same text.
+    std::uint32_t Add(std::string_view text, std::uint32_t file, std::uint32_t line, bool follows);
+    SourceLoc At(std::uint32_t loc) const;
+
+private:
+    struct Run {
+        const char* begin;  // the first line's text
+        const char* end;    // the end of the last line's text
+        std::uint32_t file;
+        std::uint32_t firstLine;
+        std::uint32_t firstLoc;
+    };
+    std::vector<Run> runs_;
+    std::uint32_t count_ = 0;
 };
 
 // ---------------------------------------------------------------- expression.cpp
@@ -129,7 +150,13 @@ struct InstrRow {
     std::uint32_t src;      // modes allowed for the first operand
     std::uint32_t dst;      // modes allowed for the second operand
 };
+// The instruction table, in the order of its rows; statements name a row by its index.
+std::span<const InstrRow> InstructionRows();
 const InstrRow* FindInstruction(std::string_view lowerName);
+inline const InstrRow& InstructionAt(std::uint8_t index) { return InstructionRows()[index]; }
+inline std::uint8_t InstructionIndex(const InstrRow& row) {
+    return static_cast<std::uint8_t>(&row - InstructionRows().data());
+}
 
 // ---------------------------------------------------------------- options
 struct OptFlags {
@@ -147,23 +174,58 @@ struct OptFlags {
 enum class StmtKind : std::uint8_t {
     Label, Instr, Dc, Dcb, Ds, Even, Cnop, Align, Org, Obj, Objend, Equ, Set, Rs, RsSet, Incbin,
 };
+// One line's worth of code or data for the passes, in eight bytes: a large program has one per line.
 struct Statement {
-    StmtKind kind = StmtKind::Label;
-    std::uint8_t size = 0;        // 1, 2, 4 or 0; branches: 1 for .s/.b
+    StmtKind kind : 4 = StmtKind::Label;
+    std::uint8_t size : 4 = 0;    // 1, 2, 4 or 0; branches: 1 for .s/.b
     OptFlags opt;
-    std::uint16_t operandCount = 0;
-    std::int32_t label = -1;      // symbol defined at this statement (address label, or equ/set target)
-    const InstrRow* row = nullptr;
-    std::uint32_t operandFirst = 0;  // into Assembler::operands (instructions) or exprs (data)
-    std::uint32_t loc = 0;           // into Assembler::locs
-    std::uint32_t length = 0;        // bytes, from the last pass
-    std::int32_t address = 0;        // from the last pass
+    std::uint8_t row = 0;         // instructions: the row's index in the instruction table
+    std::uint8_t count = 0;       // operands (instructions; kMoreOperands for more), expressions (dcb, cnop...)
+    // By kind: the first operand (instructions), expression (dcb ds cnop align org obj rsset), dc line,
+    // definition (equ set rs) or binary (incbin); for a label, its symbol.
+    std::uint32_t first = 0;
+};
+static_assert(sizeof(Statement) == 8);
+constexpr std::uint8_t kMoreOperands = 255;
+
+// What the passes keep per statement beside its record: its loc, as a step from the statement
+// before (the rare long steps apart), and its length in the last pass (the rare long ones apart).
+class StatementTrack {
+public:
+    void Add(std::uint32_t loc, std::uint32_t length);
+    std::uint32_t Length(std::size_t i) const;
+    bool SetLength(std::size_t i, std::uint32_t n);  // true when it changed
+    // The locs in statement order: one call per statement, from the first.
+    struct Walk {
+        std::size_t farIndex = 0;
+        std::uint32_t loc = 0;
+    };
+    std::uint32_t NextLoc(std::size_t i, Walk& walk) const;
+    void Reserve(std::size_t n);
+    void Release();
+
+private:
+    static constexpr std::uint8_t kFar = 255;
+    std::vector<std::uint8_t> locSteps_;
+    std::vector<std::uint32_t> farLocs_;
+    std::vector<std::uint8_t> lengths_;
+    std::unordered_map<std::uint32_t, std::uint32_t> longLengths_;
+    std::uint32_t lastLoc_ = 0;
 };
 
-struct DataItem {       // one dc item: an expression or a string
+struct DataItem {       // one dc item: an expression, or a string whose bytes are in the strings pool
     Expr expr;
-    std::string_view text;
+    std::uint32_t textFirst = 0;
+    std::uint32_t textSize = 0;
     bool isString = false;
+};
+struct DcLine {         // the items of one dc line
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+struct Definition {     // equ, set and rs: the symbol and its value
+    std::int32_t label = -1;
+    Expr value;
 };
 
 // ---------------------------------------------------------------- symbols
@@ -198,26 +260,39 @@ struct Macro {
 
 struct LineFields;
 
+// What the encoder needs of an instruction statement on one pass.
+struct EncodeContext {
+    const Statement& st;
+    std::uint32_t loc;
+    std::uint32_t lastLength;   // bytes in the last pass
+    std::int64_t lastAddress;   // branches: the address in the last pass
+};
+
 class Assembler {
 public:
     explicit Assembler(const AssembleOptions& options);
     AssembleResult Run();
-    std::vector<std::uint8_t> ImageFromChunks(std::int64_t lo, std::int64_t hi);
 
     // ---- diagnostics
     void Report(Msg id, const SourceLoc& loc, std::string_view arg = {});
-    void ReportAt(Msg id, std::uint32_t locIndex, std::string_view arg = {});
+    void ReportAt(Msg id, std::uint32_t loc, std::string_view arg = {});
     bool TooManyErrors() const { return errorCount_ >= options_.errorLimit; }
 
     // ---- expressions (expression.cpp)
     // Parses text into the node pool; on failure reports at loc and returns false.
     bool ParseExpression(std::string_view text, Expr& out, const SourceLoc& loc);
-    bool FastExpression(std::string_view text);
-    Value Evaluate(const Expr& e, std::int64_t pc, bool report, std::uint32_t locIndex);
+    Value Evaluate(const Expr& e, std::int64_t pc, bool report, std::uint32_t loc);
     // Value while reading, where * has no address yet: unknown when the expression uses *.
-    Value EvaluateWhileReading(const Expr& e, std::uint32_t locIndex);
+    Value EvaluateWhileReading(const Expr& e, std::uint32_t loc);
     // Value during reading: labels not yet placed make it unknown.
     bool EvaluateNow(std::string_view text, std::int64_t& value, const SourceLoc& loc, bool mustBeKnown);
+    // For the expression parser: the node pool, symbols and macros as they stand while reading.
+    void AddNode(ExprOp op, std::int64_t num = 0, std::int32_t sym = -1) { nodes_.push_back({op, sym, num}); }
+    const Symbol& SymbolAt(std::int32_t id) const { return symbols_[id]; }
+    void MarkReferenced(std::int32_t id) { symbols_[id].referenced = true; }
+    bool IsMacro(std::string_view name) const { return macros_.find(name) != macros_.end(); }
+    // Arguments of the macro call being expanded; -1 outside a macro.
+    int MacroArgumentCount() const;
 
     // ---- symbols
     std::int32_t SymbolId(std::string_view name);   // creates an undefined entry when new
@@ -229,11 +304,11 @@ public:
 
     // ---- operands (operands.cpp)
     bool ParseOperand(std::string_view text, Operand& op, const SourceLoc& loc, bool listAllowed);
+    bool RegisterListOf(std::string_view text, std::uint16_t& mask) const;
 
-    // ---- reading (reader.cpp)
-    void ReadFile(const std::string& path, const SourceLoc* from);
-    void ReserveFor(std::string_view text);
-    void ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo);
+    // ---- encoding (encoder.cpp), for the passes
+    const Operand& OperandAt(std::uint32_t index) const { return operands_[index]; }
+    int Passes() const { return passes_; }
 
     // ---- directives (directives.cpp), one handler per row of the directive table
     struct DirectiveArgs {
@@ -242,15 +317,12 @@ public:
         std::string_view operands;
         const SourceLoc& loc;
     };
-    bool ApplyOption(std::string_view option, const SourceLoc& loc);
-    void PlaceLabel(std::string_view label, const SourceLoc& loc, bool needsEven);
     void DoInclude(const DirectiveArgs& a);
     void DoIncbin(const DirectiveArgs& a);
     void DoEqu(const DirectiveArgs& a);
     void DoSet(const DirectiveArgs& a);
     void DoEqur(const DirectiveArgs& a);
     void DoReg(const DirectiveArgs& a);
-    bool RegisterListOf(std::string_view text, std::uint16_t& mask) const;
     void DoRs(const DirectiveArgs& a);
     void DoRsSet(const DirectiveArgs& a);
     void DoRsReset(const DirectiveArgs& a);
@@ -274,24 +346,85 @@ public:
     void DoInform(const DirectiveArgs& a);
     void DoFail(const DirectiveArgs& a);
     void DoNothing(const DirectiveArgs& a);
+
+private:
+    bool FastExpression(std::string_view text);
+
+    // ---- reading (reader.cpp)
+    void ReadFile(const std::string& path, const SourceLoc* from);
+    void ReserveFor(std::string_view text);
+    void ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo, bool followsLast = false);
+    void AddStatement(Statement st);
+    void PlaceLabel(std::string_view label, const SourceLoc& loc, bool needsEven);
+    void Instruction(const InstrRow& row, const LineFields& f, const SourceLoc& loc);
+    void ExpandMacro(const Macro& m, std::string_view sizeText, std::string_view operands, const SourceLoc& loc);
+    void ReplayRept(const std::vector<std::string_view>& body, const std::vector<std::uint32_t>& lines,
+                    std::uint32_t file, std::int64_t count);
+    void FinishCapture();
+    void CaptureLine(std::string_view line, const SourceLoc& loc);
+    bool Conditional(std::string_view lower, const LineFields& f, const SourceLoc& loc);
+    std::string InBaseFolder(const std::string& path) const;
+    // Finds and reads a file; false with the reason in problem (FileNotFound, NotARegularFile,
+    // FileTooLarge). limit caps the bytes read (sources and incbin data have their own caps).
+    bool LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved, std::string_view& content,
+                  std::size_t limit, Msg& problem);
+    void ReportFileProblem(Msg problem, const SourceLoc& loc, const std::string& path, std::size_t limit);
+    // Counts a line read or made by expansion; false (once reported, and reading ends) past the caps.
+    bool WithinExpansionBudget(const SourceLoc& loc, std::size_t bytes);
+
+    // ---- directive helpers (directives.cpp)
+    bool ApplyOption(std::string_view option, const SourceLoc& loc);
     void DefineValue(const DirectiveArgs& a, StmtKind kind, SymKind symKind);
+    void DefineRegisterName(const DirectiveArgs& a, const char* directive, int value, NameMap<int>& names);
     int DataSize(const DirectiveArgs& a, int defaultSize);
+    // A statement whose operands are minCount to maxCount expressions.
+    void ExpressionStatement(const DirectiveArgs& a, StmtKind kind, std::uint8_t size, std::size_t minCount,
+                             std::size_t maxCount);
+    std::uint32_t AddDefinition(std::int32_t label, const Expr& value);
 
     // ---- passes (passes.cpp)
     bool RunPasses();
-    std::uint32_t EncodeInstruction(const Statement& st, std::int64_t pc, bool emit, std::uint8_t* out);
+    std::uint32_t EncodeInstruction(const EncodeContext& context, std::int64_t pc, bool emit, std::uint8_t* out);
+    bool Pass(bool emit);
+    struct PassState;
+    void SetLength(PassState& ps, std::int64_t n);
+    void Pad(PassState& ps, std::int64_t n);
+    bool Known(PassState& ps, const Statement& st, std::uint32_t exprIndex, std::int64_t& out);
+    void CheckEven(PassState& ps, const char* what);
+    std::int64_t RepeatCount(PassState& ps, const Statement& st);
+    void PassLabel(PassState& ps, Statement& st);
+    void PassInstruction(PassState& ps, Statement& st);
+    void PassDc(PassState& ps, Statement& st);
+    void PassDcb(PassState& ps, Statement& st);
+    void PassDs(PassState& ps, Statement& st);
+    void PassAlign(PassState& ps, Statement& st);
+    void PassOrigin(PassState& ps, Statement& st);
+    void PassValue(PassState& ps, Statement& st);
+    void PassRs(PassState& ps, Statement& st);
+    void PassIncbin(PassState& ps, Statement& st);
+    void Output(const std::uint8_t* bytes, std::size_t n, std::int64_t phys);
+    void OutputZeros(std::size_t n, std::int64_t phys);
+    bool InAddressSpace(std::int64_t phys, std::size_t n);
+    std::vector<std::uint8_t> ImageFromChunks(std::int64_t lo, std::int64_t hi);
+    void ReleasePassRecords();
 
-    // state shared by the stages ------------------------------------------------------------
+    // ---- state shared by the stages
     const AssembleOptions& options_;
     std::vector<std::string> fileNames_;
     std::deque<std::string> texts_;           // file contents and generated lines; stable addresses
-    std::vector<SourceLoc> locs_;
+    LineTable lines_;
+    std::uint32_t currentLoc_ = 0;            // the loc of the line being read
     std::vector<std::string_view> operandTexts_;  // scratch for one line's operands
     std::vector<Statement> statements_;
+    StatementTrack track_;
+    std::vector<std::int32_t> branchAddresses_;   // per branch instruction, in statement order
     std::vector<Operand> operands_;
     std::vector<ExprNode> nodes_;
     std::vector<Expr> exprs_;                 // directive arguments
     std::vector<DataItem> items_;
+    std::vector<DcLine> dcLines_;
+    std::vector<Definition> defs_;
+    std::string strings_;                     // the bytes of dc strings
     std::vector<std::vector<std::uint8_t>> blobs_;
     std::vector<Symbol> symbols_;
     NameMap<std::int32_t> symbolIndex_;
@@ -336,49 +469,9 @@ public:
 
     // pass state
     int passes_ = 0;
-    std::int64_t passShift_ = 0;
-    std::int64_t lastSize_ = 0;   // bytes of the last pass, to size the output once  // how far the current statement moved since the last pass
+    std::int64_t lastSize_ = 0;   // bytes of the last pass, to size the output once
     struct Chunk { std::int64_t origin; std::vector<std::uint8_t> bytes; };
     std::vector<Chunk> chunks_;
-
-    // helpers used by several stages
-    void AddStatement(Statement st, const SourceLoc& loc);
-    std::uint32_t AddLoc(const SourceLoc& loc);
-    void ExpandMacro(const Macro& m, std::string_view sizeText, std::string_view operands, const SourceLoc& loc);
-    void ReplayRept(const std::vector<std::string_view>& body, const std::vector<std::uint32_t>& lines,
-                    std::uint32_t file, std::int64_t count);
-    void FinishCapture(const SourceLoc& loc);
-    void CaptureLine(std::string_view line, const SourceLoc& loc);
-    bool Conditional(std::string_view lower, const LineFields& f, const SourceLoc& loc);
-    void Instruction(const InstrRow& row, const LineFields& f, const SourceLoc& loc);
-    bool Pass(bool emit);
-    struct PassState;
-    void SetLength(PassState& ps, Statement& st, std::int64_t n);
-    void Pad(PassState& ps, Statement& st, std::int64_t n);
-    bool Known(PassState& ps, const Statement& st, std::uint32_t exprIndex, std::int64_t& out);
-    void CheckEven(PassState& ps, const Statement& st, const char* what);
-    std::int64_t RepeatCount(PassState& ps, const Statement& st);
-    void PassLabel(PassState& ps, Statement& st);
-    void PassInstruction(PassState& ps, Statement& st);
-    void PassDc(PassState& ps, Statement& st);
-    void PassDcb(PassState& ps, Statement& st);
-    void PassDs(PassState& ps, Statement& st);
-    void PassAlign(PassState& ps, Statement& st);
-    void PassOrigin(PassState& ps, Statement& st);
-    void PassValue(PassState& ps, Statement& st);
-    void PassRs(PassState& ps, Statement& st);
-    void PassIncbin(PassState& ps, Statement& st);
-    void Output(const std::uint8_t* bytes, std::size_t n, std::int64_t phys);
-    void OutputZeros(std::size_t n, std::int64_t phys);
-    bool InAddressSpace(std::int64_t phys, std::size_t n);
-    // Finds and reads a file; false with the reason in problem (FileNotFound, NotARegularFile,
-    // FileTooLarge). limit caps the bytes read (sources and incbin data have their own caps).
-    std::string InBaseFolder(const std::string& path) const;
-    bool LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved, std::string_view& content,
-                  std::size_t limit, Msg& problem);
-    void ReportFileProblem(Msg problem, const SourceLoc& loc, const std::string& path, std::size_t limit);
-    // Counts a line read or made by expansion; false (once reported, and reading ends) past the caps.
-    bool WithinExpansionBudget(const SourceLoc& loc, std::size_t bytes);
     std::size_t expandedBytes_ = 0;
     std::size_t incbinBytes_ = 0;
     bool expansionStopped_ = false;
@@ -393,6 +486,8 @@ struct DirectiveRow {
     bool needsEven;       // under ae+ the line starts on an even address (word and long data)
     DirectiveHandler handler;
 };
+// The directive table (conditional-assembly words are the reader's own).
+std::span<const DirectiveRow> DirectiveRows();
 const DirectiveRow* FindDirective(std::string_view lowerName);
 
 // ---------------------------------------------------------------- line_fields.cpp

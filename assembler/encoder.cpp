@@ -35,13 +35,15 @@ std::uint16_t SizeBits(int size) { return size == 1 ? 0x00 : size == 2 ? 0x40 : 
 
 class Encoder {
 public:
-    Encoder(Assembler& a, const Statement& st, std::int64_t pc, bool emit, std::uint8_t* out)
-        : a_(a), st_(st), row_(*st.row), pc_(pc), emit_(emit), out_(out) {}
+    Encoder(Assembler& a, const EncodeContext& context, std::int64_t pc, bool emit, std::uint8_t* out)
+        : a_(a), context_(context), st_(context.st), row_(InstructionAt(context.st.row)), pc_(pc), emit_(emit),
+          out_(out) {}
 
     std::uint32_t Run();
 
 private:
     Assembler& a_;
+    const EncodeContext& context_;
     const Statement& st_;
     const InstrRow& row_;
     std::int64_t pc_;
@@ -51,11 +53,11 @@ private:
     int size_ = 0;
     bool failed_ = false;
 
-    const Operand& Op(int i) const { return a_.operands_[st_.operandFirst + i]; }
+    const Operand& Op(int i) const { return a_.OperandAt(st_.first + static_cast<std::uint32_t>(i)); }
     std::int64_t ExtAddress() const { return pc_ + len_; }
 
     bool Error(Msg id, std::string_view arg = {}) {
-        if (emit_ && !failed_) a_.ReportAt(id, st_.loc, arg);
+        if (emit_ && !failed_) a_.ReportAt(id, context_.loc, arg);
         failed_ = true;
         return false;
     }
@@ -70,10 +72,10 @@ private:
         out_[1] = static_cast<std::uint8_t>(opcode);
         return len_;
     }
-    Value Eval(const Expr& e) { return a_.Evaluate(e, pc_, emit_, st_.loc); }
+    Value Eval(const Expr& e) { return a_.Evaluate(e, pc_, emit_, context_.loc); }
 
     bool Count(int n) {
-        if (st_.operandCount == static_cast<std::uint32_t>(n)) return true;
+        if (st_.count == n) return true;
         return Error(Msg::BadOperandCount, n == 0 ? ": none expected" : n == 1 ? ": one expected" : ": two expected");
     }
     bool SizeOk() {
@@ -499,7 +501,7 @@ std::uint32_t Encoder::Extended() {
 std::uint32_t Encoder::Shift() {
     if (!SizeOk()) return Finish(0);
     std::uint32_t type = row_.opcode & 3, left = row_.opcode & 0x100;
-    if (st_.operandCount == 1) {
+    if (st_.count == 1) {
         Ea ea;
         if (Op(0).syntax == Syntax::Dn) {
             if (!Resolve(0, mDn, ea)) return Finish(0);
@@ -530,16 +532,18 @@ std::uint32_t Encoder::Branch() {
     Value v = Eval(t.expr);
     // A label ahead still has last pass's address: move it as far as this branch has moved.
     std::int64_t target = v.v;
-    if (a_.passes_ > 1 && v.rel == 1 && v.v > st_.address - a_.passShift_) target += a_.passShift_;
+    const std::int64_t moved = pc_ - context_.lastAddress;
+    if (a_.Passes() > 1 && v.rel == 1 && v.v > context_.lastAddress) target += moved;
     std::int64_t disp = target - (pc_ + 2);
     // Judge a short form by where a forward target would be if this branch were short already, so a
     // branch over nothing cannot flip between sizes; late passes may only keep or grow sizes.
-    std::int64_t shortDisp = disp > 0 ? disp - (static_cast<std::int64_t>(st_.length) - 2) : disp;
-    bool growOnly = a_.passes_ > 20 && st_.length > 2;
+    const std::uint32_t lastLength = context_.lastLength;
+    std::int64_t shortDisp = disp > 0 ? disp - (static_cast<std::int64_t>(lastLength) - 2) : disp;
+    bool growOnly = a_.Passes() > 20 && lastLength > 2;
     // A branch without a written size that cannot reach becomes a jump; once relaxed it stays so
     // (sizes only grow), so the passes still settle. Branches in range keep their encoding.
     const bool relaxed =
-        st_.size == 0 && (st_.length == kRelaxedJumpLength || st_.length == kRelaxedConditionalLength);
+        st_.size == 0 && (lastLength == kRelaxedJumpLength || lastLength == kRelaxedConditionalLength);
     bool shortForm = st_.size == 1 || (st_.size == 0 && !relaxed && st_.opt.shortBranch && v.known && !growOnly &&
                                        shortDisp != 0 && FitsByte(shortDisp) && FitsByte(disp));
     if (shortForm) {
@@ -656,8 +660,8 @@ std::uint32_t Encoder::ImmediateWord(std::uint16_t opcode, std::int64_t lo, std:
 
 }  // namespace
 
-std::uint32_t Assembler::EncodeInstruction(const Statement& st, std::int64_t pc, bool emit, std::uint8_t* out) {
-    Encoder e(*this, st, pc, emit, out);
+std::uint32_t Assembler::EncodeInstruction(const EncodeContext& context, std::int64_t pc, bool emit, std::uint8_t* out) {
+    Encoder e(*this, context, pc, emit, out);
     return e.Run();
 }
 

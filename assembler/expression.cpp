@@ -47,7 +47,7 @@ private:
 
     void SkipBlanks() { while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t')) ++p_; }
     bool Fail(std::string msg) { if (error_.empty()) error_ = std::move(msg); return false; }
-    void Emit(ExprOp op, std::int64_t num = 0, std::int32_t sym = -1) { a_.nodes_.push_back({op, sym, num}); }
+    void Emit(ExprOp op, std::int64_t num = 0, std::int32_t sym = -1) { a_.AddNode(op, num, sym); }
 
     const BinOp* PeekOp() {
         SkipBlanks();
@@ -172,10 +172,10 @@ private:
         std::int32_t id = a_.FindSymbol(name);
         bool yes = false;
         if (id >= 0) {
-            const Symbol& s = a_.symbols_[id];
+            const Symbol& s = a_.SymbolAt(id);
             yes = lower == "def" ? s.kind != SymKind::Undefined : s.referenced;
         }
-        if (lower == "def" && !yes && a_.macros_.count(std::string(name))) yes = true;
+        if (lower == "def" && !yes && a_.IsMacro(name)) yes = true;
         Emit(ExprOp::Num, yes ? -1 : 0);
         return true;
     }
@@ -216,12 +216,12 @@ private:
                 p_ = save;
                 if (call) return Function(lower);
             }
-            if (lower == "narg" && !a_.macroStack_.empty()) {
-                Emit(ExprOp::Num, static_cast<std::int64_t>(a_.macroStack_.back()->args.size()));
+            if (lower == "narg" && a_.MacroArgumentCount() >= 0) {
+                Emit(ExprOp::Num, a_.MacroArgumentCount());
                 return true;
             }
             std::int32_t id = a_.SymbolId(name);
-            a_.symbols_[id].referenced = true;
+            a_.MarkReferenced(id);
             Emit(ExprOp::Sym, 0, id);
             return true;
         }
@@ -230,6 +230,10 @@ private:
 };
 
 }  // namespace
+
+int Assembler::MacroArgumentCount() const {
+    return macroStack_.empty() ? -1 : static_cast<int>(macroStack_.back()->args.size());
+}
 
 bool Assembler::FastExpression(std::string_view text) {
     char c = text[0];
@@ -362,7 +366,7 @@ Value Assembler::EvaluateWhileReading(const Expr& e, std::uint32_t locIndex) {
 bool Assembler::EvaluateNow(std::string_view text, std::int64_t& value, const SourceLoc& loc, bool mustBeKnown) {
     Expr e;
     if (!ParseExpression(text, e, loc)) return false;
-    std::uint32_t li = AddLoc(loc);
+    const std::uint32_t li = currentLoc_;
     Value v = EvaluateWhileReading(e, li);
     if (v.known) v = Evaluate(e, 0, true, li);  // reports division by zero
     nodes_.resize(e.first);

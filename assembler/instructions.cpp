@@ -164,6 +164,10 @@ const NameMap<const InstrRow*>& InstructionIndex() {
 
 }  // namespace
 
+static_assert(std::size(kInstructions) <= 256, "statements keep an instruction row's index in a byte");
+
+std::span<const InstrRow> InstructionRows() { return kInstructions; }
+
 const InstrRow* FindInstruction(std::string_view lowerName) {
     const auto& index = InstructionIndex();
     auto it = index.find(lowerName);

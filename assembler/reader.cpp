@@ -176,7 +176,7 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
     while (p < text.size() && !ended_ && !TooManyErrors()) {
         std::size_t e = p;
         while (e < text.size() && text[e] != '\n' && text[e] != '\r') ++e;
-        ProcessLine(text.substr(p, e - p), fileIndex, ++lineNo);
+        ProcessLine(text.substr(p, e - p), fileIndex, ++lineNo, lineNo > 1);
         p = (e + 1 < text.size() && text[e] == '\r' && text[e + 1] == '\n') ? e + 2 : e + 1;
     }
     --depth_;
@@ -186,17 +186,16 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
 void Assembler::ReserveFor(std::string_view text) {
     std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 16;
     statements_.reserve(lines + lines / 4);
-    locs_.reserve(lines + lines / 4);
+    track_.Reserve(lines + lines / 4);
     operands_.reserve(lines * 2);
-    nodes_.reserve(lines * 2);
     items_.reserve(lines / 4);
-    exprs_.reserve(lines / 4);
     symbols_.reserve(lines / 4);
     symbolIndex_.reserve(lines / 4);
 }
 
-void Assembler::ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo) {
+void Assembler::ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo, bool followsLast) {
     ++lineCount_;
+    currentLoc_ = lines_.Add(line, file, lineNo, followsLast);
     SourceLoc loc{file, lineNo, line};
     if (lineCount_ > options_.maxExpandedLines && !WithinExpansionBudget(loc, 0)) return;
     if (capture_ != Capture::None) { CaptureLine(line, loc); return; }
@@ -239,9 +238,9 @@ void Assembler::ProcessLine(std::string_view line, std::uint32_t file, std::uint
 void Assembler::Instruction(const InstrRow& row, const LineFields& f, const SourceLoc& loc) {
     Statement st;
     st.kind = StmtKind::Instr;
-    st.row = &row;
+    st.row = InstructionIndex(row);
     st.size = static_cast<std::uint8_t>(SizeFromText(f.size));
-    st.operandFirst = static_cast<std::uint32_t>(operands_.size());
+    st.first = static_cast<std::uint32_t>(operands_.size());
     bool listAllowed = row.kind == Kind::Movem;
     // Instructions without operands take the rest of the line as a comment.
     if (!f.operands.empty() && row.kind != Kind::Inherent) {
@@ -249,21 +248,26 @@ void Assembler::Instruction(const InstrRow& row, const LineFields& f, const Sour
         for (std::string_view text : operandTexts_) {
             Operand op;
             if (!ParseOperand(text, op, loc, listAllowed)) {
-                operands_.resize(st.operandFirst);
+                operands_.resize(st.first);
                 return;
             }
             operands_.push_back(op);
         }
     }
-    st.operandCount = static_cast<std::uint32_t>(operands_.size() - st.operandFirst);
-    st.length = 10;  // the longest 68000 instruction, until the first pass knows better
-    AddStatement(st, loc);
+    st.count = static_cast<std::uint8_t>(std::min<std::size_t>(operands_.size() - st.first, kMoreOperands));
+    if (row.kind == Kind::Branch) branchAddresses_.push_back(0);
+    AddStatement(st);
 }
 
-void Assembler::AddStatement(Statement st, const SourceLoc& loc) {
+// An instruction starts at the longest 68000 instruction (10 bytes) until the first pass knows
+// better, incbin at its length, the rest at nothing.
+void Assembler::AddStatement(Statement st) {
     st.opt = opt_;
-    st.loc = AddLoc(loc);
     statements_.push_back(st);
+    std::uint32_t length = 0;
+    if (st.kind == StmtKind::Instr) length = 10;
+    else if (st.kind == StmtKind::Incbin) length = static_cast<std::uint32_t>(blobs_[st.first].size());
+    track_.Add(currentLoc_, length);
 }
 
 // Labels: a name starting with '.' or '@' is local to the last global label.
@@ -271,7 +275,7 @@ void Assembler::PlaceLabel(std::string_view label, const SourceLoc& loc, bool ne
     if (needsEven && opt_.autoEven) {
         Statement even;
         even.kind = StmtKind::Even;
-        AddStatement(even, loc);
+        AddStatement(even);
     }
     if (label.empty()) return;
     std::int32_t id;
@@ -279,8 +283,8 @@ void Assembler::PlaceLabel(std::string_view label, const SourceLoc& loc, bool ne
     if (!DefineSymbol(label, SymKind::Label, loc, id)) return;
     Statement st;
     st.kind = StmtKind::Label;
-    st.label = id;
-    AddStatement(st, loc);
+    st.first = static_cast<std::uint32_t>(id);
+    AddStatement(st);
 }
 
 // ---------------------------------------------------------------- conditional assembly
@@ -345,7 +349,7 @@ void Assembler::CaptureLine(std::string_view line, const SourceLoc& loc) {
     if (lower == (isMacro ? "macro" : "rept")) ++captureNesting_;
     if (lower == (isMacro ? "endm" : "endr")) {
         if (captureNesting_-- == 0) {
-            FinishCapture(loc);
+            FinishCapture();
             return;
         }
     }
@@ -353,7 +357,7 @@ void Assembler::CaptureLine(std::string_view line, const SourceLoc& loc) {
     captureMacro_->bodyLines.push_back(loc.line);
 }
 
-void Assembler::FinishCapture(const SourceLoc& loc) {
+void Assembler::FinishCapture() {
     std::unique_ptr<Macro> m = std::move(captureMacro_);
     Capture kind = capture_;
     capture_ = Capture::None;
@@ -364,7 +368,6 @@ void Assembler::FinishCapture(const SourceLoc& loc) {
         else macros_[name] = std::move(m);
         return;
     }
-    (void)loc;
     ReplayRept(m->body, m->bodyLines, m->file, reptCount_);
 }
 
