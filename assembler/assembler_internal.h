@@ -73,15 +73,26 @@ private:
 enum class ExprOp : std::uint8_t {
     Num, Sym, Pc, Neg, Com, Add, Sub, Mul, Div, Mod, Shl, Shr, And, Xor, Or, Eq, Ne, Lt, Gt, Le, Ge,
 };
+// One postfix node: a number (values are 32-bit), a symbol's id, or an operator.
 struct ExprNode {
     ExprOp op;
-    std::int32_t sym;
-    std::int64_t num;
+    std::int32_t value;
 };
+// An expression in four bytes. Most are one number or one symbol, held in the handle itself;
+// longer ones are postfix nodes in the pool, after a first node that holds their count.
 struct Expr {
-    std::uint32_t first = 0;
-    std::uint32_t count = 0;
-    bool Empty() const { return count == 0; }
+    enum Tag : std::uint32_t { kEmpty = 0, kNumber = 1, kSymbol = 2, kPool = 3 };
+    static constexpr std::uint32_t kPayload = 0x3FFFFFFF;
+    std::uint32_t bits = 0;
+
+    Tag Which() const { return static_cast<Tag>(bits >> 30); }
+    bool Empty() const { return bits == 0; }
+    std::int32_t Number() const { return static_cast<std::int32_t>(bits << 2) >> 2; }  // kNumber
+    std::uint32_t Index() const { return bits & kPayload; }                          // kSymbol, kPool
+    static bool FitsNumber(std::int64_t v) { return v >= -(1 << 29) && v < (1 << 29); }
+    static Expr OfNumber(std::int32_t v) { return {kNumber << 30 | (static_cast<std::uint32_t>(v) & kPayload)}; }
+    static Expr OfSymbol(std::int32_t id) { return {kSymbol << 30 | static_cast<std::uint32_t>(id)}; }
+    static Expr OfPool(std::size_t first) { return {kPool << 30 | static_cast<std::uint32_t>(first)}; }
 };
 // A value: known is false while a symbol in it is still undefined; rel counts address symbols
 // (1 = an address in the program, 0 = a plain number), which PC-relative optimisation needs.
@@ -122,17 +133,24 @@ constexpr std::uint32_t kCtrlAlt = kControl & ~(mPcDisp | mPcIndex);
 
 enum class Syntax : std::uint8_t { Dn, An, Ind, Post, Pre, Disp, Index, Abs, PcDisp, PcIndex, Imm, SR, CCR, USP, List };
 
-// One operand as written; the final mode of Abs (word, long or PC-relative) and of Disp with a
-// zero displacement is chosen on each pass from values and options.
+// One operand as written, in eight bytes; the final mode of Abs (word, long or PC-relative) and of
+// Disp with a zero displacement is chosen on each pass from values and options.
 struct Operand {
     Syntax syntax = Syntax::Dn;
     std::uint8_t reg = 0;        // data/address register number, base register
     std::uint8_t indexReg = 0;   // 0-7 data, 8-15 address
-    bool indexLong = false;
-    std::uint8_t absSize = 0;    // 0 unspecified, 2 .w written, 4 .l written
-    std::uint16_t regList = 0;   // bit 0 d0 .. bit 15 a7
-    Expr expr;                   // displacement, address or immediate
+    std::uint8_t absSize : 3 = 0;  // 0 unspecified, 2 .w written, 4 .l written
+    bool indexLong : 1 = false;
+    Expr expr;                   // displacement, address or immediate; a register list's mask as a number
+
+    // The registers as a movem mask, bit 0 d0 .. bit 15 a7 (one bit for a single register).
+    std::uint16_t RegList() const {
+        if (syntax == Syntax::Dn) return static_cast<std::uint16_t>(1u << reg);
+        if (syntax == Syntax::An) return static_cast<std::uint16_t>(1u << (reg + 8));
+        return syntax == Syntax::List ? static_cast<std::uint16_t>(expr.Number()) : 0;
+    }
 };
+static_assert(sizeof(Operand) == 8);
 
 // ---------------------------------------------------------------- instructions.cpp
 enum class Kind : std::uint8_t {
@@ -186,6 +204,11 @@ struct Statement {
     std::uint32_t first = 0;
 };
 static_assert(sizeof(Statement) == 8);
+inline Statement StatementOf(StmtKind kind) {
+    Statement st;
+    st.kind = kind;
+    return st;
+}
 constexpr std::uint8_t kMoreOperands = 255;
 
 // What the passes keep per statement beside its record: its loc, as a step from the statement
@@ -214,10 +237,11 @@ private:
 };
 
 struct DataItem {       // one dc item: an expression, or a string whose bytes are in the strings pool
+    static constexpr std::uint32_t kNotString = 0xFFFFFFFF;
     Expr expr;
-    std::uint32_t textFirst = 0;
+    std::uint32_t textFirst = kNotString;
     std::uint32_t textSize = 0;
-    bool isString = false;
+    bool IsString() const { return textFirst != kNotString; }
 };
 struct DcLine {         // the items of one dc line
     std::uint32_t first = 0;
@@ -287,7 +311,7 @@ public:
     // Value during reading: labels not yet placed make it unknown.
     bool EvaluateNow(std::string_view text, std::int64_t& value, const SourceLoc& loc, bool mustBeKnown);
     // For the expression parser: the node pool, symbols and macros as they stand while reading.
-    void AddNode(ExprOp op, std::int64_t num = 0, std::int32_t sym = -1) { nodes_.push_back({op, sym, num}); }
+    void AddNode(ExprOp op, std::int32_t value = 0) { nodes_.push_back({op, value}); }
     const Symbol& SymbolAt(std::int32_t id) const { return symbols_[id]; }
     void MarkReferenced(std::int32_t id) { symbols_[id].referenced = true; }
     bool IsMacro(std::string_view name) const { return macros_.find(name) != macros_.end(); }
@@ -348,7 +372,9 @@ public:
     void DoNothing(const DirectiveArgs& a);
 
 private:
-    bool FastExpression(std::string_view text);
+    bool FastExpression(std::string_view text, Expr& out);
+    Expr ExpressionFromPool(std::size_t first);
+    Value SymbolValue(std::int32_t id, bool report, std::uint32_t loc);
 
     // ---- reading (reader.cpp)
     void ReadFile(const std::string& path, const SourceLoc* from);

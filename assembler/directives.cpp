@@ -237,7 +237,6 @@ void Assembler::DoDc(const DirectiveArgs& a) {
     for (std::string_view item : SplitOperands(a.operands)) {
         DataItem d;
         if (size == 1 && QuotedString(item, text)) {
-            d.isString = true;
             d.textFirst = static_cast<std::uint32_t>(strings_.size());
             d.textSize = static_cast<std::uint32_t>(text.size());
             strings_ += text;
@@ -286,8 +285,8 @@ void Assembler::DoAlign(const DirectiveArgs& a) { ExpressionStatement(a, StmtKin
 void Assembler::DoOrg(const DirectiveArgs& a) { ExpressionStatement(a, StmtKind::Org, 0, 1, 1); }
 void Assembler::DoObj(const DirectiveArgs& a) { ExpressionStatement(a, StmtKind::Obj, 0, 1, 1); }
 // even and objend take no operands: anything written after them is ignored.
-void Assembler::DoEven(const DirectiveArgs&) { AddStatement(Statement{.kind = StmtKind::Even}); }
-void Assembler::DoObjend(const DirectiveArgs&) { AddStatement(Statement{.kind = StmtKind::Objend}); }
+void Assembler::DoEven(const DirectiveArgs&) { AddStatement(StatementOf(StmtKind::Even)); }
+void Assembler::DoObjend(const DirectiveArgs&) { AddStatement(StatementOf(StmtKind::Objend)); }
 
 void Assembler::DoEnd(const DirectiveArgs&) { ended_ = true; }
 

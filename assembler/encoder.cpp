@@ -145,7 +145,7 @@ bool Encoder::Resolve(int i, std::uint32_t allowed, Ea& ea) {
     ea.reg = op.reg;
     ea.indexReg = op.indexReg;
     ea.indexLong = op.indexLong;
-    ea.list = op.regList;
+    ea.list = op.RegList();
     switch (op.syntax) {
     case Syntax::Dn: ea.mode = mDn; break;
     case Syntax::An: ea.mode = mAn; break;

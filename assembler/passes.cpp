@@ -192,7 +192,7 @@ void Assembler::PassDc(PassState& ps, Statement& st) {
     const DcLine& line = dcLines_[st.first];
     for (std::uint32_t i = 0; i < line.count; ++i) {
         const DataItem& d = items_[line.first + i];
-        if (d.isString) {
+        if (d.IsString()) {
             if (ps.emit) Output(reinterpret_cast<const std::uint8_t*>(strings_.data() + d.textFirst), d.textSize, ps.phys);
             ps.Advance(static_cast<std::int64_t>(d.textSize));
             continue;

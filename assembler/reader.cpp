@@ -176,7 +176,8 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
     while (p < text.size() && !ended_ && !TooManyErrors()) {
         std::size_t e = p;
         while (e < text.size() && text[e] != '\n' && text[e] != '\r') ++e;
-        ProcessLine(text.substr(p, e - p), fileIndex, ++lineNo, lineNo > 1);
+        ++lineNo;
+        ProcessLine(text.substr(p, e - p), fileIndex, lineNo, lineNo > 1);
         p = (e + 1 < text.size() && text[e] == '\r' && text[e + 1] == '\n') ? e + 2 : e + 1;
     }
     --depth_;
