@@ -255,12 +255,13 @@ struct Definition {     // equ, set and rs: the symbol and its value
 // ---------------------------------------------------------------- symbols
 enum class SymKind : std::uint8_t { Undefined, Label, Equ, Set, Register };
 struct Symbol {
-    std::string name;
+    std::int64_t value = 0;
+    std::uint32_t nameFirst = 0;  // in the symbol table's name pool
+    std::uint32_t nameSize = 0;
     SymKind kind = SymKind::Undefined;
     bool hasValue = false;    // a value exists (from this or an earlier pass)
     bool referenced = false;
     std::int8_t rel = 0;
-    std::int64_t value = 0;
 };
 
 struct StringHash {
@@ -273,6 +274,29 @@ struct StringHash {
 };
 template <typename T>
 using NameMap = std::unordered_map<std::string, T, StringHash, std::equal_to<>>;
+
+// The symbols: records in the order they were made (a symbol's id is its place), the names in one
+// pool, and an open-addressing index from name to id (a large program has one symbol in a few lines).
+class SymbolTable {
+public:
+    std::int32_t Find(std::string_view name) const;  // -1 when there is none
+    std::int32_t Add(std::string_view name);          // a new undefined symbol; the name must be new
+    Symbol& operator[](std::int32_t id) { return symbols_[static_cast<std::size_t>(id)]; }
+    const Symbol& operator[](std::int32_t id) const { return symbols_[static_cast<std::size_t>(id)]; }
+    std::string_view Name(std::int32_t id) const {
+        const Symbol& s = (*this)[id];
+        return std::string_view(names_).substr(s.nameFirst, s.nameSize);
+    }
+    std::size_t Size() const { return symbols_.size(); }
+    void Reserve(std::size_t count);
+
+private:
+    std::size_t SlotOf(std::string_view name) const;  // the slot holding name, or the free one for it
+    void Rehash(std::size_t slotCount);
+    std::vector<Symbol> symbols_;
+    std::string names_;
+    std::vector<std::int32_t> slots_;  // ids, -1 for a free slot; a power of two, at most half full
+};
 
 struct Macro {
     std::string name;
@@ -452,8 +476,7 @@ private:
     std::vector<Definition> defs_;
     std::string strings_;                     // the bytes of dc strings
     std::vector<std::vector<std::uint8_t>> blobs_;
-    std::vector<Symbol> symbols_;
-    NameMap<std::int32_t> symbolIndex_;
+    SymbolTable symbols_;
     NameMap<int> registerAliases_;
     NameMap<std::uint16_t> registerLists_;    // reg names for movem
     NameMap<std::unique_ptr<Macro>> macros_;

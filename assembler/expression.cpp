@@ -312,7 +312,7 @@ bool Assembler::ParseExpression(std::string_view text, Expr& out, const SourceLo
 Value Assembler::SymbolValue(std::int32_t id, bool report, std::uint32_t loc) {
     const Symbol& s = symbols_[id];
     if (s.hasValue) return {s.value, true, s.rel};
-    if (report && s.kind == SymKind::Undefined) ReportAt(Msg::UndefinedSymbol, loc, s.name);
+    if (report && s.kind == SymKind::Undefined) ReportAt(Msg::UndefinedSymbol, loc, symbols_.Name(id));
     return {0, false, 0};
 }
 

@@ -291,7 +291,7 @@ void Assembler::PassValue(PassState& ps, Statement& st) {
     Value v = Evaluate(d.value, ps.pc, ps.emit, ps.loc);
     Symbol& s = symbols_[d.label];
     if (!v.known) {
-        if (ps.emit && s.kind == SymKind::Equ && !s.hasValue) ReportAt(Msg::UndefinedSymbol, ps.loc, s.name);
+        if (ps.emit && s.kind == SymKind::Equ && !s.hasValue) ReportAt(Msg::UndefinedSymbol, ps.loc, symbols_.Name(d.label));
         return;
     }
     if (st.kind == StmtKind::Equ && (!s.hasValue || s.value != v.v)) ps.changed = true;

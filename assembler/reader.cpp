@@ -190,8 +190,7 @@ void Assembler::ReserveFor(std::string_view text) {
     track_.Reserve(lines + lines / 4);
     operands_.reserve(lines * 2);
     items_.reserve(lines / 4);
-    symbols_.reserve(lines / 4);
-    symbolIndex_.reserve(lines / 4);
+    symbols_.Reserve(lines / 4);
 }
 
 void Assembler::ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo, bool followsLast) {
