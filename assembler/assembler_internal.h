@@ -159,9 +159,11 @@ enum class Kind : std::uint8_t {
     Tas, Trap, Stop, Nbcd,
 };
 enum SizeBit : std::uint8_t { sB = 1, sW = 2, sL = 4, sS = 8 };
+enum class Operands : std::uint8_t { None, One, Two, OneOrTwo };
 struct InstrRow {
     const char* name;
     Kind kind;
+    Operands operands;      // how many operands are written, checked once for every row
     std::uint16_t opcode;
     std::uint8_t sizes;     // sizes that may be written
     std::uint8_t defSize;   // size when none is written (0 for none)

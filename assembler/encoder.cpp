@@ -74,9 +74,13 @@ private:
     }
     Value Eval(const Expr& e) { return a_.Evaluate(e, pc_, emit_, context_.loc); }
 
-    bool Count(int n) {
-        if (st_.count == n) return true;
-        return Error(Msg::BadOperandCount, n == 0 ? ": none expected" : n == 1 ? ": one expected" : ": two expected");
+    bool CountOk() {
+        static constexpr const char* kExpected[] = {": none expected", ": one expected", ": two expected",
+                                                    ": two expected"};
+        const std::uint8_t n = st_.count;
+        const bool ok = row_.operands == Operands::OneOrTwo ? (n == 1 || n == 2)
+                                                          : n == static_cast<std::uint8_t>(row_.operands);
+        return ok || Error(Msg::BadOperandCount, kExpected[static_cast<std::size_t>(row_.operands)]);
     }
     bool SizeOk() {
         size_ = st_.size ? st_.size : row_.defSize;
@@ -93,7 +97,7 @@ private:
     static std::uint16_t Field(const Ea& ea);
     bool CheckImmediate(const Value& v, int size);
 
-    std::uint32_t Inherent();
+    bool Admissible();
     std::uint32_t Move();
     std::uint32_t Movea();
     std::uint32_t Moveq();
@@ -225,24 +229,26 @@ bool Encoder::Ext(const Ea& ea, int size) {
     return !failed_;
 }
 
+// The size and the operand count, checked once for every row before its encoder runs. Bit
+// operations judge their size by the destination, so only their count is checked here.
+bool Encoder::Admissible() {
+    if (row_.kind == Kind::Bit) return CountOk();
+    return SizeOk() && CountOk();
+}
+
 std::uint32_t Encoder::Run() {
+    if (!Admissible()) return Finish(0);
     switch (row_.kind) {
-    case Kind::Inherent: return Inherent();
+    case Kind::Inherent: return Finish(row_.opcode);
     case Kind::Move: return Move();
     case Kind::Movea: return Movea();
     case Kind::Moveq: return Moveq();
     case Kind::Movem: return Movem();
     case Kind::Movep: return Movep();
     case Kind::Arith: return Arith();
-    case Kind::ArithA: case Kind::Cmpa:
-        if (!SizeOk() || !Count(2)) return Finish(0);
-        return ArithA(row_.opcode);
-    case Kind::ArithI:
-        if (!SizeOk() || !Count(2)) return Finish(0);
-        return ArithI(row_.opcode, row_.dst);
-    case Kind::ArithQ:
-        if (!SizeOk() || !Count(2)) return Finish(0);
-        return ArithQ(row_.opcode);
+    case Kind::ArithA: case Kind::Cmpa: return ArithA(row_.opcode);
+    case Kind::ArithI: return ArithI(row_.opcode, row_.dst);
+    case Kind::ArithQ: return ArithQ(row_.opcode);
     case Kind::Logic: case Kind::Eor: return Logic();
     case Kind::Cmp: return Cmp();
     case Kind::Cmpm: return Cmpm();
@@ -251,38 +257,23 @@ std::uint32_t Encoder::Run() {
     case Kind::Branch: return Branch();
     case Kind::DBcc: return DBcc();
     case Kind::Scc: case Kind::Nbcd: case Kind::Tas: case Kind::Jump: case Kind::Pea:
-        if (!SizeOk() || !Count(1)) return Finish(0);
         return SingleEa(row_.opcode, row_.src, size_);
-    case Kind::Unary: {
-        if (!SizeOk() || !Count(1)) return Finish(0);
-        return SingleEa(static_cast<std::uint16_t>(row_.opcode | SizeBits(size_)), row_.src, size_);
-    }
+    case Kind::Unary: return SingleEa(static_cast<std::uint16_t>(row_.opcode | SizeBits(size_)), row_.src, size_);
     case Kind::Bit: return Bit();
-    case Kind::Chk: case Kind::MulDiv: case Kind::Lea:
-        if (!SizeOk() || !Count(2)) return Finish(0);
-        return EaToDn(row_.opcode, size_);
+    case Kind::Chk: case Kind::MulDiv: case Kind::Lea: return EaToDn(row_.opcode, size_);
     case Kind::Exg: return Exg();
-    case Kind::Ext:
-        if (!SizeOk() || !Count(1)) return Finish(0);
-        return Register(static_cast<std::uint16_t>(row_.opcode | (size_ == 4 ? 0x40 : 0)), Syntax::Dn);
-    case Kind::Swap: if (!SizeOk() || !Count(1)) return Finish(0); return Register(row_.opcode, Syntax::Dn);
-    case Kind::Unlk: if (!SizeOk() || !Count(1)) return Finish(0); return Register(row_.opcode, Syntax::An);
+    case Kind::Ext: return Register(static_cast<std::uint16_t>(row_.opcode | (size_ == 4 ? 0x40 : 0)), Syntax::Dn);
+    case Kind::Swap: return Register(row_.opcode, Syntax::Dn);
+    case Kind::Unlk: return Register(row_.opcode, Syntax::An);
     case Kind::Link: return Link();
-    case Kind::Trap: if (!SizeOk() || !Count(1)) return Finish(0); return ImmediateWord(row_.opcode, 0, 15);
-    case Kind::Stop: if (!SizeOk() || !Count(1)) return Finish(0); return ImmediateWord(row_.opcode, -32768, 65535);
+    case Kind::Trap: return ImmediateWord(row_.opcode, 0, 15);
+    case Kind::Stop: return ImmediateWord(row_.opcode, -32768, 65535);
     }
     return Finish(0);
 }
 
-std::uint32_t Encoder::Inherent() {
-    SizeOk();
-    Count(0);
-    return Finish(row_.opcode);
-}
-
 // move: the special-register forms, movea, moveq under omq+, then the general form.
 std::uint32_t Encoder::Move() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     const Operand& s = Op(0);
     const Operand& d = Op(1);
     Ea src, dst;
@@ -316,7 +307,6 @@ std::uint32_t Encoder::Move() {
 }
 
 std::uint32_t Encoder::Movea() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     if (size_ == 1) return Error(Msg::BadSize, " (movea)"), Finish(0);
     Ea src, dst;
     if (!Resolve(0, kAll, src)) return Finish(0);
@@ -326,7 +316,6 @@ std::uint32_t Encoder::Movea() {
 }
 
 std::uint32_t Encoder::Moveq() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     Ea src, dst;
     if (!Resolve(0, mImm, src) || !Resolve(1, mDn, dst)) return Finish(0);
     if (src.value.known && !FitsByte(src.value.v)) Error(Msg::QuickRange, ": " + std::to_string(src.value.v));
@@ -342,7 +331,6 @@ static std::uint16_t Reverse16(std::uint16_t m) {
 
 // movem: registers to memory (predecrement takes the mask reversed) or memory to registers.
 std::uint32_t Encoder::Movem() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     if (size_ == 1) return Error(Msg::BadSize, " (movem)"), Finish(0);
     const std::uint32_t regs = mList | mDn | mAn;
     Syntax s0 = Op(0).syntax;
@@ -367,7 +355,6 @@ std::uint32_t Encoder::Movem() {
 }
 
 std::uint32_t Encoder::Movep() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     if (size_ == 1) return Error(Msg::BadSize, " (movep)"), Finish(0);
     bool toMemory = Op(0).syntax == Syntax::Dn;
     Ea reg, mem;
@@ -392,7 +379,6 @@ static std::uint16_t ImmediateOpcode(std::uint16_t generic) {
 }
 
 std::uint32_t Encoder::Arith() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     const Operand& s = Op(0);
     const Operand& d = Op(1);
     bool add = row_.opcode == 0xD000;
@@ -451,7 +437,6 @@ std::uint32_t Encoder::ArithQ(std::uint16_t opcode) {
 
 // and, or, eor: immediate and ccr/sr forms go to the I variant.
 std::uint32_t Encoder::Logic() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     const Operand& s = Op(0);
     const Operand& d = Op(1);
     bool eor = row_.kind == Kind::Eor;
@@ -468,7 +453,6 @@ std::uint32_t Encoder::Logic() {
 }
 
 std::uint32_t Encoder::Cmp() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     const Operand& s = Op(0);
     const Operand& d = Op(1);
     if (d.syntax == Syntax::An) return ArithA(0xB0C0);
@@ -482,14 +466,12 @@ std::uint32_t Encoder::Cmp() {
 }
 
 std::uint32_t Encoder::Cmpm() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     Ea src, dst;
     if (!Resolve(0, mPost, src) || !Resolve(1, mPost, dst)) return Finish(0);
     return Finish(0xB108u | (dst.reg << 9u) | SizeBits(size_) | src.reg);
 }
 
 std::uint32_t Encoder::Extended() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     Ea src, dst;
     if (!Resolve(0, mDn | mPre, src) || !Resolve(1, mDn | mPre, dst)) return Finish(0);
     if (src.mode != dst.mode) return Error(Msg::BadAddressingMode, std::string(" (") + row_.name + ")"), Finish(0);
@@ -499,7 +481,6 @@ std::uint32_t Encoder::Extended() {
 
 // Shifts and rotates: count in a register, an immediate 1-8, one operand (by 1), or memory (word).
 std::uint32_t Encoder::Shift() {
-    if (!SizeOk()) return Finish(0);
     std::uint32_t type = row_.opcode & 3, left = row_.opcode & 0x100;
     if (st_.count == 1) {
         Ea ea;
@@ -512,7 +493,6 @@ std::uint32_t Encoder::Shift() {
         Ext(ea, 2);
         return Finish(0xE0C0u | (type << 9) | left | Field(ea));
     }
-    if (!Count(2)) return Finish(0);
     Ea src, dst;
     if (!Resolve(0, mDn | mImm, src) || !Resolve(1, mDn, dst)) return Finish(0);
     std::uint32_t count = src.reg, ir = 0x20;
@@ -526,7 +506,6 @@ std::uint32_t Encoder::Shift() {
 
 // Bcc/bra/bsr: short when written .s/.b, or under os+ when it reaches; otherwise a word displacement.
 std::uint32_t Encoder::Branch() {
-    if (!SizeOk() || !Count(1)) return Finish(0);
     const Operand& t = Op(0);
     if (t.syntax != Syntax::Abs) return Error(Msg::BadAddressingMode, std::string(" (") + row_.name + ")"), Finish(0);
     Value v = Eval(t.expr);
@@ -572,7 +551,6 @@ std::uint32_t Encoder::RelaxedBranch(const Value& target) {
 }
 
 std::uint32_t Encoder::DBcc() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     Ea reg;
     if (!Resolve(0, mDn, reg)) return Finish(0);
     const Operand& t = Op(1);
@@ -593,7 +571,6 @@ std::uint32_t Encoder::SingleEa(std::uint16_t opcode, std::uint32_t modes, int s
 
 // btst/bchg/bclr/bset: bit number in a register or immediate; long on a data register, byte in memory.
 std::uint32_t Encoder::Bit() {
-    if (!Count(2)) return Finish(0);
     if (st_.size && st_.size == 2) return Error(Msg::BadSize, std::string(" (") + row_.name + ")"), Finish(0);
     Ea bit, dst;
     if (!Resolve(0, mDn | mImm, bit)) return Finish(0);
@@ -625,7 +602,6 @@ std::uint32_t Encoder::EaToDn(std::uint16_t opcode, int size) {
 }
 
 std::uint32_t Encoder::Exg() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     Ea x, y;
     if (!Resolve(0, mDn | mAn, x) || !Resolve(1, mDn | mAn, y)) return Finish(0);
     if (x.mode == y.mode) return Finish((x.mode == mDn ? 0xC140u : 0xC148u) | (x.reg << 9u) | y.reg);
@@ -641,7 +617,6 @@ std::uint32_t Encoder::Register(std::uint16_t opcode, Syntax want) {
 }
 
 std::uint32_t Encoder::Link() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     Ea r, d;
     if (!Resolve(0, mAn, r) || !Resolve(1, mImm, d)) return Finish(0);
     if (d.value.known && !FitsWord(d.value.v)) Error(Msg::DisplacementRange, ": " + std::to_string(d.value.v));
