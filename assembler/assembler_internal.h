@@ -277,6 +277,19 @@ struct StringHash {
 template <typename T>
 using NameMap = std::unordered_map<std::string, T, StringHash, std::equal_to<>>;
 
+// The rows of a table (instructions, directives) by their name field.
+template <typename Row>
+NameMap<const Row*> IndexByName(std::span<const Row> rows) {
+    NameMap<const Row*> index;
+    for (const Row& row : rows) index.emplace(row.name, &row);
+    return index;
+}
+template <typename Row>
+const Row* FindByName(const NameMap<const Row*>& index, std::string_view name) {
+    auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
+}
+
 // The symbols: records in the order they were made (a symbol's id is its place), the names in one
 // pool, and an open-addressing index from name to id (a large program has one symbol in a few lines).
 class SymbolTable {
@@ -427,7 +440,6 @@ private:
     // ---- directive helpers (directives.cpp)
     bool ApplyOption(std::string_view option, const SourceLoc& loc);
     void DefineValue(const DirectiveArgs& a, StmtKind kind, SymKind symKind);
-    void DefineRegisterName(const DirectiveArgs& a, const char* directive, int value, NameMap<int>& names);
     int DataSize(const DirectiveArgs& a, int defaultSize);
     // A statement whose operands are minCount to maxCount expressions.
     void ExpressionStatement(const DirectiveArgs& a, StmtKind kind, std::uint8_t size, std::size_t minCount,

@@ -41,15 +41,6 @@ constexpr DirectiveRow kDirectives[] = {
     {"nolist", false, false, &A::DoNothing},
 };
 
-const NameMap<const DirectiveRow*>& DirectiveIndex() {
-    static const NameMap<const DirectiveRow*> index = [] {
-        NameMap<const DirectiveRow*> m;
-        for (const DirectiveRow& row : kDirectives) m.emplace(row.name, &row);
-        return m;
-    }();
-    return index;
-}
-
 // A file name, optionally in quotes; backslashes become slashes.
 std::string FileName(std::string_view text) {
     text = Trim(text);
@@ -82,9 +73,8 @@ bool QuotedString(std::string_view item, std::string& out) {
 std::span<const DirectiveRow> DirectiveRows() { return kDirectives; }
 
 const DirectiveRow* FindDirective(std::string_view lowerName) {
-    const auto& index = DirectiveIndex();
-    auto it = index.find(lowerName);
-    return it == index.end() ? nullptr : it->second;
+    static const NameMap<const DirectiveRow*> index = IndexByName(DirectiveRows());
+    return FindByName(index, lowerName);
 }
 
 int Assembler::DataSize(const DirectiveArgs& a, int defaultSize) {

@@ -155,15 +155,6 @@ constexpr InstrRow kInstructions[] = {
     {"stop", Kind::Stop, O1, 0x4E72, 0, 0, mImm, 0},
 };
 
-const NameMap<const InstrRow*>& InstructionIndex() {
-    static const NameMap<const InstrRow*> index = [] {
-        NameMap<const InstrRow*> m;
-        for (const InstrRow& row : kInstructions) m.emplace(row.name, &row);
-        return m;
-    }();
-    return index;
-}
-
 }  // namespace
 
 static_assert(std::size(kInstructions) <= 256, "statements keep an instruction row's index in a byte");
@@ -171,9 +162,8 @@ static_assert(std::size(kInstructions) <= 256, "statements keep an instruction r
 std::span<const InstrRow> InstructionRows() { return kInstructions; }
 
 const InstrRow* FindInstruction(std::string_view lowerName) {
-    const auto& index = InstructionIndex();
-    auto it = index.find(lowerName);
-    return it == index.end() ? nullptr : it->second;
+    static const NameMap<const InstrRow*> index = IndexByName(InstructionRows());
+    return FindByName(index, lowerName);
 }
 
 }  // namespace tarnwick::assembler::detail
