@@ -1,4 +1,5 @@
 // The assembler's pipeline in one place:
+//   assembler.cpp   the run from source to result, and the symbol table
 //   reader.cpp      lines from files, include/macro/rept/conditional expansion (done once)
 //   line_fields.cpp split a line into label, mnemonic, size and operand text
 //   expression.cpp  expressions compiled to postfix nodes, evaluated on every pass
@@ -7,7 +8,7 @@
 //   encoder.cpp     instruction words from a row and resolved operands
 //   directives.cpp  directive rows and their handlers
 //   passes.cpp      addresses and sizes over passes until nothing moves, then the image
-//   diagnostics.cpp the messages as data rows
+//   diagnostics.cpp the messages as data rows, and the table of lines they quote
 #pragma once
 
 #include "tarnwick/assembler.h"
@@ -321,6 +322,19 @@ struct Macro {
     std::uint32_t file = 0;
 };
 
+// Lines made by macro expansion, packed into blocks that never move, so views into them stay valid
+// for the run without a string per line.
+class TextArena {
+public:
+    std::string_view Keep(std::string_view text);
+
+private:
+    static constexpr std::size_t kBlockBytes = 64u << 10;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 struct LineFields;
 
 // What the encoder needs of an instruction statement on one pass.
@@ -475,7 +489,8 @@ private:
     // ---- state shared by the stages
     const AssembleOptions& options_;
     std::vector<std::string> fileNames_;
-    std::deque<std::string> texts_;           // file contents and generated lines; stable addresses
+    std::deque<std::string> texts_;           // file contents read for the run; stable addresses
+    TextArena expandedLines_;
     LineTable lines_;
     std::uint32_t currentLoc_ = 0;            // the loc of the line being read
     std::vector<std::string_view> operandTexts_;  // scratch for one line's operands

@@ -390,6 +390,18 @@ void Assembler::ReplayRept(const std::vector<std::string_view>& body, const std:
     --depth_;
 }
 
+std::string_view TextArena::Keep(std::string_view text) {
+    if (blocks_.empty() || text.size() > capacity_ - used_) {
+        capacity_ = std::max(kBlockBytes, text.size());
+        blocks_.push_back(std::make_unique<char[]>(capacity_));
+        used_ = 0;
+    }
+    char* at = blocks_.back().get() + used_;
+    std::copy(text.begin(), text.end(), at);
+    used_ += text.size();
+    return std::string_view(at, text.size());
+}
+
 void Assembler::ExpandMacro(const Macro& m, std::string_view sizeText, std::string_view operands, const SourceLoc& loc) {
     if (depth_ >= options_.maxDepth) {
         Report(Msg::IncludeTooDeep, loc, std::to_string(options_.maxDepth));
@@ -422,7 +434,8 @@ void Assembler::ExpandMacro(const Macro& m, std::string_view sizeText, std::stri
                 line += frame.sizeText;
                 ++i;
             } else if (n == '@') {
-                line += "_" + std::to_string(frame.unique);
+                line += '_';
+                line += std::to_string(frame.unique);
                 ++i;
             } else if (IsIdentStart(n)) {
                 std::size_t e = i + 1;
@@ -445,8 +458,7 @@ void Assembler::ExpandMacro(const Macro& m, std::string_view sizeText, std::stri
             break;
         }
         if (!WithinExpansionBudget(loc, line.size())) break;
-        texts_.push_back(line);
-        ProcessLine(texts_.back(), loc.file, loc.line);
+        ProcessLine(expandedLines_.Keep(line), loc.file, loc.line);
     }
     macroStack_.pop_back();
     if (conds_.size() > frame.condDepth) conds_.resize(frame.condDepth);
