@@ -59,6 +59,8 @@ public:
     SourceLoc At(std::uint32_t loc) const;
 
 private:
+    // A run holds at most this many lines, so finding a line's text reads at most that many lines.
+    static constexpr std::uint32_t kRunLines = 64;
     struct Run {
         const char* begin;  // the first line's text
         const char* end;    // the end of the last line's text

@@ -83,7 +83,8 @@ std::uint32_t LineTable::Add(std::string_view text, std::uint32_t file, std::uin
     if (follows && !runs_.empty()) {
         Run& last = runs_.back();
         // Only the next line of the same text: one line break after the run's last line.
-        const bool nextLine = last.file == file && last.firstLine + (loc - last.firstLoc) == line;
+        const bool nextLine = last.file == file && last.firstLine + (loc - last.firstLoc) == line &&
+                              loc - last.firstLoc < kRunLines;
         const std::ptrdiff_t gap = nextLine ? text.data() - last.end : 0;
         const bool lineBreak = (gap == 1 && (last.end[0] == '\n' || last.end[0] == '\r')) ||
                                (gap == 2 && last.end[0] == '\r' && last.end[1] == '\n');

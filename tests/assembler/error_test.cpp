@@ -122,6 +122,16 @@ const LateMessageCase kLateMessages[] = {
      "test.s(2) : Error : Undefined symbol 'none2'\n\tdc.w\tnone2\n"},
 };
 
+TEST(Errors, LateMessagesDeepInALongFileQuoteTheirLine) {
+    std::string src;
+    for (int i = 0; i < 200000; ++i) src += "\tdc.w\tnone" + std::to_string(i % 7) + "\r\n";
+    AssembleResult r = AssembleText(src);
+    EXPECT_EQ(r.errors, 100);
+    ASSERT_GE(r.diagnostics.size(), 100u);
+    EXPECT_EQ(tarnwick::assembler::FormatDiagnostic(r.diagnostics[99]),
+              "test.s(100) : Error : Undefined symbol 'none1'\n\tdc.w\tnone1");
+}
+
 TEST(Errors, LaterPassesQuoteTheLineAsRead) {
     for (const LateMessageCase& c : kLateMessages) {
         AssembleResult r = AssembleText(c.source, "", {{"part.s", "\tnop\r\n\tdc.w\tnone1\r\n"}});
