@@ -469,7 +469,7 @@ private:
     struct PassState;
     void SetLength(PassState& ps, std::int64_t n);
     void Pad(PassState& ps, std::int64_t n);
-    bool Known(PassState& ps, const Statement& st, std::uint32_t exprIndex, std::int64_t& out);
+    bool Known(PassState& ps, std::uint32_t exprIndex, std::int64_t& out);
     void CheckEven(PassState& ps, const char* what);
     std::int64_t RepeatCount(PassState& ps, const Statement& st);
     void PassLabel(PassState& ps, Statement& st);

@@ -151,8 +151,7 @@ void Assembler::Pad(PassState& ps, std::int64_t n) {
     ps.Advance(n);
 }
 
-bool Assembler::Known(PassState& ps, const Statement& st, std::uint32_t exprIndex, std::int64_t& out) {
-    (void)st;
+bool Assembler::Known(PassState& ps, std::uint32_t exprIndex, std::int64_t& out) {
     Value v = Evaluate(exprs_[exprIndex], ps.pc, ps.emit, ps.loc);
     out = v.v;
     return v.known;
@@ -212,7 +211,7 @@ void Assembler::PassDc(PassState& ps, Statement& st) {
 // A repeat count for dcb and ds: unknown counts as 0 until known; negative or huge is an error.
 std::int64_t Assembler::RepeatCount(PassState& ps, const Statement& st) {
     std::int64_t count = 0;
-    if (!Known(ps, st, st.first, count)) return 0;
+    if (!Known(ps, st.first, count)) return 0;
     if (count < 0) {
         if (ps.emit) ReportAt(Msg::CountNegative, ps.loc);
         return 0;
@@ -227,7 +226,7 @@ std::int64_t Assembler::RepeatCount(PassState& ps, const Statement& st) {
 void Assembler::PassDcb(PassState& ps, Statement& st) {
     if (st.size > 1) CheckEven(ps, "Word or long data");
     std::int64_t count = RepeatCount(ps, st), value = 0;
-    if (st.count > 1) Known(ps, st, st.first + 1, value);
+    if (st.count > 1) Known(ps, st.first + 1, value);
     if (ps.emit) {
         if (!FitsData(value, st.size)) ReportAt(Msg::ValueOutOfRange, ps.loc, ": " + std::to_string(value));
         std::uint8_t b[4];
@@ -247,10 +246,10 @@ void Assembler::PassDs(PassState& ps, Statement& st) {
 void Assembler::PassAlign(PassState& ps, Statement& st) {
     std::int64_t offset = 0, align = 2;
     if (st.kind == StmtKind::Cnop) {
-        Known(ps, st, st.first, offset);
-        Known(ps, st, st.first + 1, align);
+        Known(ps, st.first, offset);
+        Known(ps, st.first + 1, align);
     } else if (st.kind == StmtKind::Align) {
-        Known(ps, st, st.first, align);
+        Known(ps, st.first, align);
     }
     std::int64_t n = 0;
     if (align > 0) {
@@ -268,12 +267,12 @@ void Assembler::PassOrigin(PassState& ps, Statement& st) {
     };
     switch (st.kind) {
     case StmtKind::Org:
-        if (!Known(ps, st, st.first, v) && ps.emit) ReportAt(Msg::ConditionNotKnown, ps.loc, " (org)");
+        if (!Known(ps, st.first, v) && ps.emit) ReportAt(Msg::ConditionNotKnown, ps.loc, " (org)");
         ps.pc = ps.phys = address();
         ps.inObj = false;
         break;
     case StmtKind::Obj:
-        Known(ps, st, st.first, v);
+        Known(ps, st.first, v);
         ps.pc = address();
         ps.inObj = true;
         break;
@@ -305,7 +304,7 @@ void Assembler::PassRs(PassState& ps, Statement& st) {
     Symbol& rs = symbols_[rsSymbol_];
     if (st.kind == StmtKind::RsSet) {
         std::int64_t v = 0;
-        Known(ps, st, st.first, v);
+        Known(ps, st.first, v);
         rs.value = v;
         return;
     }
