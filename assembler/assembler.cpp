@@ -29,13 +29,44 @@ std::string Assembler::QualifiedName(std::string_view name) const {
     return out;
 }
 
+std::size_t SymbolTable::SlotOf(std::string_view name) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = StringHash{}(name) & mask;; i = (i + 1) & mask)
+        if (slots_[i] < 0 || Name(slots_[i]) == name) return i;
+}
+
+void SymbolTable::Rehash(std::size_t slotCount) {
+    slots_.assign(slotCount, -1);
+    for (std::size_t id = 0; id < symbols_.size(); ++id)
+        slots_[SlotOf(Name(static_cast<std::int32_t>(id)))] = static_cast<std::int32_t>(id);
+}
+
+void SymbolTable::Reserve(std::size_t count) {
+    symbols_.reserve(count);
+    std::size_t slotCount = 64;
+    while (slotCount < count * 2) slotCount *= 2;
+    if (slotCount > slots_.size()) Rehash(slotCount);
+}
+
+std::int32_t SymbolTable::Find(std::string_view name) const {
+    return slots_.empty() ? -1 : slots_[SlotOf(name)];
+}
+
+std::int32_t SymbolTable::Add(std::string_view name) {
+    if ((symbols_.size() + 1) * 2 > slots_.size()) Rehash(std::max<std::size_t>(64, slots_.size() * 2));
+    const auto id = static_cast<std::int32_t>(symbols_.size());
+    Symbol s;
+    s.nameFirst = static_cast<std::uint32_t>(names_.size());
+    s.nameSize = static_cast<std::uint32_t>(name.size());
+    names_ += name;
+    symbols_.push_back(s);
+    slots_[SlotOf(name)] = id;
+    return id;
+}
+
 std::int32_t Assembler::FindSymbol(std::string_view name) const {
-    auto find = [&](std::string_view n) {
-        auto it = symbolIndex_.find(n);
-        return it == symbolIndex_.end() ? -1 : it->second;
-    };
-    if (caseSensitive_ && !IsLocalName(name)) return find(name);
-    return find(QualifiedName(name));
+    if (caseSensitive_ && !IsLocalName(name)) return symbols_.Find(name);
+    return symbols_.Find(QualifiedName(name));
 }
 
 std::int32_t Assembler::SymbolId(std::string_view name) {
@@ -44,12 +75,8 @@ std::int32_t Assembler::SymbolId(std::string_view name) {
         qualified = QualifiedName(name);
         name = qualified;
     }
-    auto it = symbolIndex_.find(name);
-    if (it != symbolIndex_.end()) return it->second;
-    auto id = static_cast<std::int32_t>(symbols_.size());
-    symbols_.push_back(Symbol{std::string(name)});
-    symbolIndex_.emplace(std::string(name), id);
-    return id;
+    const std::int32_t known = symbols_.Find(name);
+    return known >= 0 ? known : symbols_.Add(name);
 }
 
 bool Assembler::DefineSymbol(std::string_view name, SymKind kind, const SourceLoc& loc, std::int32_t& id) {
@@ -59,8 +86,8 @@ bool Assembler::DefineSymbol(std::string_view name, SymKind kind, const SourceLo
         s.kind = kind;
         return true;
     }
-    if (kind == SymKind::Set || s.kind == SymKind::Set) Report(Msg::SetLabelConflict, loc, s.name);
-    else Report(Msg::SymbolRedefined, loc, s.name);
+    if (kind == SymKind::Set || s.kind == SymKind::Set) Report(Msg::SetLabelConflict, loc, symbols_.Name(id));
+    else Report(Msg::SymbolRedefined, loc, symbols_.Name(id));
     return false;
 }
 
@@ -68,6 +95,32 @@ static std::string Hex(std::int64_t v) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(v));
     return buf;
+}
+
+// The chunks joined from lo to hi, gaps zero-filled. The usual image is one chunk: it moves, not copied.
+std::vector<std::uint8_t> Assembler::ImageFromChunks(std::int64_t lo, std::int64_t hi) {
+    const auto size = static_cast<std::size_t>(hi - lo);
+    for (Chunk& c : chunks_)
+        if (c.origin == lo && c.bytes.size() == size) return std::move(c.bytes);
+    std::vector<std::uint8_t> image(size, 0);
+    for (const Chunk& c : chunks_) std::copy(c.bytes.begin(), c.bytes.end(), image.begin() + (c.origin - lo));
+    return image;
+}
+
+// The statements and what they point to are done with once the passes are: freed before the
+// symbol list and the image are made, so those do not add to the run's peak.
+void Assembler::ReleasePassRecords() {
+    statements_ = {};
+    track_.Release();
+    branchAddresses_ = {};
+    operands_ = {};
+    nodes_ = {};
+    exprs_ = {};
+    items_ = {};
+    dcLines_ = {};
+    defs_ = {};
+    strings_ = {};
+    blobs_ = {};
 }
 
 AssembleResult Assembler::Run() {
@@ -94,17 +147,19 @@ AssembleResult Assembler::Run() {
     result.passes = passes_;
     result.filesRead = std::move(filesRead_);
     result.diagnostics = std::move(diagnostics_);
+    ReleasePassRecords();
     // Sorted through an index so names are compared but not moved; the run is over, so they move out.
     std::vector<std::int32_t> order;
-    order.reserve(symbols_.size());
-    for (std::size_t i = 0; i < symbols_.size(); ++i) {
-        const Symbol& s = symbols_[i];
+    order.reserve(symbols_.Size());
+    for (std::size_t i = 0; i < symbols_.Size(); ++i) {
+        const Symbol& s = symbols_[static_cast<std::int32_t>(i)];
         if ((s.kind == SymKind::Label || s.kind == SymKind::Equ || s.kind == SymKind::Set) && s.hasValue)
             order.push_back(static_cast<std::int32_t>(i));
     }
-    std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) { return symbols_[a].name < symbols_[b].name; });
+    std::sort(order.begin(), order.end(),
+              [&](std::int32_t a, std::int32_t b) { return symbols_.Name(a) < symbols_.Name(b); });
     result.symbols.reserve(order.size());
-    for (std::int32_t i : order) result.symbols.push_back({std::move(symbols_[i].name), symbols_[i].value});
+    for (std::int32_t i : order) result.symbols.push_back({std::string(symbols_.Name(i)), symbols_[i].value});
     if (!result.ok) return result;
 
     std::int64_t lo = 0, hi = 0;
@@ -124,9 +179,7 @@ AssembleResult Assembler::Run() {
         return result;
     }
     result.origin = lo;
-    result.image.assign(static_cast<std::size_t>(hi - lo), 0);
-    for (const Chunk& c : chunks_)
-        std::copy(c.bytes.begin(), c.bytes.end(), result.image.begin() + (c.origin - lo));
+    result.image = ImageFromChunks(lo, hi);
     return result;
 }
 

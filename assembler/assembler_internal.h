@@ -1,4 +1,5 @@
 // The assembler's pipeline in one place:
+//   assembler.cpp   the run from source to result, and the symbol table
 //   reader.cpp      lines from files, include/macro/rept/conditional expansion (done once)
 //   line_fields.cpp split a line into label, mnemonic, size and operand text
 //   expression.cpp  expressions compiled to postfix nodes, evaluated on every pass
@@ -7,7 +8,7 @@
 //   encoder.cpp     instruction words from a row and resolved operands
 //   directives.cpp  directive rows and their handlers
 //   passes.cpp      addresses and sizes over passes until nothing moves, then the image
-//   diagnostics.cpp the messages as data rows
+//   diagnostics.cpp the messages as data rows, and the table of lines they quote
 #pragma once
 
 #include "tarnwick/assembler.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,19 +50,52 @@ struct SourceLoc {
     std::string_view text;
 };
 
+// Every line read or made by expansion, numbered in reading order (its loc). Lines that follow each
+// other in one text are kept as one run, so a line costs nothing until a message asks for its text.
+class LineTable {
+public:
+    // follows: the line comes right after the last one added, in the same text.
+    std::uint32_t Add(std::string_view text, std::uint32_t file, std::uint32_t line, bool follows);
+    SourceLoc At(std::uint32_t loc) const;
+
+private:
+    // A run holds at most this many lines, so finding a line's text reads at most that many lines.
+    static constexpr std::uint32_t kRunLines = 64;
+    struct Run {
+        const char* begin;  // the first line's text
+        const char* end;    // the end of the last line's text
+        std::uint32_t file;
+        std::uint32_t firstLine;
+        std::uint32_t firstLoc;
+    };
+    std::vector<Run> runs_;
+    std::uint32_t count_ = 0;
+};
+
 // ---------------------------------------------------------------- expression.cpp
 enum class ExprOp : std::uint8_t {
     Num, Sym, Pc, Neg, Com, Add, Sub, Mul, Div, Mod, Shl, Shr, And, Xor, Or, Eq, Ne, Lt, Gt, Le, Ge,
 };
+// One postfix node: a number (values are 32-bit), a symbol's id, or an operator.
 struct ExprNode {
     ExprOp op;
-    std::int32_t sym;
-    std::int64_t num;
+    std::int32_t value;
 };
+// An expression in four bytes. Most are one number or one symbol, held in the handle itself;
+// longer ones are postfix nodes in the pool, after a first node that holds their count.
 struct Expr {
-    std::uint32_t first = 0;
-    std::uint32_t count = 0;
-    bool Empty() const { return count == 0; }
+    enum Tag : std::uint32_t { kEmpty = 0, kNumber = 1, kSymbol = 2, kPool = 3 };
+    static constexpr std::uint32_t kPayload = 0x3FFFFFFF;
+    std::uint32_t bits = 0;
+
+    Tag Which() const { return static_cast<Tag>(bits >> 30); }
+    bool Empty() const { return bits == 0; }
+    std::int32_t Number() const { return static_cast<std::int32_t>(bits << 2) >> 2; }  // kNumber
+    std::uint32_t Index() const { return bits & kPayload; }                          // kSymbol, kPool
+    static bool FitsNumber(std::int64_t v) { return v >= -(1 << 29) && v < (1 << 29); }
+    static Expr OfNumber(std::int32_t v) { return {kNumber << 30 | (static_cast<std::uint32_t>(v) & kPayload)}; }
+    static Expr OfSymbol(std::int32_t id) { return {kSymbol << 30 | static_cast<std::uint32_t>(id)}; }
+    static Expr OfPool(std::size_t first) { return {kPool << 30 | static_cast<std::uint32_t>(first)}; }
 };
 // A value: known is false while a symbol in it is still undefined; rel counts address symbols
 // (1 = an address in the program, 0 = a plain number), which PC-relative optimisation needs.
@@ -101,17 +136,24 @@ constexpr std::uint32_t kCtrlAlt = kControl & ~(mPcDisp | mPcIndex);
 
 enum class Syntax : std::uint8_t { Dn, An, Ind, Post, Pre, Disp, Index, Abs, PcDisp, PcIndex, Imm, SR, CCR, USP, List };
 
-// One operand as written; the final mode of Abs (word, long or PC-relative) and of Disp with a
-// zero displacement is chosen on each pass from values and options.
+// One operand as written, in eight bytes; the final mode of Abs (word, long or PC-relative) and of
+// Disp with a zero displacement is chosen on each pass from values and options.
 struct Operand {
     Syntax syntax = Syntax::Dn;
     std::uint8_t reg = 0;        // data/address register number, base register
     std::uint8_t indexReg = 0;   // 0-7 data, 8-15 address
-    bool indexLong = false;
-    std::uint8_t absSize = 0;    // 0 unspecified, 2 .w written, 4 .l written
-    std::uint16_t regList = 0;   // bit 0 d0 .. bit 15 a7
-    Expr expr;                   // displacement, address or immediate
+    std::uint8_t absSize : 3 = 0;  // 0 unspecified, 2 .w written, 4 .l written
+    bool indexLong : 1 = false;
+    Expr expr;                   // displacement, address or immediate; a register list's mask as a number
+
+    // The registers as a movem mask, bit 0 d0 .. bit 15 a7 (one bit for a single register).
+    std::uint16_t RegList() const {
+        if (syntax == Syntax::Dn) return static_cast<std::uint16_t>(1u << reg);
+        if (syntax == Syntax::An) return static_cast<std::uint16_t>(1u << (reg + 8));
+        return syntax == Syntax::List ? static_cast<std::uint16_t>(expr.Number()) : 0;
+    }
 };
+static_assert(sizeof(Operand) == 8);
 
 // ---------------------------------------------------------------- instructions.cpp
 enum class Kind : std::uint8_t {
@@ -120,16 +162,24 @@ enum class Kind : std::uint8_t {
     Tas, Trap, Stop, Nbcd,
 };
 enum SizeBit : std::uint8_t { sB = 1, sW = 2, sL = 4, sS = 8 };
+enum class Operands : std::uint8_t { None, One, Two, OneOrTwo };
 struct InstrRow {
     const char* name;
     Kind kind;
+    Operands operands;      // how many operands are written, checked once for every row
     std::uint16_t opcode;
     std::uint8_t sizes;     // sizes that may be written
     std::uint8_t defSize;   // size when none is written (0 for none)
     std::uint32_t src;      // modes allowed for the first operand
     std::uint32_t dst;      // modes allowed for the second operand
 };
+// The instruction table, in the order of its rows; statements name a row by its index.
+std::span<const InstrRow> InstructionRows();
 const InstrRow* FindInstruction(std::string_view lowerName);
+inline const InstrRow& InstructionAt(std::uint8_t index) { return InstructionRows()[index]; }
+inline std::uint8_t InstructionIndex(const InstrRow& row) {
+    return static_cast<std::uint8_t>(&row - InstructionRows().data());
+}
 
 // ---------------------------------------------------------------- options
 struct OptFlags {
@@ -147,34 +197,76 @@ struct OptFlags {
 enum class StmtKind : std::uint8_t {
     Label, Instr, Dc, Dcb, Ds, Even, Cnop, Align, Org, Obj, Objend, Equ, Set, Rs, RsSet, Incbin,
 };
+// One line's worth of code or data for the passes, in eight bytes: a large program has one per line.
 struct Statement {
-    StmtKind kind = StmtKind::Label;
-    std::uint8_t size = 0;        // 1, 2, 4 or 0; branches: 1 for .s/.b
+    StmtKind kind : 4 = StmtKind::Label;
+    std::uint8_t size : 4 = 0;    // 1, 2, 4 or 0; branches: 1 for .s/.b
     OptFlags opt;
-    std::uint16_t operandCount = 0;
-    std::int32_t label = -1;      // symbol defined at this statement (address label, or equ/set target)
-    const InstrRow* row = nullptr;
-    std::uint32_t operandFirst = 0;  // into Assembler::operands (instructions) or exprs (data)
-    std::uint32_t loc = 0;           // into Assembler::locs
-    std::uint32_t length = 0;        // bytes, from the last pass
-    std::int32_t address = 0;        // from the last pass
+    std::uint8_t row = 0;         // instructions: the row's index in the instruction table
+    std::uint8_t count = 0;       // operands (instructions; kMoreOperands for more), expressions (dcb, cnop...)
+    // By kind: the first operand (instructions), expression (dcb ds cnop align org obj rsset), dc line,
+    // definition (equ set rs) or binary (incbin); for a label, its symbol.
+    std::uint32_t first = 0;
+};
+static_assert(sizeof(Statement) == 8);
+inline Statement StatementOf(StmtKind kind) {
+    Statement st;
+    st.kind = kind;
+    return st;
+}
+constexpr std::uint8_t kMoreOperands = 255;
+
+// What the passes keep per statement beside its record: its loc, as a step from the statement
+// before (the rare long steps apart), and its length in the last pass (the rare long ones apart).
+class StatementTrack {
+public:
+    void Add(std::uint32_t loc, std::uint32_t length);
+    std::uint32_t Length(std::size_t i) const;
+    bool SetLength(std::size_t i, std::uint32_t n);  // true when it changed
+    // The locs in statement order: one call per statement, from the first.
+    struct Walk {
+        std::size_t farIndex = 0;
+        std::uint32_t loc = 0;
+    };
+    std::uint32_t NextLoc(std::size_t i, Walk& walk) const;
+    void Reserve(std::size_t n);
+    void Release();
+
+private:
+    static constexpr std::uint8_t kFar = 255;
+    std::vector<std::uint8_t> locSteps_;
+    std::vector<std::uint32_t> farLocs_;
+    std::vector<std::uint8_t> lengths_;
+    std::unordered_map<std::uint32_t, std::uint32_t> longLengths_;
+    std::uint32_t lastLoc_ = 0;
 };
 
-struct DataItem {       // one dc item: an expression or a string
+struct DataItem {       // one dc item: an expression, or a string whose bytes are in the strings pool
+    static constexpr std::uint32_t kNotString = 0xFFFFFFFF;
     Expr expr;
-    std::string_view text;
-    bool isString = false;
+    std::uint32_t textFirst = kNotString;
+    std::uint32_t textSize = 0;
+    bool IsString() const { return textFirst != kNotString; }
+};
+struct DcLine {         // the items of one dc line
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+struct Definition {     // equ, set and rs: the symbol and its value
+    std::int32_t label = -1;
+    Expr value;
 };
 
 // ---------------------------------------------------------------- symbols
 enum class SymKind : std::uint8_t { Undefined, Label, Equ, Set, Register };
 struct Symbol {
-    std::string name;
+    std::int64_t value = 0;
+    std::uint32_t nameFirst = 0;  // in the symbol table's name pool
+    std::uint32_t nameSize = 0;
     SymKind kind = SymKind::Undefined;
     bool hasValue = false;    // a value exists (from this or an earlier pass)
     bool referenced = false;
     std::int8_t rel = 0;
-    std::int64_t value = 0;
 };
 
 struct StringHash {
@@ -188,6 +280,42 @@ struct StringHash {
 template <typename T>
 using NameMap = std::unordered_map<std::string, T, StringHash, std::equal_to<>>;
 
+// The rows of a table (instructions, directives) by their name field.
+template <typename Row>
+NameMap<const Row*> IndexByName(std::span<const Row> rows) {
+    NameMap<const Row*> index;
+    for (const Row& row : rows) index.emplace(row.name, &row);
+    return index;
+}
+template <typename Row>
+const Row* FindByName(const NameMap<const Row*>& index, std::string_view name) {
+    auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
+}
+
+// The symbols: records in the order they were made (a symbol's id is its place), the names in one
+// pool, and an open-addressing index from name to id (a large program has one symbol in a few lines).
+class SymbolTable {
+public:
+    std::int32_t Find(std::string_view name) const;  // -1 when there is none
+    std::int32_t Add(std::string_view name);          // a new undefined symbol; the name must be new
+    Symbol& operator[](std::int32_t id) { return symbols_[static_cast<std::size_t>(id)]; }
+    const Symbol& operator[](std::int32_t id) const { return symbols_[static_cast<std::size_t>(id)]; }
+    std::string_view Name(std::int32_t id) const {
+        const Symbol& s = (*this)[id];
+        return std::string_view(names_).substr(s.nameFirst, s.nameSize);
+    }
+    std::size_t Size() const { return symbols_.size(); }
+    void Reserve(std::size_t count);
+
+private:
+    std::size_t SlotOf(std::string_view name) const;  // the slot holding name, or the free one for it
+    void Rehash(std::size_t slotCount);
+    std::vector<Symbol> symbols_;
+    std::string names_;
+    std::vector<std::int32_t> slots_;  // ids, -1 for a free slot; a power of two, at most half full
+};
+
 struct Macro {
     std::string name;
     std::vector<std::string> params;   // named parameters, in order
@@ -196,7 +324,28 @@ struct Macro {
     std::uint32_t file = 0;
 };
 
+// Lines made by macro expansion, packed into blocks that never move, so views into them stay valid
+// for the run without a string per line.
+class TextArena {
+public:
+    std::string_view Keep(std::string_view text);
+
+private:
+    static constexpr std::size_t kBlockBytes = 64u << 10;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 struct LineFields;
+
+// What the encoder needs of an instruction statement on one pass.
+struct EncodeContext {
+    const Statement& st;
+    std::uint32_t loc;
+    std::uint32_t lastLength;   // bytes in the last pass
+    std::int64_t lastAddress;   // branches: the address in the last pass
+};
 
 class Assembler {
 public:
@@ -205,18 +354,24 @@ public:
 
     // ---- diagnostics
     void Report(Msg id, const SourceLoc& loc, std::string_view arg = {});
-    void ReportAt(Msg id, std::uint32_t locIndex, std::string_view arg = {});
+    void ReportAt(Msg id, std::uint32_t loc, std::string_view arg = {});
     bool TooManyErrors() const { return errorCount_ >= options_.errorLimit; }
 
     // ---- expressions (expression.cpp)
     // Parses text into the node pool; on failure reports at loc and returns false.
     bool ParseExpression(std::string_view text, Expr& out, const SourceLoc& loc);
-    bool FastExpression(std::string_view text);
-    Value Evaluate(const Expr& e, std::int64_t pc, bool report, std::uint32_t locIndex);
+    Value Evaluate(const Expr& e, std::int64_t pc, bool report, std::uint32_t loc);
     // Value while reading, where * has no address yet: unknown when the expression uses *.
-    Value EvaluateWhileReading(const Expr& e, std::uint32_t locIndex);
+    Value EvaluateWhileReading(const Expr& e, std::uint32_t loc);
     // Value during reading: labels not yet placed make it unknown.
     bool EvaluateNow(std::string_view text, std::int64_t& value, const SourceLoc& loc, bool mustBeKnown);
+    // For the expression parser: the node pool, symbols and macros as they stand while reading.
+    void AddNode(ExprOp op, std::int32_t value = 0) { nodes_.push_back({op, value}); }
+    const Symbol& SymbolAt(std::int32_t id) const { return symbols_[id]; }
+    void MarkReferenced(std::int32_t id) { symbols_[id].referenced = true; }
+    bool IsMacro(std::string_view name) const { return macros_.find(name) != macros_.end(); }
+    // Arguments of the macro call being expanded; -1 outside a macro.
+    int MacroArgumentCount() const;
 
     // ---- symbols
     std::int32_t SymbolId(std::string_view name);   // creates an undefined entry when new
@@ -228,11 +383,11 @@ public:
 
     // ---- operands (operands.cpp)
     bool ParseOperand(std::string_view text, Operand& op, const SourceLoc& loc, bool listAllowed);
+    bool RegisterListOf(std::string_view text, std::uint16_t& mask) const;
 
-    // ---- reading (reader.cpp)
-    void ReadFile(const std::string& path, const SourceLoc* from);
-    void ReserveFor(std::string_view text);
-    void ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo);
+    // ---- encoding (encoder.cpp), for the passes
+    const Operand& OperandAt(std::uint32_t index) const { return operands_[index]; }
+    int Passes() const { return passes_; }
 
     // ---- directives (directives.cpp), one handler per row of the directive table
     struct DirectiveArgs {
@@ -241,15 +396,12 @@ public:
         std::string_view operands;
         const SourceLoc& loc;
     };
-    bool ApplyOption(std::string_view option, const SourceLoc& loc);
-    void PlaceLabel(std::string_view label, const SourceLoc& loc, bool needsEven);
     void DoInclude(const DirectiveArgs& a);
     void DoIncbin(const DirectiveArgs& a);
     void DoEqu(const DirectiveArgs& a);
     void DoSet(const DirectiveArgs& a);
     void DoEqur(const DirectiveArgs& a);
     void DoReg(const DirectiveArgs& a);
-    bool RegisterListOf(std::string_view text, std::uint16_t& mask) const;
     void DoRs(const DirectiveArgs& a);
     void DoRsSet(const DirectiveArgs& a);
     void DoRsReset(const DirectiveArgs& a);
@@ -273,27 +425,89 @@ public:
     void DoInform(const DirectiveArgs& a);
     void DoFail(const DirectiveArgs& a);
     void DoNothing(const DirectiveArgs& a);
+
+private:
+    bool FastExpression(std::string_view text, Expr& out);
+    Expr ExpressionFromPool(std::size_t first);
+    Value SymbolValue(std::int32_t id, bool report, std::uint32_t loc);
+
+    // ---- reading (reader.cpp)
+    void ReadFile(const std::string& path, const SourceLoc* from);
+    void ReserveFor(std::string_view text);
+    void ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo, bool followsLast = false);
+    void AddStatement(Statement st);
+    void PlaceLabel(std::string_view label, const SourceLoc& loc, bool needsEven);
+    void Instruction(const InstrRow& row, const LineFields& f, const SourceLoc& loc);
+    void ExpandMacro(const Macro& m, std::string_view sizeText, std::string_view operands, const SourceLoc& loc);
+    void ReplayRept(const std::vector<std::string_view>& body, const std::vector<std::uint32_t>& lines,
+                    std::uint32_t file, std::int64_t count);
+    void FinishCapture();
+    void CaptureLine(std::string_view line, const SourceLoc& loc);
+    bool Conditional(std::string_view lower, const LineFields& f, const SourceLoc& loc);
+    std::string InBaseFolder(const std::string& path) const;
+    // Finds and reads a file; false with the reason in problem (FileNotFound, NotARegularFile,
+    // FileTooLarge). limit caps the bytes read (sources and incbin data have their own caps).
+    bool LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved, std::string_view& content,
+                  std::size_t limit, Msg& problem);
+    void ReportFileProblem(Msg problem, const SourceLoc& loc, const std::string& path, std::size_t limit);
+    // Counts a line read or made by expansion; false (once reported, and reading ends) past the caps.
+    bool WithinExpansionBudget(const SourceLoc& loc, std::size_t bytes);
+
+    // ---- directive helpers (directives.cpp)
+    bool ApplyOption(std::string_view option, const SourceLoc& loc);
     void DefineValue(const DirectiveArgs& a, StmtKind kind, SymKind symKind);
     int DataSize(const DirectiveArgs& a, int defaultSize);
+    // A statement whose operands are minCount to maxCount expressions.
+    void ExpressionStatement(const DirectiveArgs& a, StmtKind kind, std::uint8_t size, std::size_t minCount,
+                             std::size_t maxCount);
+    std::uint32_t AddDefinition(std::int32_t label, const Expr& value);
 
     // ---- passes (passes.cpp)
     bool RunPasses();
-    std::uint32_t EncodeInstruction(const Statement& st, std::int64_t pc, bool emit, std::uint8_t* out);
+    std::uint32_t EncodeInstruction(const EncodeContext& context, std::int64_t pc, bool emit, std::uint8_t* out);
+    bool Pass(bool emit);
+    struct PassState;
+    void SetLength(PassState& ps, std::int64_t n);
+    void Pad(PassState& ps, std::int64_t n);
+    bool Known(PassState& ps, std::uint32_t exprIndex, std::int64_t& out);
+    void CheckEven(PassState& ps, const char* what);
+    std::int64_t RepeatCount(PassState& ps, const Statement& st);
+    void PassLabel(PassState& ps, Statement& st);
+    void PassInstruction(PassState& ps, Statement& st);
+    void PassDc(PassState& ps, Statement& st);
+    void PassDcb(PassState& ps, Statement& st);
+    void PassDs(PassState& ps, Statement& st);
+    void PassAlign(PassState& ps, Statement& st);
+    void PassOrigin(PassState& ps, Statement& st);
+    void PassValue(PassState& ps, Statement& st);
+    void PassRs(PassState& ps, Statement& st);
+    void PassIncbin(PassState& ps, Statement& st);
+    void Output(const std::uint8_t* bytes, std::size_t n, std::int64_t phys);
+    void OutputZeros(std::size_t n, std::int64_t phys);
+    bool InAddressSpace(std::int64_t phys, std::size_t n);
+    std::vector<std::uint8_t> ImageFromChunks(std::int64_t lo, std::int64_t hi);
+    void ReleasePassRecords();
 
-    // state shared by the stages ------------------------------------------------------------
+    // ---- state shared by the stages
     const AssembleOptions& options_;
     std::vector<std::string> fileNames_;
-    std::deque<std::string> texts_;           // file contents and generated lines; stable addresses
-    std::vector<SourceLoc> locs_;
+    std::deque<std::string> texts_;           // file contents read for the run; stable addresses
+    TextArena expandedLines_;
+    LineTable lines_;
+    std::uint32_t currentLoc_ = 0;            // the loc of the line being read
     std::vector<std::string_view> operandTexts_;  // scratch for one line's operands
     std::vector<Statement> statements_;
+    StatementTrack track_;
+    std::vector<std::int32_t> branchAddresses_;   // per branch instruction, in statement order
     std::vector<Operand> operands_;
     std::vector<ExprNode> nodes_;
     std::vector<Expr> exprs_;                 // directive arguments
     std::vector<DataItem> items_;
+    std::vector<DcLine> dcLines_;
+    std::vector<Definition> defs_;
+    std::string strings_;                     // the bytes of dc strings
     std::vector<std::vector<std::uint8_t>> blobs_;
-    std::vector<Symbol> symbols_;
-    NameMap<std::int32_t> symbolIndex_;
+    SymbolTable symbols_;
     NameMap<int> registerAliases_;
     NameMap<std::uint16_t> registerLists_;    // reg names for movem
     NameMap<std::unique_ptr<Macro>> macros_;
@@ -335,48 +549,9 @@ public:
 
     // pass state
     int passes_ = 0;
-    std::int64_t passShift_ = 0;
-    std::int64_t lastSize_ = 0;   // bytes of the last pass, to size the output once  // how far the current statement moved since the last pass
+    std::int64_t lastSize_ = 0;   // bytes of the last pass, to size the output once
     struct Chunk { std::int64_t origin; std::vector<std::uint8_t> bytes; };
     std::vector<Chunk> chunks_;
-
-    // helpers used by several stages
-    void AddStatement(Statement st, const SourceLoc& loc);
-    std::uint32_t AddLoc(const SourceLoc& loc);
-    void ExpandMacro(const Macro& m, std::string_view sizeText, std::string_view operands, const SourceLoc& loc);
-    void ReplayRept(const std::vector<std::string_view>& body, const std::vector<std::uint32_t>& lines,
-                    std::uint32_t file, std::int64_t count);
-    void FinishCapture(const SourceLoc& loc);
-    void CaptureLine(std::string_view line, const SourceLoc& loc);
-    bool Conditional(std::string_view lower, const LineFields& f, const SourceLoc& loc);
-    void Instruction(const InstrRow& row, const LineFields& f, const SourceLoc& loc);
-    bool Pass(bool emit);
-    struct PassState;
-    void SetLength(PassState& ps, Statement& st, std::int64_t n);
-    void Pad(PassState& ps, Statement& st, std::int64_t n);
-    bool Known(PassState& ps, const Statement& st, std::uint32_t exprIndex, std::int64_t& out);
-    void CheckEven(PassState& ps, const Statement& st, const char* what);
-    std::int64_t RepeatCount(PassState& ps, const Statement& st);
-    void PassLabel(PassState& ps, Statement& st);
-    void PassInstruction(PassState& ps, Statement& st);
-    void PassDc(PassState& ps, Statement& st);
-    void PassDcb(PassState& ps, Statement& st);
-    void PassDs(PassState& ps, Statement& st);
-    void PassAlign(PassState& ps, Statement& st);
-    void PassOrigin(PassState& ps, Statement& st);
-    void PassValue(PassState& ps, Statement& st);
-    void PassRs(PassState& ps, Statement& st);
-    void PassIncbin(PassState& ps, Statement& st);
-    void Output(const std::uint8_t* bytes, std::size_t n, std::int64_t phys);
-    void OutputZeros(std::size_t n, std::int64_t phys);
-    bool InAddressSpace(std::int64_t phys, std::size_t n);
-    // Finds and reads a file; false with the reason in problem (FileNotFound, NotARegularFile,
-    // FileTooLarge). limit caps the bytes read (sources and incbin data have their own caps).
-    bool LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved, std::string_view& content,
-                  std::size_t limit, Msg& problem);
-    void ReportFileProblem(Msg problem, const SourceLoc& loc, const std::string& path, std::size_t limit);
-    // Counts a line read or made by expansion; false (once reported, and reading ends) past the caps.
-    bool WithinExpansionBudget(const SourceLoc& loc, std::size_t bytes);
     std::size_t expandedBytes_ = 0;
     std::size_t incbinBytes_ = 0;
     bool expansionStopped_ = false;
@@ -391,6 +566,8 @@ struct DirectiveRow {
     bool needsEven;       // under ae+ the line starts on an even address (word and long data)
     DirectiveHandler handler;
 };
+// The directive table (conditional-assembly words are the reader's own).
+std::span<const DirectiveRow> DirectiveRows();
 const DirectiveRow* FindDirective(std::string_view lowerName);
 
 // ---------------------------------------------------------------- line_fields.cpp

@@ -1,6 +1,7 @@
 // The assembler's messages as data rows, and their formatting for the console.
 #include "assembler_internal.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tarnwick::assembler {
@@ -65,13 +66,50 @@ static_assert(sizeof(kMessages) / sizeof(kMessages[0]) == static_cast<std::size_
 
 const MsgRow& MessageRow(Msg id) { return kMessages[static_cast<std::size_t>(id)]; }
 
-std::uint32_t Assembler::AddLoc(const SourceLoc& loc) {
-    locs_.push_back(loc);
-    return static_cast<std::uint32_t>(locs_.size() - 1);
+namespace {
+// The end of the line starting at p, and where the next one starts, as the reader splits lines:
+// at '\n', '\r' or "\r\n".
+const char* LineEnd(const char* p, const char* end) {
+    while (p < end && *p != '\n' && *p != '\r') ++p;
+    return p;
+}
+const char* NextLine(const char* lineEnd, const char* end) {
+    return (lineEnd + 1 < end && lineEnd[0] == '\r' && lineEnd[1] == '\n') ? lineEnd + 2 : lineEnd + 1;
+}
+}  // namespace
+
+std::uint32_t LineTable::Add(std::string_view text, std::uint32_t file, std::uint32_t line, bool follows) {
+    const std::uint32_t loc = count_++;
+    if (follows && !runs_.empty()) {
+        Run& last = runs_.back();
+        // Only the next line of the same text: one line break after the run's last line.
+        const bool nextLine = last.file == file && last.firstLine + (loc - last.firstLoc) == line &&
+                              loc - last.firstLoc < kRunLines;
+        const std::ptrdiff_t gap = nextLine ? text.data() - last.end : 0;
+        const bool lineBreak = (gap == 1 && (last.end[0] == '\n' || last.end[0] == '\r')) ||
+                               (gap == 2 && last.end[0] == '\r' && last.end[1] == '\n');
+        if (lineBreak) {
+            last.end = text.data() + text.size();
+            return loc;
+        }
+    }
+    runs_.push_back({text.data(), text.data() + text.size(), file, line, loc});
+    return loc;
 }
 
-void Assembler::ReportAt(Msg id, std::uint32_t locIndex, std::string_view arg) {
-    Report(id, locs_[locIndex], arg);
+SourceLoc LineTable::At(std::uint32_t loc) const {
+    auto after = std::upper_bound(runs_.begin(), runs_.end(), loc,
+                                  [](std::uint32_t l, const Run& r) { return l < r.firstLoc; });
+    if (after == runs_.begin()) return SourceLoc{};
+    const Run& run = *(after - 1);
+    const char* p = run.begin;
+    for (std::uint32_t k = run.firstLoc; k < loc; ++k) p = NextLine(LineEnd(p, run.end), run.end);
+    const char* e = LineEnd(p, run.end);
+    return SourceLoc{run.file, run.firstLine + (loc - run.firstLoc), std::string_view(p, static_cast<std::size_t>(e - p))};
+}
+
+void Assembler::ReportAt(Msg id, std::uint32_t loc, std::string_view arg) {
+    Report(id, lines_.At(loc), arg);
 }
 
 void Assembler::Report(Msg id, const SourceLoc& loc, std::string_view arg) {

@@ -41,15 +41,6 @@ constexpr DirectiveRow kDirectives[] = {
     {"nolist", false, false, &A::DoNothing},
 };
 
-const NameMap<const DirectiveRow*>& DirectiveIndex() {
-    static const NameMap<const DirectiveRow*> index = [] {
-        NameMap<const DirectiveRow*> m;
-        for (const DirectiveRow& row : kDirectives) m.emplace(row.name, &row);
-        return m;
-    }();
-    return index;
-}
-
 // A file name, optionally in quotes; backslashes become slashes.
 std::string FileName(std::string_view text) {
     text = Trim(text);
@@ -79,10 +70,11 @@ bool QuotedString(std::string_view item, std::string& out) {
 
 }  // namespace
 
+std::span<const DirectiveRow> DirectiveRows() { return kDirectives; }
+
 const DirectiveRow* FindDirective(std::string_view lowerName) {
-    const auto& index = DirectiveIndex();
-    auto it = index.find(lowerName);
-    return it == index.end() ? nullptr : it->second;
+    static const NameMap<const DirectiveRow*> index = IndexByName(DirectiveRows());
+    return FindByName(index, lowerName);
 }
 
 int Assembler::DataSize(const DirectiveArgs& a, int defaultSize) {
@@ -133,9 +125,13 @@ void Assembler::DoIncbin(const DirectiveArgs& a) {
     blobs_.emplace_back(content.begin() + offset, content.begin() + offset + length);
     Statement st;
     st.kind = StmtKind::Incbin;
-    st.operandFirst = static_cast<std::uint32_t>(blobs_.size() - 1);
-    st.length = static_cast<std::uint32_t>(length);
-    AddStatement(st, a.loc);
+    st.first = static_cast<std::uint32_t>(blobs_.size() - 1);
+    AddStatement(st);
+}
+
+std::uint32_t Assembler::AddDefinition(std::int32_t label, const Expr& value) {
+    defs_.push_back({label, value});
+    return static_cast<std::uint32_t>(defs_.size() - 1);
 }
 
 // equ, set and =: the statement re-evaluates on every pass; a value known now is kept at once so
@@ -146,13 +142,11 @@ void Assembler::DefineValue(const DirectiveArgs& a, StmtKind kind, SymKind symKi
     if (!ParseExpression(a.operands, e, a.loc)) return;
     std::int32_t id;
     if (!DefineSymbol(a.label, symKind, a.loc, id)) return;
-    exprs_.push_back(e);
     Statement st;
     st.kind = kind;
-    st.label = id;
-    st.operandFirst = static_cast<std::uint32_t>(exprs_.size() - 1);
-    AddStatement(st, a.loc);
-    Value v = EvaluateWhileReading(e, statements_.back().loc);
+    st.first = AddDefinition(id, e);
+    AddStatement(st);
+    Value v = EvaluateWhileReading(e, currentLoc_);
     if (v.known) {
         Symbol& s = symbols_[id];
         s.value = v.v;
@@ -194,15 +188,13 @@ void Assembler::DoRs(const DirectiveArgs& a) {
     if (!ParseExpression(a.operands, e, a.loc)) return;
     std::int32_t id = -1;
     if (!a.label.empty() && !DefineSymbol(a.label, SymKind::Equ, a.loc, id)) return;
-    exprs_.push_back(e);
     Statement st;
     st.kind = StmtKind::Rs;
-    st.label = id;
     st.size = static_cast<std::uint8_t>(DataSize(a, 2));
-    st.operandFirst = static_cast<std::uint32_t>(exprs_.size() - 1);
-    AddStatement(st, a.loc);
+    st.first = AddDefinition(id, e);
+    AddStatement(st);
     Symbol& rs = symbols_[rsSymbol_];
-    Value v = EvaluateWhileReading(e, statements_.back().loc);
+    Value v = EvaluateWhileReading(e, currentLoc_);
     if (id >= 0 && rs.hasValue) {
         symbols_[id].value = rs.value;
         symbols_[id].hasValue = true;
@@ -216,9 +208,9 @@ void Assembler::DoRsSet(const DirectiveArgs& a) {
     exprs_.push_back(e);
     Statement st;
     st.kind = StmtKind::RsSet;
-    st.operandFirst = static_cast<std::uint32_t>(exprs_.size() - 1);
-    AddStatement(st, a.loc);
-    Value v = EvaluateWhileReading(e, statements_.back().loc);
+    st.first = static_cast<std::uint32_t>(exprs_.size() - 1);
+    AddStatement(st);
+    Value v = EvaluateWhileReading(e, currentLoc_);
     if (v.known) symbols_[rsSymbol_].value = v.v;
 }
 
@@ -230,97 +222,61 @@ void Assembler::DoRsReset(const DirectiveArgs& a) {
 // dc: numbers and, in dc.b, strings.
 void Assembler::DoDc(const DirectiveArgs& a) {
     int size = DataSize(a, 2);
-    Statement st;
-    st.kind = StmtKind::Dc;
-    st.size = static_cast<std::uint8_t>(size);
-    st.operandFirst = static_cast<std::uint32_t>(items_.size());
+    DcLine line{static_cast<std::uint32_t>(items_.size()), 0};
     std::string text;
     for (std::string_view item : SplitOperands(a.operands)) {
         DataItem d;
         if (size == 1 && QuotedString(item, text)) {
-            texts_.push_back(text);
-            d.isString = true;
-            d.text = texts_.back();
+            d.textFirst = static_cast<std::uint32_t>(strings_.size());
+            d.textSize = static_cast<std::uint32_t>(text.size());
+            strings_ += text;
         } else if (!ParseExpression(item, d.expr, a.loc)) {
-            items_.resize(st.operandFirst);
+            items_.resize(line.first);
             return;
         }
         items_.push_back(d);
     }
-    st.operandCount = static_cast<std::uint32_t>(items_.size() - st.operandFirst);
-    AddStatement(st, a.loc);
+    line.count = static_cast<std::uint32_t>(items_.size() - line.first);
+    dcLines_.push_back(line);
+    Statement st;
+    st.kind = StmtKind::Dc;
+    st.size = static_cast<std::uint8_t>(size);
+    st.first = static_cast<std::uint32_t>(dcLines_.size() - 1);
+    AddStatement(st);
 }
 
-// Statements whose operands are a list of expressions kept in exprs_.
-static bool ExprList(Assembler& as, std::string_view text, const SourceLoc& loc, std::size_t minCount,
-                     std::size_t maxCount, Statement& st) {
-    std::vector<std::string_view> parts = SplitOperands(text);
+void Assembler::ExpressionStatement(const DirectiveArgs& a, StmtKind kind, std::uint8_t size, std::size_t minCount,
+                                    std::size_t maxCount) {
+    std::vector<std::string_view> parts = SplitOperands(a.operands);
     if (parts.size() < minCount || parts.size() > maxCount) {
-        as.Report(Msg::BadOperandCount, loc);
-        return false;
+        Report(Msg::BadOperandCount, a.loc);
+        return;
     }
-    st.operandFirst = static_cast<std::uint32_t>(as.exprs_.size());
+    Statement st;
+    st.kind = kind;
+    st.size = size;
+    st.first = static_cast<std::uint32_t>(exprs_.size());
     for (std::string_view p : parts) {
         Expr e;
-        if (!as.ParseExpression(p, e, loc)) {
-            as.exprs_.resize(st.operandFirst);
-            return false;
+        if (!ParseExpression(p, e, a.loc)) {
+            exprs_.resize(st.first);
+            return;
         }
-        as.exprs_.push_back(e);
+        exprs_.push_back(e);
     }
-    st.operandCount = static_cast<std::uint32_t>(parts.size());
-    return true;
+    st.count = static_cast<std::uint8_t>(parts.size());
+    AddStatement(st);
 }
 
-void Assembler::DoDcb(const DirectiveArgs& a) {
-    Statement st;
-    st.kind = StmtKind::Dcb;
-    st.size = static_cast<std::uint8_t>(DataSize(a, 2));
-    if (ExprList(*this, a.operands, a.loc, 1, 2, st)) AddStatement(st, a.loc);
-}
-
-void Assembler::DoDs(const DirectiveArgs& a) {
-    Statement st;
-    st.kind = StmtKind::Ds;
-    st.size = static_cast<std::uint8_t>(DataSize(a, 2));
-    if (ExprList(*this, a.operands, a.loc, 1, 1, st)) AddStatement(st, a.loc);
-}
-
-void Assembler::DoEven(const DirectiveArgs& a) {
-    Statement st;
-    st.kind = StmtKind::Even;
-    AddStatement(st, a.loc);
-}
-
-void Assembler::DoCnop(const DirectiveArgs& a) {
-    Statement st;
-    st.kind = StmtKind::Cnop;
-    if (ExprList(*this, a.operands, a.loc, 2, 2, st)) AddStatement(st, a.loc);
-}
-
-void Assembler::DoAlign(const DirectiveArgs& a) {
-    Statement st;
-    st.kind = StmtKind::Align;
-    if (ExprList(*this, a.operands, a.loc, 1, 1, st)) AddStatement(st, a.loc);
-}
-
-void Assembler::DoOrg(const DirectiveArgs& a) {
-    Statement st;
-    st.kind = StmtKind::Org;
-    if (ExprList(*this, a.operands, a.loc, 1, 1, st)) AddStatement(st, a.loc);
-}
-
-void Assembler::DoObj(const DirectiveArgs& a) {
-    Statement st;
-    st.kind = StmtKind::Obj;
-    if (ExprList(*this, a.operands, a.loc, 1, 1, st)) AddStatement(st, a.loc);
-}
-
-void Assembler::DoObjend(const DirectiveArgs& a) {
-    Statement st;
-    st.kind = StmtKind::Objend;
-    AddStatement(st, a.loc);
-}
+void Assembler::DoDcb(const DirectiveArgs& a) { ExpressionStatement(a, StmtKind::Dcb, DataSize(a, 2), 1, 2); }
+void Assembler::DoDs(const DirectiveArgs& a) { ExpressionStatement(a, StmtKind::Ds, DataSize(a, 2), 1, 1); }
+void Assembler::DoCnop(const DirectiveArgs& a) { ExpressionStatement(a, StmtKind::Cnop, 0, 2, 2); }
+void Assembler::DoAlign(const DirectiveArgs& a) { ExpressionStatement(a, StmtKind::Align, 0, 1, 1); }
+void Assembler::DoOrg(const DirectiveArgs& a) { ExpressionStatement(a, StmtKind::Org, 0, 1, 1); }
+void Assembler::DoObj(const DirectiveArgs& a) { ExpressionStatement(a, StmtKind::Obj, 0, 1, 1); }
+// even and objend take no operands: anything written after them is ignored.
+void Assembler::DoEven(const DirectiveArgs&) { AddStatement(StatementOf(StmtKind::Even)); }
+void Assembler::DoObjend(const DirectiveArgs&) { AddStatement(StatementOf(StmtKind::Objend)); }
 
 void Assembler::DoEnd(const DirectiveArgs&) { ended_ = true; }
 

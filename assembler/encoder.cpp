@@ -35,13 +35,15 @@ std::uint16_t SizeBits(int size) { return size == 1 ? 0x00 : size == 2 ? 0x40 : 
 
 class Encoder {
 public:
-    Encoder(Assembler& a, const Statement& st, std::int64_t pc, bool emit, std::uint8_t* out)
-        : a_(a), st_(st), row_(*st.row), pc_(pc), emit_(emit), out_(out) {}
+    Encoder(Assembler& a, const EncodeContext& context, std::int64_t pc, bool emit, std::uint8_t* out)
+        : a_(a), context_(context), st_(context.st), row_(InstructionAt(context.st.row)), pc_(pc), emit_(emit),
+          out_(out) {}
 
     std::uint32_t Run();
 
 private:
     Assembler& a_;
+    const EncodeContext& context_;
     const Statement& st_;
     const InstrRow& row_;
     std::int64_t pc_;
@@ -51,11 +53,11 @@ private:
     int size_ = 0;
     bool failed_ = false;
 
-    const Operand& Op(int i) const { return a_.operands_[st_.operandFirst + i]; }
+    const Operand& Op(int i) const { return a_.OperandAt(st_.first + static_cast<std::uint32_t>(i)); }
     std::int64_t ExtAddress() const { return pc_ + len_; }
 
     bool Error(Msg id, std::string_view arg = {}) {
-        if (emit_ && !failed_) a_.ReportAt(id, st_.loc, arg);
+        if (emit_ && !failed_) a_.ReportAt(id, context_.loc, arg);
         failed_ = true;
         return false;
     }
@@ -70,11 +72,15 @@ private:
         out_[1] = static_cast<std::uint8_t>(opcode);
         return len_;
     }
-    Value Eval(const Expr& e) { return a_.Evaluate(e, pc_, emit_, st_.loc); }
+    Value Eval(const Expr& e) { return a_.Evaluate(e, pc_, emit_, context_.loc); }
 
-    bool Count(int n) {
-        if (st_.operandCount == static_cast<std::uint32_t>(n)) return true;
-        return Error(Msg::BadOperandCount, n == 0 ? ": none expected" : n == 1 ? ": one expected" : ": two expected");
+    bool CountOk() {
+        static constexpr const char* kExpected[] = {": none expected", ": one expected", ": two expected",
+                                                    ": two expected"};
+        const std::uint8_t n = st_.count;
+        const bool ok = row_.operands == Operands::OneOrTwo ? (n == 1 || n == 2)
+                                                          : n == static_cast<std::uint8_t>(row_.operands);
+        return ok || Error(Msg::BadOperandCount, kExpected[static_cast<std::size_t>(row_.operands)]);
     }
     bool SizeOk() {
         size_ = st_.size ? st_.size : row_.defSize;
@@ -91,7 +97,7 @@ private:
     static std::uint16_t Field(const Ea& ea);
     bool CheckImmediate(const Value& v, int size);
 
-    std::uint32_t Inherent();
+    bool Admissible();
     std::uint32_t Move();
     std::uint32_t Movea();
     std::uint32_t Moveq();
@@ -143,7 +149,7 @@ bool Encoder::Resolve(int i, std::uint32_t allowed, Ea& ea) {
     ea.reg = op.reg;
     ea.indexReg = op.indexReg;
     ea.indexLong = op.indexLong;
-    ea.list = op.regList;
+    ea.list = op.RegList();
     switch (op.syntax) {
     case Syntax::Dn: ea.mode = mDn; break;
     case Syntax::An: ea.mode = mAn; break;
@@ -223,24 +229,26 @@ bool Encoder::Ext(const Ea& ea, int size) {
     return !failed_;
 }
 
+// The size and the operand count, checked once for every row before its encoder runs. Bit
+// operations judge their size by the destination, so only their count is checked here.
+bool Encoder::Admissible() {
+    if (row_.kind == Kind::Bit) return CountOk();
+    return SizeOk() && CountOk();
+}
+
 std::uint32_t Encoder::Run() {
+    if (!Admissible()) return Finish(0);
     switch (row_.kind) {
-    case Kind::Inherent: return Inherent();
+    case Kind::Inherent: return Finish(row_.opcode);
     case Kind::Move: return Move();
     case Kind::Movea: return Movea();
     case Kind::Moveq: return Moveq();
     case Kind::Movem: return Movem();
     case Kind::Movep: return Movep();
     case Kind::Arith: return Arith();
-    case Kind::ArithA: case Kind::Cmpa:
-        if (!SizeOk() || !Count(2)) return Finish(0);
-        return ArithA(row_.opcode);
-    case Kind::ArithI:
-        if (!SizeOk() || !Count(2)) return Finish(0);
-        return ArithI(row_.opcode, row_.dst);
-    case Kind::ArithQ:
-        if (!SizeOk() || !Count(2)) return Finish(0);
-        return ArithQ(row_.opcode);
+    case Kind::ArithA: case Kind::Cmpa: return ArithA(row_.opcode);
+    case Kind::ArithI: return ArithI(row_.opcode, row_.dst);
+    case Kind::ArithQ: return ArithQ(row_.opcode);
     case Kind::Logic: case Kind::Eor: return Logic();
     case Kind::Cmp: return Cmp();
     case Kind::Cmpm: return Cmpm();
@@ -249,38 +257,23 @@ std::uint32_t Encoder::Run() {
     case Kind::Branch: return Branch();
     case Kind::DBcc: return DBcc();
     case Kind::Scc: case Kind::Nbcd: case Kind::Tas: case Kind::Jump: case Kind::Pea:
-        if (!SizeOk() || !Count(1)) return Finish(0);
         return SingleEa(row_.opcode, row_.src, size_);
-    case Kind::Unary: {
-        if (!SizeOk() || !Count(1)) return Finish(0);
-        return SingleEa(static_cast<std::uint16_t>(row_.opcode | SizeBits(size_)), row_.src, size_);
-    }
+    case Kind::Unary: return SingleEa(static_cast<std::uint16_t>(row_.opcode | SizeBits(size_)), row_.src, size_);
     case Kind::Bit: return Bit();
-    case Kind::Chk: case Kind::MulDiv: case Kind::Lea:
-        if (!SizeOk() || !Count(2)) return Finish(0);
-        return EaToDn(row_.opcode, size_);
+    case Kind::Chk: case Kind::MulDiv: case Kind::Lea: return EaToDn(row_.opcode, size_);
     case Kind::Exg: return Exg();
-    case Kind::Ext:
-        if (!SizeOk() || !Count(1)) return Finish(0);
-        return Register(static_cast<std::uint16_t>(row_.opcode | (size_ == 4 ? 0x40 : 0)), Syntax::Dn);
-    case Kind::Swap: if (!SizeOk() || !Count(1)) return Finish(0); return Register(row_.opcode, Syntax::Dn);
-    case Kind::Unlk: if (!SizeOk() || !Count(1)) return Finish(0); return Register(row_.opcode, Syntax::An);
+    case Kind::Ext: return Register(static_cast<std::uint16_t>(row_.opcode | (size_ == 4 ? 0x40 : 0)), Syntax::Dn);
+    case Kind::Swap: return Register(row_.opcode, Syntax::Dn);
+    case Kind::Unlk: return Register(row_.opcode, Syntax::An);
     case Kind::Link: return Link();
-    case Kind::Trap: if (!SizeOk() || !Count(1)) return Finish(0); return ImmediateWord(row_.opcode, 0, 15);
-    case Kind::Stop: if (!SizeOk() || !Count(1)) return Finish(0); return ImmediateWord(row_.opcode, -32768, 65535);
+    case Kind::Trap: return ImmediateWord(row_.opcode, 0, 15);
+    case Kind::Stop: return ImmediateWord(row_.opcode, -32768, 65535);
     }
     return Finish(0);
 }
 
-std::uint32_t Encoder::Inherent() {
-    SizeOk();
-    Count(0);
-    return Finish(row_.opcode);
-}
-
 // move: the special-register forms, movea, moveq under omq+, then the general form.
 std::uint32_t Encoder::Move() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     const Operand& s = Op(0);
     const Operand& d = Op(1);
     Ea src, dst;
@@ -314,7 +307,6 @@ std::uint32_t Encoder::Move() {
 }
 
 std::uint32_t Encoder::Movea() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     if (size_ == 1) return Error(Msg::BadSize, " (movea)"), Finish(0);
     Ea src, dst;
     if (!Resolve(0, kAll, src)) return Finish(0);
@@ -324,7 +316,6 @@ std::uint32_t Encoder::Movea() {
 }
 
 std::uint32_t Encoder::Moveq() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     Ea src, dst;
     if (!Resolve(0, mImm, src) || !Resolve(1, mDn, dst)) return Finish(0);
     if (src.value.known && !FitsByte(src.value.v)) Error(Msg::QuickRange, ": " + std::to_string(src.value.v));
@@ -340,7 +331,6 @@ static std::uint16_t Reverse16(std::uint16_t m) {
 
 // movem: registers to memory (predecrement takes the mask reversed) or memory to registers.
 std::uint32_t Encoder::Movem() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     if (size_ == 1) return Error(Msg::BadSize, " (movem)"), Finish(0);
     const std::uint32_t regs = mList | mDn | mAn;
     Syntax s0 = Op(0).syntax;
@@ -365,7 +355,6 @@ std::uint32_t Encoder::Movem() {
 }
 
 std::uint32_t Encoder::Movep() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     if (size_ == 1) return Error(Msg::BadSize, " (movep)"), Finish(0);
     bool toMemory = Op(0).syntax == Syntax::Dn;
     Ea reg, mem;
@@ -390,7 +379,6 @@ static std::uint16_t ImmediateOpcode(std::uint16_t generic) {
 }
 
 std::uint32_t Encoder::Arith() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     const Operand& s = Op(0);
     const Operand& d = Op(1);
     bool add = row_.opcode == 0xD000;
@@ -449,7 +437,6 @@ std::uint32_t Encoder::ArithQ(std::uint16_t opcode) {
 
 // and, or, eor: immediate and ccr/sr forms go to the I variant.
 std::uint32_t Encoder::Logic() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     const Operand& s = Op(0);
     const Operand& d = Op(1);
     bool eor = row_.kind == Kind::Eor;
@@ -466,7 +453,6 @@ std::uint32_t Encoder::Logic() {
 }
 
 std::uint32_t Encoder::Cmp() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     const Operand& s = Op(0);
     const Operand& d = Op(1);
     if (d.syntax == Syntax::An) return ArithA(0xB0C0);
@@ -480,14 +466,12 @@ std::uint32_t Encoder::Cmp() {
 }
 
 std::uint32_t Encoder::Cmpm() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     Ea src, dst;
     if (!Resolve(0, mPost, src) || !Resolve(1, mPost, dst)) return Finish(0);
     return Finish(0xB108u | (dst.reg << 9u) | SizeBits(size_) | src.reg);
 }
 
 std::uint32_t Encoder::Extended() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     Ea src, dst;
     if (!Resolve(0, mDn | mPre, src) || !Resolve(1, mDn | mPre, dst)) return Finish(0);
     if (src.mode != dst.mode) return Error(Msg::BadAddressingMode, std::string(" (") + row_.name + ")"), Finish(0);
@@ -497,9 +481,8 @@ std::uint32_t Encoder::Extended() {
 
 // Shifts and rotates: count in a register, an immediate 1-8, one operand (by 1), or memory (word).
 std::uint32_t Encoder::Shift() {
-    if (!SizeOk()) return Finish(0);
     std::uint32_t type = row_.opcode & 3, left = row_.opcode & 0x100;
-    if (st_.operandCount == 1) {
+    if (st_.count == 1) {
         Ea ea;
         if (Op(0).syntax == Syntax::Dn) {
             if (!Resolve(0, mDn, ea)) return Finish(0);
@@ -510,7 +493,6 @@ std::uint32_t Encoder::Shift() {
         Ext(ea, 2);
         return Finish(0xE0C0u | (type << 9) | left | Field(ea));
     }
-    if (!Count(2)) return Finish(0);
     Ea src, dst;
     if (!Resolve(0, mDn | mImm, src) || !Resolve(1, mDn, dst)) return Finish(0);
     std::uint32_t count = src.reg, ir = 0x20;
@@ -524,22 +506,23 @@ std::uint32_t Encoder::Shift() {
 
 // Bcc/bra/bsr: short when written .s/.b, or under os+ when it reaches; otherwise a word displacement.
 std::uint32_t Encoder::Branch() {
-    if (!SizeOk() || !Count(1)) return Finish(0);
     const Operand& t = Op(0);
     if (t.syntax != Syntax::Abs) return Error(Msg::BadAddressingMode, std::string(" (") + row_.name + ")"), Finish(0);
     Value v = Eval(t.expr);
     // A label ahead still has last pass's address: move it as far as this branch has moved.
     std::int64_t target = v.v;
-    if (a_.passes_ > 1 && v.rel == 1 && v.v > st_.address - a_.passShift_) target += a_.passShift_;
+    const std::int64_t moved = pc_ - context_.lastAddress;
+    if (a_.Passes() > 1 && v.rel == 1 && v.v > context_.lastAddress) target += moved;
     std::int64_t disp = target - (pc_ + 2);
     // Judge a short form by where a forward target would be if this branch were short already, so a
     // branch over nothing cannot flip between sizes; late passes may only keep or grow sizes.
-    std::int64_t shortDisp = disp > 0 ? disp - (static_cast<std::int64_t>(st_.length) - 2) : disp;
-    bool growOnly = a_.passes_ > 20 && st_.length > 2;
+    const std::uint32_t lastLength = context_.lastLength;
+    std::int64_t shortDisp = disp > 0 ? disp - (static_cast<std::int64_t>(lastLength) - 2) : disp;
+    bool growOnly = a_.Passes() > 20 && lastLength > 2;
     // A branch without a written size that cannot reach becomes a jump; once relaxed it stays so
     // (sizes only grow), so the passes still settle. Branches in range keep their encoding.
     const bool relaxed =
-        st_.size == 0 && (st_.length == kRelaxedJumpLength || st_.length == kRelaxedConditionalLength);
+        st_.size == 0 && (lastLength == kRelaxedJumpLength || lastLength == kRelaxedConditionalLength);
     bool shortForm = st_.size == 1 || (st_.size == 0 && !relaxed && st_.opt.shortBranch && v.known && !growOnly &&
                                        shortDisp != 0 && FitsByte(shortDisp) && FitsByte(disp));
     if (shortForm) {
@@ -568,7 +551,6 @@ std::uint32_t Encoder::RelaxedBranch(const Value& target) {
 }
 
 std::uint32_t Encoder::DBcc() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     Ea reg;
     if (!Resolve(0, mDn, reg)) return Finish(0);
     const Operand& t = Op(1);
@@ -589,7 +571,6 @@ std::uint32_t Encoder::SingleEa(std::uint16_t opcode, std::uint32_t modes, int s
 
 // btst/bchg/bclr/bset: bit number in a register or immediate; long on a data register, byte in memory.
 std::uint32_t Encoder::Bit() {
-    if (!Count(2)) return Finish(0);
     if (st_.size && st_.size == 2) return Error(Msg::BadSize, std::string(" (") + row_.name + ")"), Finish(0);
     Ea bit, dst;
     if (!Resolve(0, mDn | mImm, bit)) return Finish(0);
@@ -621,7 +602,6 @@ std::uint32_t Encoder::EaToDn(std::uint16_t opcode, int size) {
 }
 
 std::uint32_t Encoder::Exg() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     Ea x, y;
     if (!Resolve(0, mDn | mAn, x) || !Resolve(1, mDn | mAn, y)) return Finish(0);
     if (x.mode == y.mode) return Finish((x.mode == mDn ? 0xC140u : 0xC148u) | (x.reg << 9u) | y.reg);
@@ -637,7 +617,6 @@ std::uint32_t Encoder::Register(std::uint16_t opcode, Syntax want) {
 }
 
 std::uint32_t Encoder::Link() {
-    if (!SizeOk() || !Count(2)) return Finish(0);
     Ea r, d;
     if (!Resolve(0, mAn, r) || !Resolve(1, mImm, d)) return Finish(0);
     if (d.value.known && !FitsWord(d.value.v)) Error(Msg::DisplacementRange, ": " + std::to_string(d.value.v));
@@ -656,8 +635,8 @@ std::uint32_t Encoder::ImmediateWord(std::uint16_t opcode, std::int64_t lo, std:
 
 }  // namespace
 
-std::uint32_t Assembler::EncodeInstruction(const Statement& st, std::int64_t pc, bool emit, std::uint8_t* out) {
-    Encoder e(*this, st, pc, emit, out);
+std::uint32_t Assembler::EncodeInstruction(const EncodeContext& context, std::int64_t pc, bool emit, std::uint8_t* out) {
+    Encoder e(*this, context, pc, emit, out);
     return e.Run();
 }
 

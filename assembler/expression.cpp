@@ -47,7 +47,8 @@ private:
 
     void SkipBlanks() { while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t')) ++p_; }
     bool Fail(std::string msg) { if (error_.empty()) error_ = std::move(msg); return false; }
-    void Emit(ExprOp op, std::int64_t num = 0, std::int32_t sym = -1) { a_.nodes_.push_back({op, sym, num}); }
+    // Numbers reaching the pool are 32-bit already (wrapped, or small counts).
+    void Emit(ExprOp op, std::int64_t value = 0) { a_.AddNode(op, static_cast<std::int32_t>(value)); }
 
     const BinOp* PeekOp() {
         SkipBlanks();
@@ -172,10 +173,10 @@ private:
         std::int32_t id = a_.FindSymbol(name);
         bool yes = false;
         if (id >= 0) {
-            const Symbol& s = a_.symbols_[id];
+            const Symbol& s = a_.SymbolAt(id);
             yes = lower == "def" ? s.kind != SymKind::Undefined : s.referenced;
         }
-        if (lower == "def" && !yes && a_.macros_.count(std::string(name))) yes = true;
+        if (lower == "def" && !yes && a_.IsMacro(name)) yes = true;
         Emit(ExprOp::Num, yes ? -1 : 0);
         return true;
     }
@@ -216,13 +217,13 @@ private:
                 p_ = save;
                 if (call) return Function(lower);
             }
-            if (lower == "narg" && !a_.macroStack_.empty()) {
-                Emit(ExprOp::Num, static_cast<std::int64_t>(a_.macroStack_.back()->args.size()));
+            if (lower == "narg" && a_.MacroArgumentCount() >= 0) {
+                Emit(ExprOp::Num, a_.MacroArgumentCount());
                 return true;
             }
             std::int32_t id = a_.SymbolId(name);
-            a_.symbols_[id].referenced = true;
-            Emit(ExprOp::Sym, 0, id);
+            a_.MarkReferenced(id);
+            Emit(ExprOp::Sym, id);
             return true;
         }
         return Fail(std::string(": unexpected '") + c + "'");
@@ -231,7 +232,11 @@ private:
 
 }  // namespace
 
-bool Assembler::FastExpression(std::string_view text) {
+int Assembler::MacroArgumentCount() const {
+    return macroStack_.empty() ? -1 : static_cast<int>(macroStack_.back()->args.size());
+}
+
+bool Assembler::FastExpression(std::string_view text, Expr& out) {
     char c = text[0];
     std::size_t i = 0;
     std::uint64_t v = 0;
@@ -248,7 +253,15 @@ bool Assembler::FastExpression(std::string_view text) {
             else return false;
             v = v * base + digit;
         }
-        nodes_.push_back({ExprOp::Num, -1, Wrap32(static_cast<std::int64_t>(v & 0xFFFFFFFFu))});
+        const std::int64_t value = Wrap32(static_cast<std::int64_t>(v & 0xFFFFFFFFu));
+        if (Expr::FitsNumber(value)) {
+            out = Expr::OfNumber(static_cast<std::int32_t>(value));
+        } else {
+            const std::size_t first = nodes_.size();
+            nodes_.push_back({ExprOp::Num, 1});
+            nodes_.push_back({ExprOp::Num, static_cast<std::int32_t>(value)});
+            out = Expr::OfPool(first);
+        }
         return true;
     }
     if (!IsIdentStart(c)) return false;
@@ -259,60 +272,70 @@ bool Assembler::FastExpression(std::string_view text) {
         return false;
     std::int32_t id = SymbolId(text);
     symbols_[id].referenced = true;
-    nodes_.push_back({ExprOp::Sym, id, 0});
+    out = Expr::OfSymbol(id);
     return true;
 }
 
+// The nodes from first on (after the count node at first) as an expression; one number or one
+// symbol goes back into the handle and leaves the pool as it was.
+Expr Assembler::ExpressionFromPool(std::size_t first) {
+    const std::size_t count = nodes_.size() - first - 1;
+    const ExprNode& only = nodes_[first + 1];
+    if (count == 1 && ((only.op == ExprOp::Num && Expr::FitsNumber(only.value)) || only.op == ExprOp::Sym)) {
+        const Expr e = only.op == ExprOp::Num ? Expr::OfNumber(only.value) : Expr::OfSymbol(only.value);
+        nodes_.resize(first);
+        return e;
+    }
+    nodes_[first].value = static_cast<std::int32_t>(count);
+    return Expr::OfPool(first);
+}
+
 bool Assembler::ParseExpression(std::string_view text, Expr& out, const SourceLoc& loc) {
-    out.first = static_cast<std::uint32_t>(nodes_.size());
     text = Trim(text);
     // Fast paths for the most common operands: a plain number or a plain symbol name.
-    if (!text.empty() && FastExpression(text)) {
-        out.count = 1;
-        return true;
-    }
+    if (!text.empty() && FastExpression(text, out)) return true;
+    const std::size_t first = nodes_.size();
+    nodes_.push_back({ExprOp::Num, 0});  // the count, once known
     Parser parser(*this, text);
     std::string error;
     if (text.empty()) error = ": value expected";
     else if (parser.Parse(error)) {
-        out.count = static_cast<std::uint32_t>(nodes_.size() - out.first);
+        out = ExpressionFromPool(first);
         return true;
     }
-    nodes_.resize(out.first);
-    out.count = 0;
+    nodes_.resize(first);
+    out = Expr{};
     Report(Msg::BadExpression, loc, error);
     return false;
 }
 
+Value Assembler::SymbolValue(std::int32_t id, bool report, std::uint32_t loc) {
+    const Symbol& s = symbols_[id];
+    if (s.hasValue) return {s.value, true, s.rel};
+    if (report && s.kind == SymKind::Undefined) ReportAt(Msg::UndefinedSymbol, loc, symbols_.Name(id));
+    return {0, false, 0};
+}
+
 Value Assembler::Evaluate(const Expr& e, std::int64_t pc, bool report, std::uint32_t locIndex) {
-    if (e.count == 1) {  // most operands are one number or one symbol
-        const ExprNode& n = nodes_[e.first];
-        if (n.op == ExprOp::Num) return {n.num, true, 0};
-        if (n.op == ExprOp::Sym && symbols_[n.sym].hasValue) {
-            const Symbol& s = symbols_[n.sym];
-            return {s.value, true, s.rel};
-        }
+    switch (e.Which()) {  // most operands are one number or one symbol
+    case Expr::kEmpty: return Value{};
+    case Expr::kNumber: return {e.Number(), true, 0};
+    case Expr::kSymbol: return SymbolValue(static_cast<std::int32_t>(e.Index()), report, locIndex);
+    case Expr::kPool: break;
     }
+    const std::uint32_t count = static_cast<std::uint32_t>(nodes_[e.Index()].value);
     Value small[64];
     std::vector<Value> large;
     Value* stack = small;
-    if (e.count > 64) { large.resize(e.count); stack = large.data(); }
+    if (count > 64) { large.resize(count); stack = large.data(); }
     int sp = 0;
-    const ExprNode* n = nodes_.data() + e.first;
-    const ExprNode* end = n + e.count;
+    const ExprNode* n = nodes_.data() + e.Index() + 1;
+    const ExprNode* end = n + count;
     for (; n != end; ++n) {
         switch (n->op) {
-        case ExprOp::Num: stack[sp++] = {n->num, true, 0}; continue;
+        case ExprOp::Num: stack[sp++] = {n->value, true, 0}; continue;
         case ExprOp::Pc: stack[sp++] = {pc, true, 1}; continue;
-        case ExprOp::Sym: {
-            const Symbol& s = symbols_[n->sym];
-            if (s.hasValue) stack[sp++] = {s.value, true, s.rel};
-            else {
-                stack[sp++] = {0, false, 0};
-                if (report && s.kind == SymKind::Undefined) ReportAt(Msg::UndefinedSymbol, locIndex, s.name);
-            }
-            continue;
-        }
+        case ExprOp::Sym: stack[sp++] = SymbolValue(n->value, report, locIndex); continue;
         case ExprOp::Neg: stack[sp - 1].v = Wrap32(-stack[sp - 1].v); stack[sp - 1].rel = 0; continue;
         case ExprOp::Com: stack[sp - 1].v = Wrap32(~stack[sp - 1].v); stack[sp - 1].rel = 0; continue;
         default: break;
@@ -354,18 +377,21 @@ Value Assembler::Evaluate(const Expr& e, std::int64_t pc, bool report, std::uint
 }
 
 Value Assembler::EvaluateWhileReading(const Expr& e, std::uint32_t locIndex) {
-    for (std::uint32_t i = 0; i < e.count; ++i)
-        if (nodes_[e.first + i].op == ExprOp::Pc) return {0, false, 0};
+    if (e.Which() == Expr::kPool) {
+        const std::uint32_t first = e.Index() + 1, count = static_cast<std::uint32_t>(nodes_[e.Index()].value);
+        for (std::uint32_t i = 0; i < count; ++i)
+            if (nodes_[first + i].op == ExprOp::Pc) return {0, false, 0};
+    }
     return Evaluate(e, 0, false, locIndex);
 }
 
 bool Assembler::EvaluateNow(std::string_view text, std::int64_t& value, const SourceLoc& loc, bool mustBeKnown) {
     Expr e;
     if (!ParseExpression(text, e, loc)) return false;
-    std::uint32_t li = AddLoc(loc);
+    const std::uint32_t li = currentLoc_;
     Value v = EvaluateWhileReading(e, li);
     if (v.known) v = Evaluate(e, 0, true, li);  // reports division by zero
-    nodes_.resize(e.first);
+    if (e.Which() == Expr::kPool) nodes_.resize(e.Index());
     if (!v.known) {
         if (mustBeKnown) Report(Msg::ConditionNotKnown, loc);
         return false;

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -54,7 +55,7 @@ bool ParseNumber(const std::string& text, long long& out) {
 
 // Writes through a temporary file beside the target (a fresh name, never an existing file) and
 // renames it, so a failed write never leaves a partial file.
-bool WriteFile(const std::string& path, const std::string& data) {
+bool WriteFile(const std::string& path, std::string_view data) {
     const std::size_t slash = path.find_last_of('/');
     std::string part = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".snasm68k-XXXXXX";
     const int fd = mkstemp(part.data());
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
                     result.errors == 1 ? "" : "s", result.warnings, result.warnings == 1 ? "" : "s");
         return 1;
     }
-    std::string image(result.image.begin(), result.image.end());
+    const std::string_view image(reinterpret_cast<const char*>(result.image.data()), result.image.size());
     if (!WriteFile(names[1], image)) {
         std::printf("Error : cannot write image '%s'\n", names[1].c_str());
         std::remove(names[1].c_str());

@@ -79,6 +79,16 @@ static bool RegisterList(const Assembler& a, std::string_view t, std::uint16_t& 
 }
 
 // The register group "(...)" at the end of an operand; false when the group is not registers.
+// An index register into the operand; false (the operand untouched) when t is not one.
+static bool IndexInto(const Assembler& a, std::string_view t, Operand& op) {
+    std::uint8_t reg = 0;
+    bool isLong = false;
+    if (!IndexRegister(a, t, reg, isLong)) return false;
+    op.indexReg = reg;
+    op.indexLong = isLong;
+    return true;
+}
+
 static bool RegisterGroup(const Assembler& a, std::string_view inner, std::string_view& disp, Operand& op, bool& ok) {
     ok = true;
     std::vector<std::string_view> parts = SplitOperands(inner);
@@ -91,7 +101,7 @@ static bool RegisterGroup(const Assembler& a, std::string_view inner, std::strin
     };
     int base = -1;
     std::size_t first = 0;
-    if (parts.size() >= 2 && !isBase(parts[0], base) && !IndexRegister(a, parts[0], op.indexReg, op.indexLong) &&
+    if (parts.size() >= 2 && !isBase(parts[0], base) && !IndexInto(a, parts[0], op) &&
         isBase(parts[1], base)) {
         if (!disp.empty()) { ok = false; return true; }
         disp = parts[0];  // (d,a0) or (d,a0,d1)
@@ -124,7 +134,7 @@ static bool RegisterGroup(const Assembler& a, std::string_view inner, std::strin
         if (GeneralRegister(a, b) >= 0 || GeneralRegister(a, x) >= 0) { ok = false; return true; }
         return false;
     }
-    if (!IndexRegister(a, x, op.indexReg, op.indexLong)) { ok = false; return true; }
+    if (!IndexInto(a, x, op)) { ok = false; return true; }
     op.syntax = base == 16 ? Syntax::PcIndex : Syntax::Index;
     op.reg = static_cast<std::uint8_t>(base & 7);
     return true;
@@ -151,14 +161,14 @@ bool Assembler::ParseOperand(std::string_view text, Operand& op, const SourceLoc
     if (r >= 0) {
         op.syntax = r < 8 ? Syntax::Dn : Syntax::An;
         op.reg = static_cast<std::uint8_t>(r & 7);
-        op.regList = static_cast<std::uint16_t>(1u << r);
         return true;
     }
     if (EqualsNoCase(t, "sr")) { op.syntax = Syntax::SR; return true; }
     if (EqualsNoCase(t, "ccr")) { op.syntax = Syntax::CCR; return true; }
     if (EqualsNoCase(t, "usp")) { op.syntax = Syntax::USP; return true; }
-    if (listAllowed && RegisterListOf(t, op.regList)) {
+    if (std::uint16_t mask = 0; listAllowed && RegisterListOf(t, mask)) {
         op.syntax = Syntax::List;
+        op.expr = Expr::OfNumber(mask);
         return true;
     }
     if (t.size() >= 4 && t[0] == '-' && t[1] == '(' && t.back() == ')') {
@@ -187,7 +197,7 @@ bool Assembler::ParseOperand(std::string_view text, Operand& op, const SourceLoc
             if (RegisterGroup(*this, t.substr(open + 1, t.size() - open - 2), disp, op, ok)) {
                 if (!ok) { Report(Msg::BadAddressingMode, loc, ": " + std::string(t)); return false; }
                 if (op.syntax == Syntax::Ind) return true;
-                if (disp.empty()) { nodes_.push_back({ExprOp::Num, -1, 0}); op.expr = {static_cast<std::uint32_t>(nodes_.size() - 1), 1}; return true; }
+                if (disp.empty()) { op.expr = Expr::OfNumber(0); return true; }
                 return ParseExpression(disp, op.expr, loc);
             }
         }

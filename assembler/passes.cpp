@@ -14,6 +14,51 @@ constexpr int kPassLimit = 50;
 constexpr std::int64_t kAddressSpace = 0x1000000;  // 24 address bits
 }
 
+void StatementTrack::Add(std::uint32_t loc, std::uint32_t length) {
+    const std::uint32_t step = loc - lastLoc_;
+    if (step < kFar) {
+        locSteps_.push_back(static_cast<std::uint8_t>(step));
+    } else {
+        locSteps_.push_back(kFar);
+        farLocs_.push_back(loc);
+    }
+    lastLoc_ = loc;
+    lengths_.push_back(0);
+    SetLength(lengths_.size() - 1, length);
+}
+
+std::uint32_t StatementTrack::NextLoc(std::size_t i, Walk& walk) const {
+    const std::uint8_t step = locSteps_[i];
+    walk.loc = step == kFar ? farLocs_[walk.farIndex++] : walk.loc + step;
+    return walk.loc;
+}
+
+std::uint32_t StatementTrack::Length(std::size_t i) const {
+    const std::uint8_t n = lengths_[i];
+    return n == kFar ? longLengths_.at(static_cast<std::uint32_t>(i)) : n;
+}
+
+bool StatementTrack::SetLength(std::size_t i, std::uint32_t n) {
+    if (Length(i) == n) return false;
+    if (n < kFar) {
+        if (lengths_[i] == kFar) longLengths_.erase(static_cast<std::uint32_t>(i));
+        lengths_[i] = static_cast<std::uint8_t>(n);
+    } else {
+        lengths_[i] = kFar;
+        longLengths_[static_cast<std::uint32_t>(i)] = n;
+    }
+    return true;
+}
+
+void StatementTrack::Reserve(std::size_t n) {
+    locSteps_.reserve(n);
+    lengths_.reserve(n);
+}
+
+void StatementTrack::Release() {
+    *this = StatementTrack();
+}
+
 // From the second pass on, every pass writes bytes and reports errors as if it were the last; when
 // nothing moved it was the last, otherwise its bytes and messages are dropped.
 bool Assembler::RunPasses() {
@@ -89,36 +134,35 @@ struct Assembler::PassState {
     bool inObj = false;
     std::int64_t pc = 0;
     std::int64_t phys = 0;
+    std::size_t index = 0;        // of the statement at hand
+    std::uint32_t loc = 0;        // its loc
+    std::size_t branch = 0;       // branches met so far, into branchAddresses_
 
     void Advance(std::int64_t n) { pc += n; phys += n; }
 };
 
-void Assembler::SetLength(PassState& ps, Statement& st, std::int64_t n) {
-    auto length = static_cast<std::uint32_t>(n);
-    if (st.length != length) {
-        ps.changed = true;
-        st.length = length;
-    }
+void Assembler::SetLength(PassState& ps, std::int64_t n) {
+    if (track_.SetLength(ps.index, static_cast<std::uint32_t>(n))) ps.changed = true;
 }
 
-void Assembler::Pad(PassState& ps, Statement& st, std::int64_t n) {
-    SetLength(ps, st, n);
+void Assembler::Pad(PassState& ps, std::int64_t n) {
+    SetLength(ps, n);
     if (ps.emit) OutputZeros(static_cast<std::size_t>(n), ps.phys);
     ps.Advance(n);
 }
 
-bool Assembler::Known(PassState& ps, const Statement& st, std::uint32_t exprIndex, std::int64_t& out) {
-    Value v = Evaluate(exprs_[exprIndex], ps.pc, ps.emit, st.loc);
+bool Assembler::Known(PassState& ps, std::uint32_t exprIndex, std::int64_t& out) {
+    Value v = Evaluate(exprs_[exprIndex], ps.pc, ps.emit, ps.loc);
     out = v.v;
     return v.known;
 }
 
-void Assembler::CheckEven(PassState& ps, const Statement& st, const char* what) {
-    if (ps.emit && (ps.pc & 1)) ReportAt(Msg::OddAddress, st.loc, what);
+void Assembler::CheckEven(PassState& ps, const char* what) {
+    if (ps.emit && (ps.pc & 1)) ReportAt(Msg::OddAddress, ps.loc, what);
 }
 
 void Assembler::PassLabel(PassState& ps, Statement& st) {
-    Symbol& s = symbols_[st.label];
+    Symbol& s = symbols_[st.first];
     if (!s.hasValue || s.value != ps.pc || s.rel != 1) ps.changed = true;
     s.value = ps.pc;
     s.rel = 1;
@@ -126,104 +170,109 @@ void Assembler::PassLabel(PassState& ps, Statement& st) {
 }
 
 void Assembler::PassInstruction(PassState& ps, Statement& st) {
-    CheckEven(ps, st, "Instruction");
+    CheckEven(ps, "Instruction");
     std::uint8_t buf[32];
-    passShift_ = ps.pc - st.address;
-    st.address = static_cast<std::int32_t>(ps.pc);
-    std::uint32_t n = EncodeInstruction(st, ps.pc, ps.emit, buf);
-    SetLength(ps, st, n);
+    EncodeContext context{st, ps.loc, track_.Length(ps.index), ps.pc};
+    if (InstructionAt(st.row).kind == Kind::Branch) {
+        std::int32_t& address = branchAddresses_[ps.branch++];
+        context.lastAddress = address;
+        address = static_cast<std::int32_t>(ps.pc);
+    }
+    std::uint32_t n = EncodeInstruction(context, ps.pc, ps.emit, buf);
+    SetLength(ps, n);
     if (ps.emit) Output(buf, n, ps.phys);
     ps.Advance(n);
 }
 
 // dc: each item at its size; strings (dc.b) byte by byte. * is the address of the line.
 void Assembler::PassDc(PassState& ps, Statement& st) {
-    if (st.size > 1) CheckEven(ps, st, "Word or long data");
+    if (st.size > 1) CheckEven(ps, "Word or long data");
     std::int64_t start = ps.pc;
-    for (std::uint32_t i = 0; i < st.operandCount; ++i) {
-        const DataItem& d = items_[st.operandFirst + i];
-        if (d.isString) {
-            if (ps.emit) Output(reinterpret_cast<const std::uint8_t*>(d.text.data()), d.text.size(), ps.phys);
-            ps.Advance(static_cast<std::int64_t>(d.text.size()));
+    const DcLine& line = dcLines_[st.first];
+    for (std::uint32_t i = 0; i < line.count; ++i) {
+        const DataItem& d = items_[line.first + i];
+        if (d.IsString()) {
+            if (ps.emit) Output(reinterpret_cast<const std::uint8_t*>(strings_.data() + d.textFirst), d.textSize, ps.phys);
+            ps.Advance(static_cast<std::int64_t>(d.textSize));
             continue;
         }
         if (ps.emit) {
-            Value v = Evaluate(d.expr, start, true, st.loc);
-            if (v.known && !FitsData(v.v, st.size)) ReportAt(Msg::ValueOutOfRange, st.loc, ": " + std::to_string(v.v));
+            Value v = Evaluate(d.expr, start, true, ps.loc);
+            if (v.known && !FitsData(v.v, st.size)) ReportAt(Msg::ValueOutOfRange, ps.loc, ": " + std::to_string(v.v));
             std::uint8_t b[4];
             BigEndian(static_cast<std::uint32_t>(v.v), b);
             Output(b + 4 - st.size, st.size, ps.phys);
         }
         ps.Advance(st.size);
     }
-    SetLength(ps, st, ps.pc - start);
+    SetLength(ps, ps.pc - start);
 }
 
 // A repeat count for dcb and ds: unknown counts as 0 until known; negative or huge is an error.
 std::int64_t Assembler::RepeatCount(PassState& ps, const Statement& st) {
     std::int64_t count = 0;
-    if (!Known(ps, st, st.operandFirst, count)) return 0;
+    if (!Known(ps, st.first, count)) return 0;
     if (count < 0) {
-        if (ps.emit) ReportAt(Msg::CountNegative, st.loc);
+        if (ps.emit) ReportAt(Msg::CountNegative, ps.loc);
         return 0;
     }
     if (count * st.size > kAddressSpace) {
-        if (ps.emit) ReportAt(Msg::ImageTooLarge, st.loc);
+        if (ps.emit) ReportAt(Msg::ImageTooLarge, ps.loc);
         return 0;
     }
     return count;
 }
 
 void Assembler::PassDcb(PassState& ps, Statement& st) {
-    if (st.size > 1) CheckEven(ps, st, "Word or long data");
+    if (st.size > 1) CheckEven(ps, "Word or long data");
     std::int64_t count = RepeatCount(ps, st), value = 0;
-    if (st.operandCount > 1) Known(ps, st, st.operandFirst + 1, value);
+    if (st.count > 1) Known(ps, st.first + 1, value);
     if (ps.emit) {
-        if (!FitsData(value, st.size)) ReportAt(Msg::ValueOutOfRange, st.loc, ": " + std::to_string(value));
+        if (!FitsData(value, st.size)) ReportAt(Msg::ValueOutOfRange, ps.loc, ": " + std::to_string(value));
         std::uint8_t b[4];
         BigEndian(static_cast<std::uint32_t>(value), b);
         for (std::int64_t i = 0; i < count; ++i) Output(b + 4 - st.size, st.size, ps.phys + i * st.size);
     }
-    SetLength(ps, st, count * st.size);
+    SetLength(ps, count * st.size);
     ps.Advance(count * st.size);
 }
 
 void Assembler::PassDs(PassState& ps, Statement& st) {
-    if (st.size > 1) CheckEven(ps, st, "Word or long data");
-    Pad(ps, st, RepeatCount(ps, st) * st.size);
+    if (st.size > 1) CheckEven(ps, "Word or long data");
+    Pad(ps, RepeatCount(ps, st) * st.size);
 }
 
 // even, cnop offset,align and align n: zeros up to the next boundary.
 void Assembler::PassAlign(PassState& ps, Statement& st) {
     std::int64_t offset = 0, align = 2;
     if (st.kind == StmtKind::Cnop) {
-        Known(ps, st, st.operandFirst, offset);
-        Known(ps, st, st.operandFirst + 1, align);
+        Known(ps, st.first, offset);
+        Known(ps, st.first + 1, align);
     } else if (st.kind == StmtKind::Align) {
-        Known(ps, st, st.operandFirst, align);
+        Known(ps, st.first, align);
     }
     std::int64_t n = 0;
     if (align > 0) {
         n = ((offset - ps.pc) % align + align) % align;
     }
-    Pad(ps, st, n);
+    Pad(ps, n);
 }
 
 void Assembler::PassOrigin(PassState& ps, Statement& st) {
     std::int64_t v = 0;
     const auto address = [&] {
         if (v >= 0 && v < kAddressSpace) return v;
-        if (ps.emit) ReportAt(Msg::AddressBeyond24Bits, st.loc, ": $" + HexText(v & 0xFFFFFFFF));
+        if (ps.emit) ReportAt(Msg::AddressBeyond24Bits, ps.loc, ": $" + HexText(v & 0xFFFFFFFF));
         return std::int64_t{0};
     };
     switch (st.kind) {
     case StmtKind::Org:
-        if (!Known(ps, st, st.operandFirst, v) && ps.emit) ReportAt(Msg::ConditionNotKnown, st.loc, " (org)");
+        if (!Known(ps, st.first, v) && ps.emit) ReportAt(Msg::ConditionNotKnown, ps.loc, " (org)");
         ps.pc = ps.phys = address();
         ps.inObj = false;
         break;
     case StmtKind::Obj:
-        Known(ps, st, st.operandFirst, v);
+        Known(ps, st.first, v);
         ps.pc = address();
         ps.inObj = true;
         break;
@@ -237,10 +286,11 @@ void Assembler::PassOrigin(PassState& ps, Statement& st) {
 // equ and set take their value again on every pass; a moved equ needs another pass, a set does not
 // (it may legitimately change many times in one pass).
 void Assembler::PassValue(PassState& ps, Statement& st) {
-    Value v = Evaluate(exprs_[st.operandFirst], ps.pc, ps.emit, st.loc);
-    Symbol& s = symbols_[st.label];
+    const Definition& d = defs_[st.first];
+    Value v = Evaluate(d.value, ps.pc, ps.emit, ps.loc);
+    Symbol& s = symbols_[d.label];
     if (!v.known) {
-        if (ps.emit && s.kind == SymKind::Equ && !s.hasValue) ReportAt(Msg::UndefinedSymbol, st.loc, s.name);
+        if (ps.emit && s.kind == SymKind::Equ && !s.hasValue) ReportAt(Msg::UndefinedSymbol, ps.loc, symbols_.Name(d.label));
         return;
     }
     if (st.kind == StmtKind::Equ && (!s.hasValue || s.value != v.v)) ps.changed = true;
@@ -252,14 +302,16 @@ void Assembler::PassValue(PassState& ps, Statement& st) {
 // rs gives its label the value of __rs and moves __rs on; rsset and rsreset set __rs.
 void Assembler::PassRs(PassState& ps, Statement& st) {
     Symbol& rs = symbols_[rsSymbol_];
-    std::int64_t v = 0;
-    Known(ps, st, st.operandFirst, v);
     if (st.kind == StmtKind::RsSet) {
+        std::int64_t v = 0;
+        Known(ps, st.first, v);
         rs.value = v;
         return;
     }
-    if (st.label >= 0) {
-        Symbol& s = symbols_[st.label];
+    const Definition& d = defs_[st.first];
+    const std::int64_t v = Evaluate(d.value, ps.pc, ps.emit, ps.loc).v;
+    if (d.label >= 0) {
+        Symbol& s = symbols_[d.label];
         if (!s.hasValue || s.value != rs.value) ps.changed = true;
         s.value = rs.value;
         s.hasValue = true;
@@ -268,7 +320,7 @@ void Assembler::PassRs(PassState& ps, Statement& st) {
 }
 
 void Assembler::PassIncbin(PassState& ps, Statement& st) {
-    const auto& blob = blobs_[st.operandFirst];
+    const auto& blob = blobs_[st.first];
     if (ps.emit) Output(blob.data(), blob.size(), ps.phys);
     ps.Advance(static_cast<std::int64_t>(blob.size()));
 }
@@ -286,7 +338,10 @@ bool Assembler::Pass(bool emit) {
     symbols_[rsSymbol_].hasValue = true;
     imageOverflow_ = false;
     bool overflowReported = false;
-    for (Statement& st : statements_) {
+    StatementTrack::Walk locs;
+    for (; ps.index < statements_.size(); ++ps.index) {
+        Statement& st = statements_[ps.index];
+        ps.loc = track_.NextLoc(ps.index, locs);
         switch (st.kind) {
         case StmtKind::Label: PassLabel(ps, st); break;
         case StmtKind::Instr: PassInstruction(ps, st); break;
@@ -300,7 +355,7 @@ bool Assembler::Pass(bool emit) {
         case StmtKind::Incbin: PassIncbin(ps, st); break;
         }
         if (imageOverflow_ && emit && !overflowReported) {
-            ReportAt(Msg::ImageTooLarge, st.loc, " (code or data beyond address $FFFFFF)");
+            ReportAt(Msg::ImageTooLarge, ps.loc, " (code or data beyond address $FFFFFF)");
             overflowReported = true;
         }
     }

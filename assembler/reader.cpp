@@ -76,6 +76,14 @@ bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& te
 
 }  // namespace
 
+// A relative path as opened: inside the base folder, which stands for the current directory.
+std::string Assembler::InBaseFolder(const std::string& path) const {
+    if (options_.baseFolder.empty() || path.empty() || path[0] == '/') return path;
+    std::string opened = options_.baseFolder;
+    if (opened.back() != '/') opened += '/';
+    return opened + path;
+}
+
 // Finds a file: as named (relative to the current directory), then beside the including file.
 // In-memory sources are used in place; other text is kept in texts_ for the whole run.
 bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved,
@@ -88,7 +96,7 @@ bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, st
             return true;
         }
         if (options_.readFile) {
-            auto text = options_.readFile(p);
+            auto text = options_.readFile(InBaseFolder(p));
             if (!text) return false;
             if (text->size() > limit) { problem = Msg::FileTooLarge; return false; }
             texts_.push_back(std::move(*text));
@@ -97,11 +105,12 @@ bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, st
         }
         std::string text;
         Msg outcome;
-        if (!ReadRegularFile(p, limit, text, outcome)) {
+        const std::string opened = InBaseFolder(p);
+        if (!ReadRegularFile(opened, limit, text, outcome)) {
             if (outcome != Msg::FileNotFound) problem = outcome;
             return false;
         }
-        filesRead_.push_back(p);
+        filesRead_.push_back(opened);
         texts_.push_back(std::move(text));
         content = texts_.back();
         return true;
@@ -143,7 +152,14 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
     std::string resolved;
     std::string_view text;
     Msg problem;
-    if (!LoadFile(path, fromDir, resolved, text, kMaxSourceFileBytes, problem)) {
+    if (!from && options_.sourceText) {  // the main source, held in memory by the caller
+        resolved = path;
+        text = *options_.sourceText;
+        if (text.size() > kMaxSourceFileBytes) {
+            ReportFileProblem(Msg::FileTooLarge, SourceLoc{}, path, kMaxSourceFileBytes);
+            return;
+        }
+    } else if (!LoadFile(path, fromDir, resolved, text, kMaxSourceFileBytes, problem)) {
         ReportFileProblem(problem, from ? *from : SourceLoc{}, path, kMaxSourceFileBytes);
         return;
     }
@@ -160,7 +176,8 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
     while (p < text.size() && !ended_ && !TooManyErrors()) {
         std::size_t e = p;
         while (e < text.size() && text[e] != '\n' && text[e] != '\r') ++e;
-        ProcessLine(text.substr(p, e - p), fileIndex, ++lineNo);
+        ++lineNo;
+        ProcessLine(text.substr(p, e - p), fileIndex, lineNo, lineNo > 1);
         p = (e + 1 < text.size() && text[e] == '\r' && text[e + 1] == '\n') ? e + 2 : e + 1;
     }
     --depth_;
@@ -170,17 +187,15 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
 void Assembler::ReserveFor(std::string_view text) {
     std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 16;
     statements_.reserve(lines + lines / 4);
-    locs_.reserve(lines + lines / 4);
+    track_.Reserve(lines + lines / 4);
     operands_.reserve(lines * 2);
-    nodes_.reserve(lines * 2);
     items_.reserve(lines / 4);
-    exprs_.reserve(lines / 4);
-    symbols_.reserve(lines / 4);
-    symbolIndex_.reserve(lines / 4);
+    symbols_.Reserve(lines / 4);
 }
 
-void Assembler::ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo) {
+void Assembler::ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo, bool followsLast) {
     ++lineCount_;
+    currentLoc_ = lines_.Add(line, file, lineNo, followsLast);
     SourceLoc loc{file, lineNo, line};
     if (lineCount_ > options_.maxExpandedLines && !WithinExpansionBudget(loc, 0)) return;
     if (capture_ != Capture::None) { CaptureLine(line, loc); return; }
@@ -223,9 +238,9 @@ void Assembler::ProcessLine(std::string_view line, std::uint32_t file, std::uint
 void Assembler::Instruction(const InstrRow& row, const LineFields& f, const SourceLoc& loc) {
     Statement st;
     st.kind = StmtKind::Instr;
-    st.row = &row;
+    st.row = InstructionIndex(row);
     st.size = static_cast<std::uint8_t>(SizeFromText(f.size));
-    st.operandFirst = static_cast<std::uint32_t>(operands_.size());
+    st.first = static_cast<std::uint32_t>(operands_.size());
     bool listAllowed = row.kind == Kind::Movem;
     // Instructions without operands take the rest of the line as a comment.
     if (!f.operands.empty() && row.kind != Kind::Inherent) {
@@ -233,21 +248,26 @@ void Assembler::Instruction(const InstrRow& row, const LineFields& f, const Sour
         for (std::string_view text : operandTexts_) {
             Operand op;
             if (!ParseOperand(text, op, loc, listAllowed)) {
-                operands_.resize(st.operandFirst);
+                operands_.resize(st.first);
                 return;
             }
             operands_.push_back(op);
         }
     }
-    st.operandCount = static_cast<std::uint32_t>(operands_.size() - st.operandFirst);
-    st.length = 10;  // the longest 68000 instruction, until the first pass knows better
-    AddStatement(st, loc);
+    st.count = static_cast<std::uint8_t>(std::min<std::size_t>(operands_.size() - st.first, kMoreOperands));
+    if (row.kind == Kind::Branch) branchAddresses_.push_back(0);
+    AddStatement(st);
 }
 
-void Assembler::AddStatement(Statement st, const SourceLoc& loc) {
+// An instruction starts at the longest 68000 instruction (10 bytes) until the first pass knows
+// better, incbin at its length, the rest at nothing.
+void Assembler::AddStatement(Statement st) {
     st.opt = opt_;
-    st.loc = AddLoc(loc);
     statements_.push_back(st);
+    std::uint32_t length = 0;
+    if (st.kind == StmtKind::Instr) length = 10;
+    else if (st.kind == StmtKind::Incbin) length = static_cast<std::uint32_t>(blobs_[st.first].size());
+    track_.Add(currentLoc_, length);
 }
 
 // Labels: a name starting with '.' or '@' is local to the last global label.
@@ -255,7 +275,7 @@ void Assembler::PlaceLabel(std::string_view label, const SourceLoc& loc, bool ne
     if (needsEven && opt_.autoEven) {
         Statement even;
         even.kind = StmtKind::Even;
-        AddStatement(even, loc);
+        AddStatement(even);
     }
     if (label.empty()) return;
     std::int32_t id;
@@ -263,8 +283,8 @@ void Assembler::PlaceLabel(std::string_view label, const SourceLoc& loc, bool ne
     if (!DefineSymbol(label, SymKind::Label, loc, id)) return;
     Statement st;
     st.kind = StmtKind::Label;
-    st.label = id;
-    AddStatement(st, loc);
+    st.first = static_cast<std::uint32_t>(id);
+    AddStatement(st);
 }
 
 // ---------------------------------------------------------------- conditional assembly
@@ -329,7 +349,7 @@ void Assembler::CaptureLine(std::string_view line, const SourceLoc& loc) {
     if (lower == (isMacro ? "macro" : "rept")) ++captureNesting_;
     if (lower == (isMacro ? "endm" : "endr")) {
         if (captureNesting_-- == 0) {
-            FinishCapture(loc);
+            FinishCapture();
             return;
         }
     }
@@ -337,7 +357,7 @@ void Assembler::CaptureLine(std::string_view line, const SourceLoc& loc) {
     captureMacro_->bodyLines.push_back(loc.line);
 }
 
-void Assembler::FinishCapture(const SourceLoc& loc) {
+void Assembler::FinishCapture() {
     std::unique_ptr<Macro> m = std::move(captureMacro_);
     Capture kind = capture_;
     capture_ = Capture::None;
@@ -348,7 +368,6 @@ void Assembler::FinishCapture(const SourceLoc& loc) {
         else macros_[name] = std::move(m);
         return;
     }
-    (void)loc;
     ReplayRept(m->body, m->bodyLines, m->file, reptCount_);
 }
 
@@ -369,6 +388,18 @@ void Assembler::ReplayRept(const std::vector<std::string_view>& body, const std:
     for (std::int64_t i = 0; i < count && !ended_ && !TooManyErrors(); ++i)
         for (std::size_t k = 0; k < body.size() && !ended_; ++k) ProcessLine(body[k], file, lines[k]);
     --depth_;
+}
+
+std::string_view TextArena::Keep(std::string_view text) {
+    if (blocks_.empty() || text.size() > capacity_ - used_) {
+        capacity_ = std::max(kBlockBytes, text.size());
+        blocks_.push_back(std::make_unique<char[]>(capacity_));
+        used_ = 0;
+    }
+    char* at = blocks_.back().get() + used_;
+    std::copy(text.begin(), text.end(), at);
+    used_ += text.size();
+    return std::string_view(at, text.size());
 }
 
 void Assembler::ExpandMacro(const Macro& m, std::string_view sizeText, std::string_view operands, const SourceLoc& loc) {
@@ -403,7 +434,8 @@ void Assembler::ExpandMacro(const Macro& m, std::string_view sizeText, std::stri
                 line += frame.sizeText;
                 ++i;
             } else if (n == '@') {
-                line += "_" + std::to_string(frame.unique);
+                line += '_';
+                line += std::to_string(frame.unique);
                 ++i;
             } else if (IsIdentStart(n)) {
                 std::size_t e = i + 1;
@@ -426,8 +458,7 @@ void Assembler::ExpandMacro(const Macro& m, std::string_view sizeText, std::stri
             break;
         }
         if (!WithinExpansionBudget(loc, line.size())) break;
-        texts_.push_back(line);
-        ProcessLine(texts_.back(), loc.file, loc.line);
+        ProcessLine(expandedLines_.Keep(line), loc.file, loc.line);
     }
     macroStack_.pop_back();
     if (conds_.size() > frame.condDepth) conds_.resize(frame.condDepth);

@@ -1,11 +1,18 @@
-// Assembler speed: generates a 500,000-line source of mixed instructions and directives and assembles
-// it in-process, printing lines per second. Run by hand: build-*/benchmarks/assembler_bench [lines]
+// Assembler speed and memory: generates a 500,000-line source of mixed instructions and directives and
+// assembles it in-process, printing lines per second and the peak resident memory.
+// Run by hand: build-*/benchmarks/assembler_bench [lines] [--write FILE]
+// With --write the source is only written to FILE, for timing the snasm68k program on it
+// (e.g. /usr/bin/time -v snasm68k -p FILE,FILE.bin).
 #include "tarnwick/assembler.h"
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -56,14 +63,33 @@ std::string Generate(long lines) {
     return text;
 }
 
+// The process's peak resident memory so far, in kilobytes (Linux reports ru_maxrss in KB).
+long PeakKilobytes() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    long lines = argc > 1 ? std::atol(argv[1]) : 500000;
-    std::string source = Generate(lines);
+    long lines = 500000;
+    const char* writeTo = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--write") == 0 && i + 1 < argc) writeTo = argv[++i];
+        else lines = std::atol(argv[i]);
+    }
+    const std::string source = Generate(lines);
+    if (writeTo) {
+        std::ofstream out(writeTo, std::ios::binary | std::ios::trunc);
+        out << source;
+        std::printf("%ld lines, %zu bytes written to %s\n", lines, source.size(), writeTo);
+        return out ? 0 : 1;
+    }
+    const long peakBefore = PeakKilobytes();
     tarnwick::assembler::AssembleOptions options;
     options.sourcePath = "bench.s";
-    options.sources["bench.s"] = std::move(source);
+    options.sourceText = source;
     std::clock_t cpuStart = std::clock();
     auto start = std::chrono::steady_clock::now();
     tarnwick::assembler::AssembleResult result = tarnwick::assembler::Assemble(options);
@@ -80,5 +106,9 @@ int main(int argc, char** argv) {
                 "(%.0f by processor time)\n",
                 result.lines, result.image.size(), result.passes, seconds, cpu,
                 static_cast<double>(result.lines) / seconds, static_cast<double>(result.lines) / cpu);
+    // The generated source (held before the run) is the floor; the rest is the assembler's own.
+    const long peak = PeakKilobytes();
+    std::printf("peak memory %.1f MB (%.1f MB with the %zu-byte source before the run)\n", peak / 1024.0,
+                peakBefore / 1024.0, source.size());
     return 0;
 }

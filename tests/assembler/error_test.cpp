@@ -96,4 +96,47 @@ TEST(Errors, MacroErrorsNameTheCallingLine) {
               "test.s(5) : Error : Addressing mode not allowed here (move)\n\tmove.w\td0,#1");
 }
 
+// Messages found on a later pass quote their line exactly as it was read, whatever ends the lines
+// and wherever the line came from (blank and comment lines between, rept bodies, macro bodies).
+struct LateMessageCase {
+    const char* source;
+    const char* messages;  // every diagnostic, formatted, one after another
+};
+
+const LateMessageCase kLateMessages[] = {
+    {"\tnop\r\n\r\n* note\r\n\tdc.w\tnone1\r\n\tmove.w\tnone2,d0\r\n",
+     "test.s(4) : Error : Undefined symbol 'none1'\n\tdc.w\tnone1\n"
+     "test.s(5) : Error : Undefined symbol 'none2'\n\tmove.w\tnone2,d0\n"},
+    {"\tnop\r\r\tdc.w\tnone1\r\tnop\n\r\n\tdc.l\tnone2",
+     "test.s(3) : Error : Undefined symbol 'none1'\n\tdc.w\tnone1\n"
+     "test.s(6) : Error : Undefined symbol 'none2'\n\tdc.l\tnone2\n"},
+    {"\trept\t2\n\tdc.w\tnone1\n\tnop\n\tendr\n\tdc.b\t300\n",
+     "test.s(2) : Error : Undefined symbol 'none1'\n\tdc.w\tnone1\n"
+     "test.s(5) : Error : Value out of range: 300\n\tdc.b\t300\n"},
+    {"m\tmacro\n\tdc.w\t\\1\n\tmove.w\td0,d1\n\tdc.w\tnone2\n\tendm\n\tm\tnone1\n\tbra.s\tnone3\n",
+     "test.s(6) : Error : Undefined symbol 'none1'\n\tdc.w\tnone1\n"
+     "test.s(6) : Error : Undefined symbol 'none2'\n\tdc.w\tnone2\n"
+     "test.s(7) : Error : Undefined symbol 'none3'\n\tbra.s\tnone3\n"},
+    {"\tinclude\tpart.s\n\tdc.w\tnone2\n",
+     "part.s(2) : Error : Undefined symbol 'none1'\n\tdc.w\tnone1\n"
+     "test.s(2) : Error : Undefined symbol 'none2'\n\tdc.w\tnone2\n"},
+};
+
+TEST(Errors, LateMessagesDeepInALongFileQuoteTheirLine) {
+    std::string src;
+    for (int i = 0; i < 200000; ++i) src += "\tdc.w\tnone" + std::to_string(i % 7) + "\r\n";
+    AssembleResult r = AssembleText(src);
+    EXPECT_EQ(r.errors, 100);
+    ASSERT_GE(r.diagnostics.size(), 100u);
+    EXPECT_EQ(tarnwick::assembler::FormatDiagnostic(r.diagnostics[99]),
+              "test.s(100) : Error : Undefined symbol 'none1'\n\tdc.w\tnone1");
+}
+
+TEST(Errors, LaterPassesQuoteTheLineAsRead) {
+    for (const LateMessageCase& c : kLateMessages) {
+        AssembleResult r = AssembleText(c.source, "", {{"part.s", "\tnop\r\n\tdc.w\tnone1\r\n"}});
+        EXPECT_EQ(Messages(r), c.messages) << c.source;
+    }
+}
+
 }  // namespace

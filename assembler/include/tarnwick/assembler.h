@@ -1,5 +1,14 @@
 // The bundled 68000 assembler as a library: one call turns a source file (and what it includes)
 // into a binary image, the symbol table and the diagnostics of the run.
+//
+// Assembling text held in memory (no process, no temporary source file):
+//     AssembleOptions options;
+//     options.sourcePath = "basic.s";         // the name messages give the main source
+//     options.sourceText = text;              // a string_view; the caller keeps the text alive
+//     options.baseFolder = "/tmp/build-1";    // where include "x.s" and incbin look, as a working folder
+//     AssembleResult result = Assemble(options);
+// The result (image, symbols, diagnostics) is what snasm68k would write for the same source run in
+// that folder: FormatDiagnostic gives its message lines, FormatSymbolMap its map file.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnwick::assembler {
@@ -38,6 +48,12 @@ inline constexpr std::size_t kMaxExpandedLineBytes = 64u << 10;  // one line aft
 
 struct AssembleOptions {
     std::string sourcePath;
+    // The main source's text, when it is held in memory: it is not read from disk and sourcePath only
+    // names it. The text must stay alive until Assemble returns.
+    std::optional<std::string_view> sourceText;
+    // Relative paths of the source, includes and incbin files are read from this folder, as if it
+    // were the current directory ("" is the current directory); messages name files as written.
+    std::string baseFolder;
     std::vector<Define> defines;
     // The image is always a pure binary starting at the lowest origin; the flag records -p.
     bool pureBinary = true;
