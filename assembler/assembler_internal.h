@@ -130,6 +130,8 @@ struct InstrRow {
     std::uint32_t dst;      // modes allowed for the second operand
 };
 const InstrRow* FindInstruction(std::string_view lowerName);
+// Every mnemonic of the table, in table order (for the IDE's colouring).
+std::vector<std::string_view> InstructionNames();
 
 // ---------------------------------------------------------------- options
 struct OptFlags {
@@ -392,6 +394,9 @@ struct DirectiveRow {
     DirectiveHandler handler;
 };
 const DirectiveRow* FindDirective(std::string_view lowerName);
+// Every directive of the table, then the conditional-assembly words the reader knows.
+std::vector<std::string_view> DirectiveNames();
+std::vector<std::string_view> ConditionalWords();
 
 // ---------------------------------------------------------------- line_fields.cpp
 struct LineFields {

@@ -85,6 +85,12 @@ const DirectiveRow* FindDirective(std::string_view lowerName) {
     return it == index.end() ? nullptr : it->second;
 }
 
+std::vector<std::string_view> DirectiveNames() {
+    std::vector<std::string_view> names;
+    for (const DirectiveRow& row : kDirectives) names.emplace_back(row.name);
+    return names;
+}
+
 int Assembler::DataSize(const DirectiveArgs& a, int defaultSize) {
     int s = SizeFromText(a.size);
     return s > 0 ? s : defaultSize;

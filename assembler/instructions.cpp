@@ -170,4 +170,10 @@ const InstrRow* FindInstruction(std::string_view lowerName) {
     return it == index.end() ? nullptr : it->second;
 }
 
+std::vector<std::string_view> InstructionNames() {
+    std::vector<std::string_view> names;
+    for (const InstrRow& row : kInstructions) names.emplace_back(row.name);
+    return names;
+}
+
 }  // namespace tarnwick::assembler::detail

@@ -5,16 +5,36 @@
 
 #include <QSet>
 
+#include <tarnwick/assembler_vocabulary.h>
+
 namespace tarnwick::ide {
 namespace {
 
+// The assembler's own words, upper-cased as the scanner compares them.
+QSet<QByteArray> UpperSet(const std::vector<std::string_view>& words) {
+    QSet<QByteArray> set;
+    for (std::string_view word : words) set.insert(QByteArray(word.data(), qsizetype(word.size())).toUpper());
+    return set;
+}
+
 const QSet<QByteArray>& Directives() {
-    static const QSet<QByteArray> words = {
-        "INCLUDE", "INCBIN", "EQU", "SET", "DC", "DCB", "DS", "EVEN", "CNOP", "ORG", "END", "OPT", "IF",
-        "ELSE", "ELSEIF", "ENDIF", "ENDC", "REPT", "ENDR", "MACRO", "ENDM", "RS", "RSSET", "RSRESET",
-        "SECTION", "ALIGN", "=",
-    };
+    static const QSet<QByteArray> words = UpperSet(assembler::DirectiveNames());
     return words;
+}
+
+const QSet<QByteArray>& Mnemonics() {
+    static const QSet<QByteArray> words = UpperSet(assembler::InstructionMnemonics());
+    return words;
+}
+
+// An operation's style: the assembler also takes a directive written with a leading '.' (".even");
+// anything it does not know (a macro, a typing error) stays plain.
+int OperationStyle(const QByteArray& operation) {
+    int dot = operation.indexOf('.', 1);
+    QByteArray bare = dot > 0 ? operation.left(dot) : operation;
+    if (Directives().contains(bare) || (bare.startsWith('.') && Directives().contains(bare.mid(1))))
+        return AsmLexer::Directive;
+    return Mnemonics().contains(bare) ? AsmLexer::Mnemonic : AsmLexer::Default;
 }
 
 const QSet<QByteArray>& Registers() {
@@ -65,9 +85,7 @@ void AsmLexer::StyleLine(const QByteArray& line) {
     int start = i;
     while (i < size && !IsBlank(line[i]) && line[i] != ';') ++i;
     QByteArray operation = line.mid(start, i - start).toUpper();
-    int dot = operation.indexOf('.');
-    QByteArray bare = dot > 0 ? operation.left(dot) : operation;
-    StyleRun(i - start, Directives().contains(bare) ? Directive : Mnemonic);
+    StyleRun(i - start, OperationStyle(operation));
     StyleOperands(line, i);
 }
 

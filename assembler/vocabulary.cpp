@@ -1,0 +1,16 @@
+// The public lists of the assembler's words, read from its instruction and directive tables.
+#include "tarnwick/assembler_vocabulary.h"
+
+#include "assembler_internal.h"
+
+namespace tarnwick::assembler {
+
+std::vector<std::string_view> InstructionMnemonics() { return detail::InstructionNames(); }
+
+std::vector<std::string_view> DirectiveNames() {
+    std::vector<std::string_view> names = detail::DirectiveNames();
+    for (std::string_view word : detail::ConditionalWords()) names.push_back(word);
+    return names;
+}
+
+}  // namespace tarnwick::assembler
