@@ -29,24 +29,25 @@
 namespace tarnwick::ide {
 namespace {
 
-// The compile-option check boxes in the order the dialog shows them; each names its row.
-struct CompileCheck {
+// A control's Qt object name and caption.
+struct Control {
     const char* objectName;
     const char* caption;
-    const SettingKey* row;
 };
-const CompileCheck kCompileChecks[] = {
-    {"Check5", "After Compilation, run the ROM/ISO in an emulator", &setting::kRunAfterCompile},
-    {"Check4", "Copy output file to project's directory and rename", &setting::kImageToProjectFolder},
-    {"Check1", "Disable Begining Line Number/Label Checks", &setting::kSkipLabelChecks},
-    {"Check2", "Enable SEGAOPTZ.EXE for Assembly Optimization", &setting::kOptimizer},
-    {"Check3", "Output Assembly Source", &setting::kAsmOutput},
-    {"Check6", "Ignore any Sega CD Options/Commands", &setting::kIgnoreSegaCd},
+
+// The compile-option check boxes in the order the dialog shows them, each with its row.
+const std::pair<Control, const SettingKey*> kCompileChecks[] = {
+    {{"Check5", "After Compilation, run the ROM/ISO in an emulator"}, &setting::kRunAfterCompile},
+    {{"Check4", "Copy output file to project's directory and rename"}, &setting::kImageToProjectFolder},
+    {{"Check1", "Disable Begining Line Number/Label Checks"}, &setting::kSkipLabelChecks},
+    {{"Check2", "Enable SEGAOPTZ.EXE for Assembly Optimization"}, &setting::kOptimizer},
+    {{"Check3", "Output Assembly Source"}, &setting::kAsmOutput},
+    {{"Check6", "Ignore any Sega CD Options/Commands"}, &setting::kIgnoreSegaCd},
 };
 static_assert(std::size(kCompileChecks) == setting::kCompileChecks.size());
 
 // The output types in the order of kDestinationChoices.
-const char* const kOutputTypes[][2] = {
+const Control kOutputTypes[] = {
     {"Option1", "Compile as a ROM file for cartridges"},
     {"Option2", "Compile as a BOOT ISO file for Sega CD"},
     {"Option3", "Compile as a Sega CD Program"},
@@ -67,7 +68,7 @@ Widget* Named(Widget* widget, const QString& name) {
 // The place in kCompileChecks of a row of setting::kCompileChecks.
 int CheckIndexOf(const SettingKey& row) {
     for (int i = 0; i < int(std::size(kCompileChecks)); ++i)
-        if (kCompileChecks[i].row == &row) return i;
+        if (kCompileChecks[i].second == &row) return i;
     return -1;
 }
 
@@ -148,7 +149,8 @@ QWidget* OptionsDialog::BuildCompilerOptions() {
     auto* frame = Named(new QGroupBox("Compiler Options", this), "Frame3");
     auto* layout = new QVBoxLayout(frame);
     for (int i = 0; i < int(std::size(kCompileChecks)); ++i) {
-        compileChecks_[i] = Named(new QCheckBox(kCompileChecks[i].caption, frame), kCompileChecks[i].objectName);
+        const Control& control = kCompileChecks[i].first;
+        compileChecks_[i] = Named(new QCheckBox(control.caption, frame), control.objectName);
         layout->addWidget(compileChecks_[i]);
     }
     return frame;
@@ -158,7 +160,7 @@ QWidget* OptionsDialog::BuildOutputType() {
     auto* frame = Named(new QGroupBox("Compiler Output Type", this), "Frame1");
     auto* layout = new QVBoxLayout(frame);
     for (int i = 0; i < int(std::size(kOutputTypes)); ++i) {
-        outputTypes_[i] = Named(new QRadioButton(kOutputTypes[i][1], frame), kOutputTypes[i][0]);
+        outputTypes_[i] = Named(new QRadioButton(kOutputTypes[i].caption, frame), kOutputTypes[i].objectName);
         layout->addWidget(outputTypes_[i]);
     }
     return frame;
@@ -219,8 +221,8 @@ void OptionsDialog::LoadFromSettings() {
     emulatorArguments_->setText(emulator.program.empty() ? FromView(setting::kEmulatorArguments.fallback)
                                                          : QString::fromStdString(emulator.arguments));
     tileEditorPath_->setText(settings_.ValueOrDefault(setting::kTileEditor));
-    for (const CompileCheck& check : kCompileChecks)
-        compileChecks_[&check - kCompileChecks]->setChecked(IsYes(settings_.ValueOrDefault(*check.row)));
+    for (int i = 0; i < int(std::size(kCompileChecks)); ++i)
+        compileChecks_[i]->setChecked(IsYes(settings_.ValueOrDefault(*kCompileChecks[i].second)));
     QString destination = settings_.ValueOrDefault(setting::kDestination);
     outputTypes_[0]->setChecked(true);
     for (int i = 0; i < int(kDestinationChoices.size()); ++i)

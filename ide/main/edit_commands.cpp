@@ -102,31 +102,23 @@ void MainWindow::Cascade() {
     mdi_->setActiveSubWindow(windows.last());
 }
 
-// Tile Horizontal stacks the windows one above the other, each as wide as the area.
-void MainWindow::TileHorizontal() {
+// Tiling gives every window an equal share of the area: stacked one above the other, each as wide
+// as the area (Tile Horizontal), or side by side, each as high as the area (Tile Vertical).
+void MainWindow::Tile(bool sideBySide) {
     QList<QMdiSubWindow*> windows = mdi_->subWindowList();
     if (windows.isEmpty()) return;
-    int height = mdi_->viewport()->height() / windows.size();
-    int top = 0;
+    const QSize area = mdi_->viewport()->size();
+    const int share = (sideBySide ? area.width() : area.height()) / windows.size();
+    int offset = 0;
     for (QMdiSubWindow* sub : windows) {
         sub->showNormal();
-        sub->setGeometry(0, top, mdi_->viewport()->width(), height);
-        top += height;
+        sub->setGeometry(sideBySide ? QRect(offset, 0, share, area.height()) : QRect(0, offset, area.width(), share));
+        offset += share;
     }
 }
 
-// Tile Vertical puts the windows side by side, each as high as the area.
-void MainWindow::TileVertical() {
-    QList<QMdiSubWindow*> windows = mdi_->subWindowList();
-    if (windows.isEmpty()) return;
-    int width = mdi_->viewport()->width() / windows.size();
-    int left = 0;
-    for (QMdiSubWindow* sub : windows) {
-        sub->showNormal();
-        sub->setGeometry(left, 0, width, mdi_->viewport()->height());
-        left += width;
-    }
-}
+void MainWindow::TileHorizontal() { Tile(false); }
+void MainWindow::TileVertical() { Tile(true); }
 
 void MainWindow::OpenForums() { ui_.OpenUrl(QUrl(kForumAddress)); }
 void MainWindow::OpenHomepage() { ui_.OpenUrl(QUrl(kHomepageAddress)); }

@@ -62,7 +62,7 @@ void MainWindow::ConnectDocument(DocumentWindow* document) {
         case kCmdOpenFile: OpenWithDialog(); break;
         case kCmdSelectAllShortcut: SelectAll(); break;
         case kCmdRedoShortcut: Redo(); break;
-        case kCmdNewFile: NewDocument(); ConfigureDocument(); break;
+        case kCmdNewFile: NewConfiguredDocument(); break;
         default: break;
         }
     });

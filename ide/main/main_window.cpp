@@ -30,32 +30,26 @@
 #include "tools/memory_window.h"
 
 namespace tarnwick::ide {
+
+using WindowCommand = void (MainWindow::*)();
+
+// A menu item: object name, caption, shortcut text; a row without a caption is a separator.
+struct MenuRow {
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    WindowCommand command;
+};
+
 namespace {
 
-// Toolbar buttons by index: key, description (text), tooltip, image. An empty key is a separator.
+// Toolbar buttons by index: key, description (text), tooltip, image; an empty key is a separator.
 struct ToolbarRow {
     const char* key;
     const char* description;
     const char* tooltip;
     const char* image;
-};
-
-const ToolbarRow kToolbar[] = {
-    {"New", "New", "New", "New"},
-    {"Open", "Open", "Open", "Open"},
-    {"Save", "Save", "Save", "Save"},
-    {"", "", "", ""},
-    {"Copy", "Copy", "Copy", "Copy"},
-    {"Cut", "Cut", "Cut", "Cut"},
-    {"Paste", "Paste", "Paste", "Paste"},
-    {"", "", "", ""},
-    {"Memory", "Memory", "View Memory Layout", "Memory"},
-    {"SegaCD", "SegaCD", "Sega CD Program List", "SegaCD"},
-    {"Emulate", "Emulator", "Run Emulator", "Emulate"},
-    {"TileEditor", "Tile Editor", "Run Tile Editor", "Sonic"},
-    {"Asm", "Assemble", "Assemble Machine Code", "Asm"},
-    {"Color", "Color Coder", "Sega Color Code Converter", "Color"},
-    {"Compile", "Compile", "Compile BASIC Code", "68k"},
+    WindowCommand command;
 };
 
 // Items enabled and toolbar buttons shown only while a document is open.
@@ -99,90 +93,90 @@ MainWindow::~MainWindow() {
     mdi_->disconnect(this);
 }
 
-QAction* MainWindow::AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
-                          void (MainWindow::*handler)()) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(name);
-    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-    if (handler) connect(action, &QAction::triggered, this, handler);
-    items_[name] = action;
-    return action;
+void MainWindow::AddItems(QMenu* menu, std::span<const MenuRow> rows) {
+    for (const MenuRow& row : rows) {
+        if (!row.caption) {
+            menu->addSeparator()->setObjectName(row.name);
+            continue;
+        }
+        QAction* action = menu->addAction(row.caption);
+        action->setObjectName(row.name);
+        if (*row.shortcut) action->setShortcut(QKeySequence(row.shortcut));
+        if (row.command) connect(action, &QAction::triggered, this, row.command);
+        items_[row.name] = action;
+    }
 }
 
+QMenu* MainWindow::AddMenu(const char* name, const QString& caption) {
+    QMenu* menu = menuBar()->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    menus_[name] = menu;
+    items_[name] = menu->menuAction();
+    return menu;
+}
+
+// Edit captions carry the editor's own keys as display text only.
 void MainWindow::BuildMenus() {
-    auto addMenu = [this](const char* name, const QString& caption) {
-        QMenu* menu = menuBar()->addMenu(caption);
-        menu->setObjectName(name);
-        menu->menuAction()->setObjectName(name);
-        menus_[name] = menu;
-        items_[name] = menu->menuAction();
-        return menu;
+    static const MenuRow fileOpening[] = {
+        {"mnuFileNew", "&New", "Ctrl+N", &MainWindow::NewConfiguredDocument},
+        {"mnuFileOpen", "&Open...", "Ctrl+O", &MainWindow::OpenWithDialog},
     };
-    auto separator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(name); };
+    static const MenuRow fileClosing[] = {
+        {"mnuFileClose", "&Close", "", &MainWindow::CloseActiveDocument},
+        {"mnuFileBar0", nullptr, "", nullptr},
+        {"mnuFileSave", "&Save", "Ctrl+S", &MainWindow::SaveActiveDocument},
+        {"mnuFileSaveAs", "Save &As...", "", &MainWindow::SaveAs},
+        {"mnuFileBar1", nullptr, "", nullptr},
+        {"mnuFileExit", "E&xit", "", &MainWindow::Exit},
+    };
+    static const MenuRow edit[] = {
+        {"mnuUndo", "&Undo Last Action\tCtrl+Z", "", &MainWindow::Undo},
+        {"mnuRedo", "&Redo\tCtrl+Y", "", &MainWindow::Redo},
+        {"mnuEditSep1", nullptr, "", nullptr},
+        {"mnuEditCut", "Cu&t\tCtrl+X", "", &MainWindow::Cut},
+        {"mnuEditCopy", "&Copy\tCtrl+C", "", &MainWindow::Copy},
+        {"mnuEditPaste", "&Paste\tCtrl+V", "", &MainWindow::Paste},
+        {"mnuEditSep2", nullptr, "", nullptr},
+        {"mnuSelectAll", "Select &All\tCtrl+A", "", &MainWindow::SelectAll},
+        {"mnuEditSep3", nullptr, "", nullptr},
+        {"mnuFind", "&Find\tCtrl+F", "", &MainWindow::Find},
+        {"mnuFindNext", "Find &Next\tF3", "", &MainWindow::FindNext},
+        {"mnuFindReplace", "Find+Rep&lace\tCtrl+Alt+F3", "", &MainWindow::FindReplace},
+        {"mnuEditSep4", nullptr, "", nullptr},
+        {"mnuInsertTimeDate", "Insert &Time and Date", "Ctrl+T", &MainWindow::InsertTimeAndDate},
+        {"mnuGoToLine", "&Go To Line\tCtrl+G", "", &MainWindow::GoToLine},
+    };
+    static const MenuRow tools[] = {
+        {"mnuCompile", "&Compile", "F5", &MainWindow::Compile},
+        {"mnuAssemble", "&Assemble", "F6", &MainWindow::Assemble},
+        {"mnuToolsSep1", nullptr, "", nullptr},
+        {"mnuEmulate", "Run &Emulator", "", &MainWindow::EmulateLastImage},
+        {"mnuTileEditor", "Run &Tile Editor", "", &MainWindow::RunTileEditor},
+        {"mnuMemory", "&Memory Usage", "", &MainWindow::MemoryReport},
+        {"mnusegacd", "&View Sega CD Programs Added", "", &MainWindow::SegaCdList},
+        {"mnucolorcode", "Color Code Co&nverter", "", &MainWindow::ShowColorPicker},
+        {"mnuToolsSep", nullptr, "", nullptr},
+        {"mnuToolsOptions", "&Options", "F7", &MainWindow::ShowOptions},
+    };
+    static const MenuRow help[] = {
+        {"mnuhtmlhelp", "&View HTML Help", "", &MainWindow::OpenHelp},
+        {"mnuforums", "Ask for Help on the &Forums", "", &MainWindow::OpenForums},
+        {"mnuhomepage", "Tarnwick &Homepage", "", &MainWindow::OpenHomepage},
+        {"mnuhelpsep1", nullptr, "", nullptr},
+        {"mnuHelpAbout", "&About ", "", &MainWindow::ShowAbout},
+    };
 
-    QMenu* file = addMenu("mnuFile", "&File");
-    AddItem(file, "mnuFileNew", "&New", QKeySequence::New, nullptr);
-    connect(items_["mnuFileNew"], &QAction::triggered, this, [this] { NewDocument(); ConfigureDocument(); });
-    AddItem(file, "mnuFileOpen", "&Open...", QKeySequence("Ctrl+O"), &MainWindow::OpenWithDialog);
-    QMenu* recent = file->addMenu("Open &Recent");
-    recent->setObjectName("mnuOpenRecentMain");
-    recent->menuAction()->setObjectName("mnuOpenRecentMain");
-    items_["mnuOpenRecentMain"] = recent->menuAction();
-    for (int i = 0; i < 10; ++i) {
-        QAction* item = recent->addAction(QString("&%1.").arg(i));
-        item->setObjectName(QString("mnuOpenRecent_%1").arg(i));
-        connect(item, &QAction::triggered, this, [this, i] { OpenRecent(i); });
-        recentItems_.push_back(item);
-    }
-    AddItem(file, "mnuFileClose", "&Close", {}, &MainWindow::CloseActiveDocument);
-    separator(file, "mnuFileBar0");
-    AddItem(file, "mnuFileSave", "&Save", QKeySequence("Ctrl+S"), &MainWindow::SaveActiveDocument);
-    AddItem(file, "mnuFileSaveAs", "Save &As...", {}, &MainWindow::SaveAs);
-    separator(file, "mnuFileBar1");
-    AddItem(file, "mnuFileExit", "E&xit", {}, nullptr);
-    connect(items_["mnuFileExit"], &QAction::triggered, this, &QWidget::close);
-
-    // Edit captions carry the editor's own keys as display text only.
-    QMenu* edit = addMenu("mnuEdit", "&Edit");
-    AddItem(edit, "mnuUndo", "&Undo Last Action\tCtrl+Z", {}, &MainWindow::Undo);
-    AddItem(edit, "mnuRedo", "&Redo\tCtrl+Y", {}, &MainWindow::Redo);
-    separator(edit, "mnuEditSep1");
-    AddItem(edit, "mnuEditCut", "Cu&t\tCtrl+X", {}, &MainWindow::Cut);
-    AddItem(edit, "mnuEditCopy", "&Copy\tCtrl+C", {}, &MainWindow::Copy);
-    AddItem(edit, "mnuEditPaste", "&Paste\tCtrl+V", {}, &MainWindow::Paste);
-    separator(edit, "mnuEditSep2");
-    AddItem(edit, "mnuSelectAll", "Select &All\tCtrl+A", {}, &MainWindow::SelectAll);
-    separator(edit, "mnuEditSep3");
-    AddItem(edit, "mnuFind", "&Find\tCtrl+F", {}, &MainWindow::Find);
-    AddItem(edit, "mnuFindNext", "Find &Next\tF3", {}, &MainWindow::FindNext);
-    AddItem(edit, "mnuFindReplace", "Find+Rep&lace\tCtrl+Alt+F3", {}, &MainWindow::FindReplace);
-    separator(edit, "mnuEditSep4");
-    AddItem(edit, "mnuInsertTimeDate", "Insert &Time and Date", QKeySequence("Ctrl+T"), &MainWindow::InsertTimeAndDate);
-    AddItem(edit, "mnuGoToLine", "&Go To Line\tCtrl+G", {}, &MainWindow::GoToLine);
-
-    QMenu* tools = addMenu("mnuToold", "Tools");
-    AddItem(tools, "mnuCompile", "&Compile", QKeySequence(Qt::Key_F5), &MainWindow::Compile);
-    AddItem(tools, "mnuAssemble", "&Assemble", QKeySequence(Qt::Key_F6), &MainWindow::Assemble);
-    separator(tools, "mnuToolsSep1");
-    AddItem(tools, "mnuEmulate", "Run &Emulator", {}, nullptr);
-    connect(items_["mnuEmulate"], &QAction::triggered, this, [this] { EmulateGame(lastImage_); });
-    AddItem(tools, "mnuTileEditor", "Run &Tile Editor", {}, &MainWindow::RunTileEditor);
-    AddItem(tools, "mnuMemory", "&Memory Usage", {}, &MainWindow::MemoryReport);
-    AddItem(tools, "mnusegacd", "&View Sega CD Programs Added", {}, &MainWindow::SegaCdList);
-    AddItem(tools, "mnucolorcode", "Color Code Co&nverter", {}, &MainWindow::ShowColorPicker);
-    separator(tools, "mnuToolsSep");
-    AddItem(tools, "mnuToolsOptions", "&Options", QKeySequence(Qt::Key_F7), &MainWindow::ShowOptions);
-
-    QMenu* window = addMenu("mnuWindow", "&Window");
+    QMenu* file = AddMenu("mnuFile", "&File");
+    AddItems(file, fileOpening);
+    BuildRecentMenu(file);
+    AddItems(file, fileClosing);
+    AddItems(AddMenu("mnuEdit", "&Edit"), edit);
+    AddItems(AddMenu("mnuToold", "Tools"), tools);
+    QMenu* window = AddMenu("mnuWindow", "&Window");
     connect(window, &QMenu::aboutToShow, this, &MainWindow::RebuildWindowMenu);
     RebuildWindowMenu();
-
-    QMenu* help = addMenu("mnuhelp", "&Help");
-    AddItem(help, "mnuhtmlhelp", "&View HTML Help", {}, &MainWindow::OpenHelp);
-    AddItem(help, "mnuforums", "Ask for Help on the &Forums", {}, &MainWindow::OpenForums);
-    AddItem(help, "mnuhomepage", "Tarnwick &Homepage", {}, &MainWindow::OpenHomepage);
-    separator(help, "mnuhelpsep1");
-    AddItem(help, "mnuHelpAbout", "&About ", {}, &MainWindow::ShowAbout);
+    AddItems(AddMenu("mnuhelp", "&Help"), help);
     // F1 has no menu item: it opens the manual's entry of the word under the caret.
     QAction* helpOnWord = new QAction(this);
     helpOnWord->setObjectName("actHelpOnWord");
@@ -192,16 +186,40 @@ void MainWindow::BuildMenus() {
     connect(helpOnWord, &QAction::triggered, this, &MainWindow::HelpOnWordAtCaret);
 }
 
+void MainWindow::BuildRecentMenu(QMenu* file) {
+    QMenu* recent = file->addMenu("Open &Recent");
+    recent->setObjectName("mnuOpenRecentMain");
+    recent->menuAction()->setObjectName("mnuOpenRecentMain");
+    items_["mnuOpenRecentMain"] = recent->menuAction();
+    for (int i = 0; i < int(setting::kRecentFiles.size()); ++i) {
+        QAction* item = recent->addAction(QString("&%1.").arg(i));
+        item->setObjectName(QString("mnuOpenRecent_%1").arg(i));
+        connect(item, &QAction::triggered, this, [this, i] { OpenRecent(i); });
+        recentItems_.push_back(item);
+    }
+}
+
+void MainWindow::NewConfiguredDocument() {
+    NewDocument();
+    ConfigureDocument();
+}
+
+void MainWindow::EmulateLastImage() { EmulateGame(lastImage_); }
+
+void MainWindow::Exit() { close(); }
+
 // The window menu: its fixed items, then one entry per open document window.
 void MainWindow::RebuildWindowMenu() {
+    static const MenuRow arrangement[] = {
+        {"mnuWindowNewWindow", "&New Window", "", &MainWindow::NewConfiguredDocument},
+        {"mnuWindowBar0", nullptr, "", nullptr},
+        {"mnuWindowCascade", "&Cascade", "", &MainWindow::Cascade},
+        {"mnuWindowTileHorizontal", "Tile &Horizontal", "", &MainWindow::TileHorizontal},
+        {"mnuWindowTileVertical", "Tile &Vertical", "", &MainWindow::TileVertical},
+    };
     QMenu* window = menus_["mnuWindow"];
     window->clear();
-    AddItem(window, "mnuWindowNewWindow", "&New Window", {}, nullptr);
-    connect(items_["mnuWindowNewWindow"], &QAction::triggered, this, [this] { NewDocument(); ConfigureDocument(); });
-    window->addSeparator()->setObjectName("mnuWindowBar0");
-    AddItem(window, "mnuWindowCascade", "&Cascade", {}, &MainWindow::Cascade);
-    AddItem(window, "mnuWindowTileHorizontal", "Tile &Horizontal", {}, &MainWindow::TileHorizontal);
-    AddItem(window, "mnuWindowTileVertical", "Tile &Vertical", {}, &MainWindow::TileVertical);
+    AddItems(window, arrangement);
     const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
     if (!windows.isEmpty()) window->addSeparator();
     int number = 1;
@@ -214,21 +232,38 @@ void MainWindow::RebuildWindowMenu() {
 }
 
 void MainWindow::BuildToolbar() {
+    static const ToolbarRow buttons[] = {
+        {"New", "New", "New", "New", &MainWindow::NewConfiguredDocument},
+        {"Open", "Open", "Open", "Open", &MainWindow::OpenWithDialog},
+        {"Save", "Save", "Save", "Save", &MainWindow::SaveActiveDocument},
+        {"", "", "", "", nullptr},
+        {"Copy", "Copy", "Copy", "Copy", &MainWindow::Copy},
+        {"Cut", "Cut", "Cut", "Cut", &MainWindow::Cut},
+        {"Paste", "Paste", "Paste", "Paste", &MainWindow::Paste},
+        {"", "", "", "", nullptr},
+        {"Memory", "Memory", "View Memory Layout", "Memory", &MainWindow::MemoryReport},
+        {"SegaCD", "SegaCD", "Sega CD Program List", "SegaCD", &MainWindow::SegaCdList},
+        {"Emulate", "Emulator", "Run Emulator", "Emulate", &MainWindow::EmulateLastImage},
+        {"TileEditor", "Tile Editor", "Run Tile Editor", "Sonic", &MainWindow::RunTileEditor},
+        {"Asm", "Assemble", "Assemble Machine Code", "Asm", &MainWindow::Assemble},
+        {"Color", "Color Coder", "Sega Color Code Converter", "Color", &MainWindow::ShowColorPicker},
+        {"Compile", "Compile", "Compile BASIC Code", "68k", &MainWindow::Compile},
+    };
     toolbar_ = addToolBar("Toolbar");
     toolbar_->setObjectName("tbToolBar");
     toolbar_->setMovable(false);
     toolbar_->setIconSize(QSize(24, 24));
     toolButtons_.push_back(nullptr);
-    for (const ToolbarRow& row : kToolbar) {
-        QString key = row.key;
-        QAction* button = key.isEmpty() ? toolbar_->addSeparator() : toolbar_->addAction(row.description);
-        button->setObjectName(QString("toolbar_%1").arg(toolButtons_.size()));
-        if (!key.isEmpty()) {
-            button->setData(key);
-            button->setToolTip(row.tooltip);
-            connect(button, &QAction::triggered, this, [this, key] { ToolbarButtonClick(key); });
-        }
+    for (const ToolbarRow& row : buttons) {
+        bool separator = !*row.key;
+        QAction* button = separator ? toolbar_->addSeparator() : toolbar_->addAction(row.description);
+        button->setObjectName(QString("tbToolBar_%1").arg(toolButtons_.size()));
         toolButtons_.push_back(button);
+        if (separator) continue;
+        button->setData(QString(row.key));
+        button->setToolTip(row.tooltip);
+        toolbarImages_.push_back({button, row.image});
+        connect(button, &QAction::triggered, this, row.command);
     }
     auto* saveMenu = new QMenu(this);
     QAction* saveAs = saveMenu->addAction("Save As...");
@@ -251,30 +286,8 @@ void MainWindow::BuildToolbar() {
     positionAction_ = toolbar_->addWidget(positionBox_);  // a toolbar widget is shown and hidden through its action
 }
 
-void MainWindow::ToolbarButtonClick(const QString& key) {
-    static const std::map<QString, void (MainWindow::*)()> handlers = {
-        {"Open", &MainWindow::OpenWithDialog}, {"Save", &MainWindow::SaveActiveDocument},
-        {"Copy", &MainWindow::Copy},              {"Cut", &MainWindow::Cut},
-        {"Paste", &MainWindow::Paste},            {"Memory", &MainWindow::MemoryReport},
-        {"SegaCD", &MainWindow::SegaCdList},      {"TileEditor", &MainWindow::RunTileEditor},
-        {"Asm", &MainWindow::Assemble},           {"Color", &MainWindow::ShowColorPicker},
-        {"Compile", &MainWindow::Compile},
-    };
-    if (key == "New") {
-        NewDocument();
-        ConfigureDocument();
-    } else if (key == "Emulate") {
-        EmulateGame(lastImage_);
-    } else if (auto found = handlers.find(key); found != handlers.end()) {
-        (this->*found->second)();
-    }
-}
-
 void MainWindow::SetToolbarImages() {
-    for (size_t i = 1; i < toolButtons_.size(); ++i) {
-        const ToolbarRow& row = kToolbar[i - 1];
-        if (*row.image) toolButtons_[i]->setIcon(ToolbarPicture(row.image));
-    }
+    for (const auto& [button, image] : toolbarImages_) button->setIcon(ToolbarPicture(image));
 }
 
 void MainWindow::SetDocumentsOpen(bool open) {

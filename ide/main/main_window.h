@@ -1,6 +1,7 @@
 // The main window: the IDE's frame with its menus, toolbar, position box and document windows.
 #pragma once
 #include <map>
+#include <span>
 #include <vector>
 
 #include <QMainWindow>
@@ -29,6 +30,7 @@ namespace tarnwick::ide {
 
 class UserInterface;
 class DocumentWindow;
+struct MenuRow;
 class SearchDialog;
 class AssemblerOutputWindow;
 
@@ -116,9 +118,12 @@ private:
     // Construction (main_window.cpp).
     void BuildMenus();
     void BuildToolbar();
-    QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
-                     void (MainWindow::*handler)());
-    void ToolbarButtonClick(const QString& key);
+    QMenu* AddMenu(const char* name, const QString& caption);
+    void AddItems(QMenu* menu, std::span<const MenuRow> rows);
+    void BuildRecentMenu(QMenu* file);
+    void NewConfiguredDocument();
+    void EmulateLastImage();
+    void Exit();
     void SetToolbarImages();
     void SetDocumentsOpen(bool open);
     void RestoreGeometry();
@@ -141,6 +146,7 @@ private:
     void Cascade();
     void TileHorizontal();
     void TileVertical();
+    void Tile(bool sideBySide);
     void OpenHelp();
     void HelpOnWordAtCaret();
     void OpenForums();
@@ -175,6 +181,7 @@ private:
     std::map<QString, QAction*> items_;
     std::map<QString, QMenu*> menus_;
     std::vector<QAction*> toolButtons_;  // index 1..15, index 0 unused
+    std::vector<std::pair<QAction*, const char*>> toolbarImages_;  // each button and its picture key
     std::vector<QAction*> recentItems_;   // mnuOpenRecent_0 .. mnuOpenRecent_9
     int documentCount_ = 0;
     int untitledCounter_ = 0;
