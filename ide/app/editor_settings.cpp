@@ -62,16 +62,27 @@ std::uint32_t SettingColour(const QString& text) {
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(SettingNumber(text)));
 }
 
-EditorSettings EditorSettings::Load(const SettingsFile& file) {
-    auto number = [&file](const SettingKey& row) { return static_cast<int>(SettingNumber(file.ValueOrDefault(row))); };
+// The section's values through one reader of a row's text.
+template <typename Reader>
+EditorSettings ReadEditorSettings(Reader value) {
+    auto number = [&value](const SettingKey& row) { return static_cast<int>(SettingNumber(value(row))); };
     EditorSettings settings;
-    settings.foreground = SettingColour(file.ValueOrDefault(setting::kForeground));
-    settings.background = SettingColour(file.ValueOrDefault(setting::kBackground));
+    settings.foreground = SettingColour(value(setting::kForeground));
+    settings.background = SettingColour(value(setting::kBackground));
     settings.fontSize = number(setting::kFontSize);
     settings.basicTabSize = number(setting::kBasicTabSize);
     settings.asmTabSize = number(setting::kAsmTabSize);
-    settings.useBoldFont = IsYes(file.ValueOrDefault(setting::kUseBoldFont));
+    settings.useBoldFont = IsYes(value(setting::kUseBoldFont));
     return settings;
+}
+
+EditorSettings EditorSettings::Load(const SettingsFile& file) {
+    return ReadEditorSettings([&file](const SettingKey& row) { return file.ValueOrDefault(row); });
+}
+
+EditorSettings EditorSettings::Defaults() {
+    return ReadEditorSettings(
+        [](const SettingKey& row) { return QString::fromUtf8(row.fallback.data(), qsizetype(row.fallback.size())); });
 }
 
 QColor ColourFromValue(std::uint32_t value) {

@@ -20,6 +20,8 @@ struct EditorSettings {
 
     // Reads the section; a missing or empty key reads as the table's default.
     static EditorSettings Load(const SettingsFile& file);
+    // The table's defaults, as a missing settings file gives them.
+    static EditorSettings Defaults();
 };
 
 // The number at the start of the text: decimal, or "&H" hexadecimal / "&O" octal (up to four digits

@@ -54,14 +54,9 @@ bool IsSymbolChar(char c) {
 }  // namespace
 
 AsmLexer::AsmLexer(QObject* parent)
-    : ThemedLexer({{"Default", 0, false, false},
-                   {"Comment", qRgb(0x9C, 0xC8, 0x9C), false, true},
-                   {"Mnemonic", qRgb(0xFF, 0xFF, 0xFF), true, false},
+    : ThemedLexer({kDefaultStyle, kCommentStyle, {"Mnemonic", qRgb(0xFF, 0xFF, 0xFF), true, false},
                    {"Directive", qRgb(0x7F, 0xFF, 0xD4), true, false},
-                   {"Register", qRgb(0xD0, 0xB0, 0xFF), false, false},
-                   {"String", qRgb(0xFF, 0xB0, 0x60), false, false},
-                   {"Number", qRgb(0xFF, 0x9C, 0xC8), false, false},
-                   {"Label", qRgb(0x80, 0xE0, 0xFF), true, false}},
+                   {"Register", qRgb(0xD0, 0xB0, 0xFF), false, false}, kStringStyle, kNumberStyle, kLabelStyle},
                   parent) {}
 
 void AsmLexer::StyleLine(const QByteArray& line) {
@@ -99,10 +94,7 @@ void AsmLexer::StyleOperands(const QByteArray& line, int i) {
             return;
         }
         if (c == '\'' || c == '"') {
-            ++i;
-            while (i < size && line[i] != c) ++i;
-            if (i < size) ++i;
-            StyleRun(i - start, String);
+            i = StyleQuoted(line, i, String);
         } else if (c == '$' || c == '%' || std::isdigit(static_cast<unsigned char>(c))) {
             ++i;
             while (i < size && std::isxdigit(static_cast<unsigned char>(line[i]))) ++i;
