@@ -204,7 +204,7 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool DocumentWindow::QueryUnload() {
+bool DocumentWindow::ApproveClose() {
     while (edit_->isModified()) {
         BoxAnswer answer = ui_.MessageBox(this, "Save file before closing?", fileName, BoxIcon::None,
                                           BoxButtons::YesNoCancel);
@@ -217,7 +217,7 @@ bool DocumentWindow::QueryUnload() {
 }
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {
-    if (!closeApproved_ && !QueryUnload()) {
+    if (!closeApproved_ && !ApproveClose()) {
         event->ignore();
         return;
     }

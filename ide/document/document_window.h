@@ -81,7 +81,7 @@ public:
     void ExecuteCommand(int code, int argument = 0);
     void UpdateCursor();
     // The question before closing unsaved work; false when the user cancels the close.
-    bool QueryUnload();
+    bool ApproveClose();
     void ResetCloseApproval() { closeApproved_ = false; }
     void SetSaveHandler(std::function<void(DocumentWindow*)> handler) { saveHandler_ = std::move(handler); }
 
@@ -122,7 +122,7 @@ private:
     bool askingReload_ = false;
     int lineNumberDigits_ = 0;
     bool unloaded_ = false;
-    bool closeApproved_ = false;  // QueryUnload already answered for this close
+    bool closeApproved_ = false;  // ApproveClose already answered for this close
 };
 
 }  // namespace tarnwick::ide

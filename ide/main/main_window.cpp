@@ -429,7 +429,7 @@ void MainWindow::LoadRecentList() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     for (DocumentWindow* document : Documents()) {
-        if (!document->QueryUnload()) {
+        if (!document->ApproveClose()) {
             for (DocumentWindow* other : Documents()) other->ResetCloseApproval();
             event->ignore();
             return;

@@ -26,12 +26,12 @@ private:
     void UpdateColourCodes();
     int Component(int index) const;
 
-    QScrollBar* scroll_[3];  // HScroll1 red, HScroll2 green, HScroll3 blue
-    QLabel* values_[3];      // Label1 index 3..5
-    QLabel* windowsCode_;    // Label2 index 0
-    QLabel* segaCode_;       // Label2 index 1
-    QLineEdit* swatch_;      // Text1
-    QPushButton* insert_;    // Command1
+    QScrollBar* scroll_[3];  // red, green, blue (object names HScroll1..3)
+    QLabel* values_[3];      // object names Label1_3..Label1_5
+    QLabel* windowsCode_;    // object name Label2_0
+    QLabel* segaCode_;       // object name Label2_1
+    QLineEdit* swatch_;      // object name Text1
+    QPushButton* insert_;    // object name Command1
 };
 
 }  // namespace tarnwick::ide
