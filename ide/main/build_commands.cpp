@@ -15,7 +15,6 @@
 
 #include <tarnwick/emulator.h>
 #include <tarnwick/process.h>
-#include <tarnwick/settings.h>
 
 #include "app/user_interface.h"
 #include "docks/output_pane.h"

@@ -5,8 +5,6 @@
 #include <QLineEdit>
 #include <Qsci/qsciscintilla.h>
 
-#include <tarnwick/settings.h>
-
 #include "app/user_interface.h"
 #include "document/document_window.h"
 #include "main/main_window.h"

@@ -15,8 +15,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <tarnwick/settings.h>
-
 #include "app/user_interface.h"
 #include "dialogs/options_dialog.h"
 #include "docks/output_pane.h"

@@ -43,7 +43,7 @@ public:
     // The load step: geometry, editor settings, recent file, command-line files, splash.
     void Load(const QStringList& commandLine);
 
-    // Routines the document windows and tool windows call.
+    // Commands the menus, the toolbar and the editors' own keys run.
     void UpdateItems();
     void EmulateGame(const QString& file);
     void SelectAll();
@@ -94,8 +94,6 @@ public:
     // Takes new editor settings and applies them to every open document.
     void ApplyEditorSettings(const EditorSettings& settings);
     const IdeEnvironment& Environment() const { return env_; }
-    SettingsFile& SettingsStore() { return settingsFile_; }
-    UserInterface& Ui() const { return ui_; }
     const CompileResult& LastCompilation() const { return lastCompilation_; }
 
     // Tool window instances (null while never opened or closed).
