@@ -569,6 +569,8 @@ struct DirectiveRow {
 // The directive table (conditional-assembly words are the reader's own).
 std::span<const DirectiveRow> DirectiveRows();
 const DirectiveRow* FindDirective(std::string_view lowerName);
+// The conditional-assembly words the reader knows (for the IDE's colouring).
+std::vector<std::string_view> ConditionalWords();
 
 // ---------------------------------------------------------------- line_fields.cpp
 struct LineFields {

@@ -84,6 +84,12 @@ std::string Assembler::InBaseFolder(const std::string& path) const {
     return opened + path;
 }
 
+std::vector<std::string_view> ConditionalWords() {
+    std::vector<std::string_view> words;
+    for (const CondRow& row : kCondWords) words.emplace_back(row.name);
+    return words;
+}
+
 // Finds a file: as named (relative to the current directory), then beside the including file.
 // In-memory sources are used in place; other text is kept in texts_ for the whole run.
 bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved,

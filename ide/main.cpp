@@ -3,15 +3,15 @@
 
 #include "app/ide_environment.h"
 #include "app/user_interface.h"
-#include "main/frm_main.h"
+#include "main/main_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tarnwick IDE");
     QApplication::setApplicationVersion(tarnwick::ide::VersionText());
     tarnwick::ide::QtUserInterface ui;
-    tarnwick::ide::FrmMain frmMain(ui, tarnwick::ide::IdeEnvironment::ForRunningProgram());
+    tarnwick::ide::MainWindow mainWindow(ui, tarnwick::ide::IdeEnvironment::ForRunningProgram());
     QStringList files = QApplication::arguments().mid(1);
-    frmMain.Load(files);
+    mainWindow.Load(files);
     return QApplication::exec();
 }

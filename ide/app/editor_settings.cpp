@@ -5,12 +5,10 @@
 
 #include <tarnwick/settings.h>
 
+#include "app/settings_file.h"
+
 namespace tarnwick::ide {
 namespace {
-
-QString Read(const QString& file, const char* section, const char* key) {
-    return QString::fromStdString(ReadSetting(file.toStdString(), section, key));
-}
 
 int DigitValue(QChar c, int base) {
     int value = -1;
@@ -51,16 +49,6 @@ double DecimalNumber(const QString& text) {
     return ok ? value : 0;
 }
 
-void ReadInt(const QString& file, const char* key, int& target) {
-    QString text = Read(file, "Editor", key);
-    if (!text.isEmpty()) target = static_cast<int>(SettingNumber(text));
-}
-
-void ReadColour(const QString& file, const char* key, std::uint32_t& target) {
-    QString text = Read(file, "Editor", key);
-    if (!text.isEmpty()) target = static_cast<std::uint32_t>(static_cast<std::int64_t>(SettingNumber(text)));
-}
-
 }  // namespace
 
 double SettingNumber(const QString& input) {
@@ -70,15 +58,31 @@ double SettingNumber(const QString& input) {
     return DecimalNumber(text);
 }
 
-EditorSettings EditorSettings::Load(const QString& settingsPath) {
+std::uint32_t SettingColour(const QString& text) {
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(SettingNumber(text)));
+}
+
+// The section's values through one reader of a row's text.
+template <typename Reader>
+EditorSettings ReadEditorSettings(Reader value) {
+    auto number = [&value](const SettingKey& row) { return static_cast<int>(SettingNumber(value(row))); };
     EditorSettings settings;
-    ReadColour(settingsPath, "Foreground", settings.foreground);
-    ReadColour(settingsPath, "Background", settings.background);
-    ReadInt(settingsPath, "FontSize", settings.fontSize);
-    ReadInt(settingsPath, "BASICTabSize", settings.basicTabSize);
-    ReadInt(settingsPath, "ASMTabSize", settings.asmTabSize);
-    settings.useBoldFont = IsYes(Read(settingsPath, "Editor", "UseBoldFont"));
+    settings.foreground = SettingColour(value(setting::kForeground));
+    settings.background = SettingColour(value(setting::kBackground));
+    settings.fontSize = number(setting::kFontSize);
+    settings.basicTabSize = number(setting::kBasicTabSize);
+    settings.asmTabSize = number(setting::kAsmTabSize);
+    settings.useBoldFont = IsYes(value(setting::kUseBoldFont));
     return settings;
+}
+
+EditorSettings EditorSettings::Load(const SettingsFile& file) {
+    return ReadEditorSettings([&file](const SettingKey& row) { return file.ValueOrDefault(row); });
+}
+
+EditorSettings EditorSettings::Defaults() {
+    return ReadEditorSettings(
+        [](const SettingKey& row) { return QString::fromUtf8(row.fallback.data(), qsizetype(row.fallback.size())); });
 }
 
 QColor ColourFromValue(std::uint32_t value) {

@@ -1,4 +1,4 @@
-// The options dialog: every control is bound to one key of the settings file.
+// The options dialog: every control is bound to one row of the settings table.
 #include "dialogs/options_dialog.h"
 
 #include <QApplication>
@@ -20,63 +20,69 @@
 #include <QVBoxLayout>
 
 #include <tarnwick/emulator.h>
-#include <tarnwick/settings.h>
 
-#include "app/editor_settings.h"
+#include "app/settings_file.h"
 #include "app/user_interface.h"
 #include "dialogs/file_association.h"
-#include "main/frm_main.h"
+#include "tools/tool_window.h"
 
 namespace tarnwick::ide {
 namespace {
 
-// The compiler check boxes in the order the dialog shows them.
-struct CheckRow {
-    const char* name;
+// A control's Qt object name and caption.
+struct Control {
+    const char* objectName;
     const char* caption;
-    const char* key;
 };
-const CheckRow kChecks[] = {
-    {"Check5", "After Compilation, run the ROM/ISO in an emulator", "CoMpIlEnRuN"},
-    {"Check4", "Copy output file to project's directory and rename", "BinToFolder"},
-    {"Check1", "Disable Begining Line Number/Label Checks", "MessedUpCompilation"},
-    {"Check2", "Enable SEGAOPTZ.EXE for Assembly Optimization", "Optimizer"},
-    {"Check3", "Output Assembly Source", "AsmOutput"},
-    {"Check6", "Ignore any Sega CD Options/Commands", "IgnoreSCD"},
-};
-// The order in which Ok writes them.
-const char* const kCheckWriteOrder[] = {"MessedUpCompilation", "Optimizer", "AsmOutput",
-                                        "BinToFolder", "IgnoreSCD", "CoMpIlEnRuN"};
 
-const char* const kDestinations[] = {"MGDCARTRIDGE", "SEGACDBOOTISO", "TRANSFERSUITE"};
+// The compile-option check boxes in the order the dialog shows them, each with its row.
+const std::pair<Control, const SettingKey*> kCompileChecks[] = {
+    {{"Check5", "After Compilation, run the ROM/ISO in an emulator"}, &setting::kRunAfterCompile},
+    {{"Check4", "Copy output file to project's directory and rename"}, &setting::kImageToProjectFolder},
+    {{"Check1", "Disable Begining Line Number/Label Checks"}, &setting::kSkipLabelChecks},
+    {{"Check2", "Enable SEGAOPTZ.EXE for Assembly Optimization"}, &setting::kOptimizer},
+    {{"Check3", "Output Assembly Source"}, &setting::kAsmOutput},
+    {{"Check6", "Ignore any Sega CD Options/Commands"}, &setting::kIgnoreSegaCd},
+};
+static_assert(std::size(kCompileChecks) == setting::kCompileChecks.size());
+
+// The output types in the order of kDestinationChoices.
+const Control kOutputTypes[] = {
+    {"Option1", "Compile as a ROM file for cartridges"},
+    {"Option2", "Compile as a BOOT ISO file for Sega CD"},
+    {"Option3", "Compile as a Sega CD Program"},
+};
+static_assert(std::size(kOutputTypes) == kDestinationChoices.size());
+
 // Programs on Linux carry no extension: the browse dialogs show every file.
 const char kProgramFilter[] = "All Files (*)|*";
 
-QString Read(const QString& file, const char* section, const char* key) {
-    return QString::fromStdString(ReadSetting(file.toStdString(), section, key));
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+template <typename Widget>
+Widget* Named(Widget* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
 }
 
-void Write(const QString& file, const char* section, const char* key, const QString& value) {
-    WriteSetting(file.toStdString(), section, key, value.toStdString());
-}
-
-QLabel* Named(QLabel* label, const QString& name) {
-    label->setObjectName(name);
-    return label;
+// The place in kCompileChecks of a row of setting::kCompileChecks.
+int CheckIndexOf(const SettingKey& row) {
+    for (int i = 0; i < int(std::size(kCompileChecks)); ++i)
+        if (kCompileChecks[i].second == &row) return i;
+    return -1;
 }
 
 }  // namespace
 
-OptionsDialog::OptionsDialog(FrmMain* main) : QDialog(main), main_(main) {
+OptionsDialog::OptionsDialog(SettingsFile& settings, const IdeEnvironment& environment, UserInterface& ui,
+                             QWidget* parent)
+    : QDialog(parent), settings_(settings), env_(environment), ui_(ui) {
     setObjectName("Options");
     setWindowTitle("Options...");
     setModal(false);
-    auto* ok = new QPushButton("Ok", this);
-    ok->setObjectName("Command1");
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("Command2");
-    auto* associate = new QPushButton("Associate .TWK Files", this);
-    associate->setObjectName("Command3");
+    auto* ok = Named(new QPushButton("Ok", this), "Command1");
+    auto* cancel = Named(new QPushButton("Cancel", this), "Command2");
+    auto* associate = Named(new QPushButton("Associate .TWK Files", this), "Command3");
     connect(ok, &QPushButton::clicked, this, &OptionsDialog::StoreAndApply);
     connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
     connect(associate, &QPushButton::clicked, this, &OptionsDialog::AssociateFiles);
@@ -96,45 +102,34 @@ OptionsDialog::OptionsDialog(FrmMain* main) : QDialog(main), main_(main) {
 }
 
 QWidget* OptionsDialog::BuildPaths() {
-    auto* frame = new QGroupBox("Paths", this);
-    frame->setObjectName("Frame4");
-    Text1_ = new QLineEdit(frame);
-    Text1_->setObjectName("Text1");
-    emulatorArguments_ = new QLineEdit(frame);
-    emulatorArguments_->setObjectName("TextEmulatorArguments");
+    auto* frame = Named(new QGroupBox("Paths", this), "Frame4");
+    emulatorPath_ = Named(new QLineEdit(frame), "Text1");
+    emulatorArguments_ = Named(new QLineEdit(frame), "TextEmulatorArguments");
     emulatorArguments_->setToolTip("The emulator's arguments; %f stands for the image");
-    presets_ = new QComboBox(frame);
-    presets_->setObjectName("cboEmulatorPresets");
+    presets_ = Named(new QComboBox(frame), "cboEmulatorPresets");
     presets_->addItem("Emulator presets...");
-    const std::string searchPath = main_->Environment().programSearchPath.toStdString();
+    const std::string searchPath = env_.programSearchPath.toStdString();
     for (const EmulatorPreset& preset : kEmulatorPresets) {
         bool installed = !FindProgram(std::string(preset.program), searchPath).empty();
         presets_->addItem(QString("%1: %2 %3%4")
-                              .arg(QString::fromUtf8(preset.name.data(), preset.name.size()),
-                                   QString::fromUtf8(preset.program.data(), preset.program.size()),
-                                   QString::fromUtf8(preset.arguments.data(), preset.arguments.size()),
+                              .arg(FromView(preset.name), FromView(preset.program), FromView(preset.arguments),
                                    installed ? "" : " (not installed)"));
     }
     connect(presets_, &QComboBox::activated, this, &OptionsDialog::ChoosePreset);
-    Text3_ = new QLineEdit(frame);
-    Text3_->setObjectName("Text3");
-    auto* emulator = new QPushButton("Emulator Path", frame);
-    emulator->setObjectName("Command4");
-    auto* tiles = new QPushButton("Tile Editor Path", frame);
-    tiles->setObjectName("Command5");
-    connect(emulator, &QPushButton::clicked, this, [this] { Browse(Text1_, "Find Emulator..."); });
-    connect(tiles, &QPushButton::clicked, this, [this] { Browse(Text3_, "Find Tile Editor..."); });
+    tileEditorPath_ = Named(new QLineEdit(frame), "Text3");
+    auto* emulator = Named(new QPushButton("Emulator Path", frame), "Command4");
+    auto* tiles = Named(new QPushButton("Tile Editor Path", frame), "Command5");
+    connect(emulator, &QPushButton::clicked, this, [this] { Browse(emulatorPath_, "Find Emulator..."); });
+    connect(tiles, &QPushButton::clicked, this, [this] { Browse(tileEditorPath_, "Find Tile Editor..."); });
     auto* arguments = new QHBoxLayout;
-    auto* argumentsLabel = new QLabel("Arguments (%f = image):", frame);
-    argumentsLabel->setObjectName("lblEmulatorArguments");
-    arguments->addWidget(argumentsLabel);
+    arguments->addWidget(Named(new QLabel("Arguments (%f = image):", frame), "lblEmulatorArguments"));
     arguments->addWidget(emulatorArguments_, 1);
     auto* grid = new QGridLayout(frame);
-    grid->addWidget(Text1_, 0, 0);
+    grid->addWidget(emulatorPath_, 0, 0);
     grid->addWidget(emulator, 0, 1);
     grid->addLayout(arguments, 1, 0);
     grid->addWidget(presets_, 1, 1);
-    grid->addWidget(Text3_, 2, 0);
+    grid->addWidget(tileEditorPath_, 2, 0);
     grid->addWidget(tiles, 2, 1);
     return frame;
 }
@@ -144,142 +139,135 @@ void OptionsDialog::ChoosePreset(int index) {
     if (index < 1 || index > int(kEmulatorPresets.size())) return;
     const EmulatorPreset& preset = kEmulatorPresets[index - 1];
     std::string program(preset.program);
-    std::string found = FindProgram(program, main_->Environment().programSearchPath.toStdString());
-    Text1_->setText(QString::fromStdString(found.empty() ? program : found));
-    emulatorArguments_->setText(QString::fromUtf8(preset.arguments.data(), preset.arguments.size()));
+    std::string found = FindProgram(program, env_.programSearchPath.toStdString());
+    emulatorPath_->setText(QString::fromStdString(found.empty() ? program : found));
+    emulatorArguments_->setText(FromView(preset.arguments));
     presets_->setCurrentIndex(0);
 }
 
 QWidget* OptionsDialog::BuildCompilerOptions() {
-    auto* frame = new QGroupBox("Compiler Options", this);
-    frame->setObjectName("Frame3");
+    auto* frame = Named(new QGroupBox("Compiler Options", this), "Frame3");
     auto* layout = new QVBoxLayout(frame);
-    for (int i = 0; i < 6; ++i) {
-        checks_[i] = new QCheckBox(kChecks[i].caption, frame);
-        checks_[i]->setObjectName(kChecks[i].name);
-        layout->addWidget(checks_[i]);
+    for (int i = 0; i < int(std::size(kCompileChecks)); ++i) {
+        const Control& control = kCompileChecks[i].first;
+        compileChecks_[i] = Named(new QCheckBox(control.caption, frame), control.objectName);
+        layout->addWidget(compileChecks_[i]);
     }
     return frame;
 }
 
 QWidget* OptionsDialog::BuildOutputType() {
-    auto* frame = new QGroupBox("Compiler Output Type", this);
-    frame->setObjectName("Frame1");
-    Option1_ = new QRadioButton("Compile as a ROM file for cartridges", frame);
-    Option1_->setObjectName("Option1");
-    Option2_ = new QRadioButton("Compile as a BOOT ISO file for Sega CD", frame);
-    Option2_->setObjectName("Option2");
-    Option3_ = new QRadioButton("Compile as a Sega CD Program", frame);
-    Option3_->setObjectName("Option3");
+    auto* frame = Named(new QGroupBox("Compiler Output Type", this), "Frame1");
     auto* layout = new QVBoxLayout(frame);
-    for (QRadioButton* option : {Option1_, Option2_, Option3_}) layout->addWidget(option);
+    for (int i = 0; i < int(std::size(kOutputTypes)); ++i) {
+        outputTypes_[i] = Named(new QRadioButton(kOutputTypes[i].caption, frame), kOutputTypes[i].objectName);
+        layout->addWidget(outputTypes_[i]);
+    }
     return frame;
 }
 
 QWidget* OptionsDialog::BuildEditorProperties() {
-    auto* frame = new QGroupBox("Editor Properties", this);
-    frame->setObjectName("Frame2");
+    auto* frame = Named(new QGroupBox("Editor Properties", this), "Frame2");
     auto* grid = new QGridLayout(frame);
-    Check7_ = new QCheckBox("Use A Bold Font", frame);
-    Check7_->setObjectName("Check7");
-    grid->addWidget(Check7_, 0, 0, 1, 4);
-    QLineEdit** texts[] = {&Text4_, &Text5_, &Text6_};
+    boldFontCheck_ = Named(new QCheckBox("Use A Bold Font", frame), "Check7");
+    grid->addWidget(boldFontCheck_, 0, 0, 1, 4);
+    QLineEdit** numberBoxes[] = {&fontSizeBox_, &basicTabsBox_, &asmTabsBox_};
     const char* captions[] = {"Font Size:", "BASIC Tabs:", "ASM Tabs:"};
     for (int i = 0; i < 3; ++i) {
-        *texts[i] = new QLineEdit(frame);
-        (*texts[i])->setObjectName(QString("Text%1").arg(i + 4));
-        (*texts[i])->setMaximumWidth(60);
-        (*texts[i])->setValidator(new QIntValidator(0, 999, *texts[i]));  // digits only
+        QLineEdit* box = *numberBoxes[i] = Named(new QLineEdit(frame), QString("Text%1").arg(i + 4));
+        box->setMaximumWidth(60);
+        box->setValidator(new QIntValidator(0, 999, box));  // digits only
         grid->addWidget(new QLabel(captions[i], frame), 1 + i, 0, 1, 2);
-        grid->addWidget(*texts[i], 1 + i, 2);
+        grid->addWidget(box, 1 + i, 2);
     }
     grid->addWidget(new QLabel("Fore/Back-Ground Colors", frame), 4, 0, 1, 4);
-    // The two columns of scroll bars: text colour, then background colour.
-    auto* textColumn = Named(new QLabel("Text", frame), "lblTextColumn");
-    auto* backgroundColumn = Named(new QLabel("Background", frame), "lblBackgroundColumn");
-    grid->addWidget(textColumn, 5, 1, 1, 2);
-    grid->addWidget(backgroundColumn, 5, 3, 1, 2);
-    const char* componentNames[] = {"RED", "GREEN", "BLUE"};
-    const char* labelNames[] = {"Label2", "Label4", "Label5"};
-    for (int c = 0; c < 3; ++c) {
-        labels_[c][0] = Named(new QLabel(componentNames[c], frame), QString("%1_0").arg(labelNames[c]));
-        grid->addWidget(labels_[c][0], 6 + c, 0);
-        for (int which = 0; which < 2; ++which) {
-            QScrollBar* bar = new QScrollBar(Qt::Horizontal, frame);
-            bar->setObjectName(QString("HScroll%1_%2").arg(c + 1).arg(which));
-            bar->setRange(0, 255);
-            bar->setMinimumWidth(110);
-            scroll_[c][which] = bar;
-            labels_[c][which + 1] = Named(new QLabel(frame), QString("%1_%2").arg(labelNames[c]).arg(which + 1));
-            labels_[c][which + 1]->setMinimumWidth(22);
-            grid->addWidget(bar, 6 + c, 1 + which * 2);
-            grid->addWidget(labels_[c][which + 1], 6 + c, 2 + which * 2);
-            connect(bar, &QScrollBar::valueChanged, this,
-                    [this, c, which](int value) { ScrollChanged(c, which, value); });
-        }
-    }
-    Text2_ = new QLineEdit("Sample Text", frame);
-    Text2_->setObjectName("Text2");
-    Text2_->setReadOnly(true);
-    grid->addWidget(Text2_, 9, 0, 1, 5);
+    BuildColourRows(grid, frame);
+    sampleText_ = Named(new QLineEdit("Sample Text", frame), "Text2");
+    sampleText_->setReadOnly(true);
+    grid->addWidget(sampleText_, 9, 0, 1, 5);
     return frame;
 }
 
-void OptionsDialog::LoadFromSettings() {
-    const QString& file = main_->Environment().settingsPath;
-    // A missing emulator shows what a build would use: the first installed preset.
-    EmulatorSetting emulator =
-        ReadEmulatorSetting(file.toStdString(), main_->Environment().programSearchPath.toStdString());
-    Text1_->setText(QString::fromStdString(emulator.program));
-    emulatorArguments_->setText(emulator.program.empty() ? QString(kImagePlaceholder.data())
-                                                         : QString::fromStdString(emulator.arguments));
-    Text3_->setText(Read(file, "Paths", "TileEidtor"));
-    for (int i = 0; i < 6; ++i) checks_[i]->setChecked(IsYes(Read(file, "CompileOps", kChecks[i].key)));
-    QString destination = Read(file, "CompileOps", "Destination608");
-    QRadioButton* options[] = {Option1_, Option2_, Option3_};
-    options[0]->setChecked(true);
-    for (int i = 0; i < 3; ++i)
-        if (destination == kDestinations[i]) options[i]->setChecked(true);
-
-    EditorSettings defaults;
-    QString fgText = Read(file, "Editor", "Foreground");
-    QString bgText = Read(file, "Editor", "Background");
-    std::uint32_t colours[2] = {
-        fgText.isEmpty() ? defaults.foreground : static_cast<std::uint32_t>(static_cast<qint64>(SettingNumber(fgText))),
-        bgText.isEmpty() ? defaults.background : static_cast<std::uint32_t>(static_cast<qint64>(SettingNumber(bgText)))};
-    for (int which = 0; which < 2; ++which) {
-        std::uint32_t value = colours[which];
-        std::uint32_t components[3] = {value & 255, (value / 256) & 255, value / 65536};
-        for (int c = 0; c < 3; ++c) {
-            labels_[c][which + 1]->setText(HexText(components[c]));
-            QSignalBlocker quiet(scroll_[c][which]);
-            scroll_[c][which]->setValue(LabelValue(c, which + 1));
+// The two columns of scroll bars, text colour then background colour, one row per component.
+void OptionsDialog::BuildColourRows(QGridLayout* grid, QWidget* frame) {
+    grid->addWidget(Named(new QLabel("Text", frame), "lblTextColumn"), 5, 1, 1, 2);
+    grid->addWidget(Named(new QLabel("Background", frame), "lblBackgroundColumn"), 5, 3, 1, 2);
+    const char* componentNames[] = {"RED", "GREEN", "BLUE"};
+    const char* labelNames[] = {"Label2", "Label4", "Label5"};
+    for (int c = 0; c < 3; ++c) {
+        componentNames_[c] = Named(new QLabel(componentNames[c], frame), QString("%1_0").arg(labelNames[c]));
+        grid->addWidget(componentNames_[c], 6 + c, 0);
+        for (ColourColumn column : {TextColour, BackgroundColour}) {
+            QScrollBar* bar = Named(new QScrollBar(Qt::Horizontal, frame), QString("HScroll%1_%2").arg(c + 1).arg(column));
+            bar->setRange(0, 255);
+            bar->setMinimumWidth(110);
+            colourBars_[c][column] = bar;
+            QLabel* value = Named(new QLabel(frame), QString("%1_%2").arg(labelNames[c]).arg(column + 1));
+            value->setMinimumWidth(22);
+            componentValues_[c][column] = value;
+            grid->addWidget(bar, 6 + c, 1 + column * 2);
+            grid->addWidget(value, 6 + c, 2 + column * 2);
+            connect(bar, &QScrollBar::valueChanged, this,
+                    [this, c, column](int v) { ScrollChanged(c, column, v); });
         }
     }
+}
+
+void OptionsDialog::LoadFromSettings() {
+    // A missing emulator shows what a build would use: the first installed preset.
+    EmulatorSetting emulator =
+        ReadEmulatorSetting(settings_.Path().toStdString(), env_.programSearchPath.toStdString());
+    emulatorPath_->setText(QString::fromStdString(emulator.program));
+    emulatorArguments_->setText(emulator.program.empty() ? FromView(setting::kEmulatorArguments.fallback)
+                                                         : QString::fromStdString(emulator.arguments));
+    tileEditorPath_->setText(settings_.ValueOrDefault(setting::kTileEditor));
+    for (int i = 0; i < int(std::size(kCompileChecks)); ++i)
+        compileChecks_[i]->setChecked(IsYes(settings_.ValueOrDefault(*kCompileChecks[i].second)));
+    QString destination = settings_.ValueOrDefault(setting::kDestination);
+    outputTypes_[0]->setChecked(true);
+    for (int i = 0; i < int(kDestinationChoices.size()); ++i)
+        if (destination == FromView(kDestinationChoices[i])) outputTypes_[i]->setChecked(true);
+
+    ShowColour(TextColour, SettingColour(settings_.ValueOrDefault(setting::kForeground)));
+    ShowColour(BackgroundColour, SettingColour(settings_.ValueOrDefault(setting::kBackground)));
     UpdatePreview();
 
-    QString fontSize = Read(file, "Editor", "FontSize");
-    QString basicTabs = Read(file, "Editor", "BASICTabSize");
-    QString asmTabs = Read(file, "Editor", "ASMTabSize");
-    Text4_->setText(fontSize.isEmpty() ? "8" : fontSize);
-    Text5_->setText(basicTabs.isEmpty() ? "4" : basicTabs);
-    Text6_->setText(asmTabs.isEmpty() ? "8" : asmTabs);
-    Check7_->setChecked(IsYes(Read(file, "Editor", "UseBoldFont")));
+    fontSizeBox_->setText(settings_.ValueOrDefault(setting::kFontSize));
+    basicTabsBox_->setText(settings_.ValueOrDefault(setting::kBasicTabSize));
+    asmTabsBox_->setText(settings_.ValueOrDefault(setting::kAsmTabSize));
+    boldFontCheck_->setChecked(IsYes(settings_.ValueOrDefault(setting::kUseBoldFont)));
 }
 
-int OptionsDialog::LabelValue(int component, int index) const {
-    return labels_[component][index]->text().toInt(nullptr, 16);
+void OptionsDialog::ShowColour(ColourColumn column, std::uint32_t value) {
+    std::uint32_t components[3] = {value & 255, (value / 256) & 255, value / 65536};
+    for (int c = 0; c < 3; ++c) {
+        componentValues_[c][column]->setText(HexText(components[c]));
+        QSignalBlocker quiet(colourBars_[c][column]);
+        colourBars_[c][column]->setValue(ComponentValue(c, column));
+    }
 }
 
-void OptionsDialog::ScrollChanged(int component, int which, int value) {
-    labels_[component][which + 1]->setText(HexText(static_cast<std::uint32_t>(value)));
+int OptionsDialog::ComponentValue(int component, ColourColumn column) const {
+    return componentValues_[component][column]->text().toInt(nullptr, 16);
+}
+
+std::uint32_t OptionsDialog::ColourOf(ColourColumn column) const {
+    return ColourValue(ComponentValue(0, column), ComponentValue(1, column), ComponentValue(2, column));
+}
+
+QString OptionsDialog::ColourText(ColourColumn column) const {
+    return ColourSettingText(ComponentValue(0, column), ComponentValue(1, column), ComponentValue(2, column));
+}
+
+void OptionsDialog::ScrollChanged(int component, ColourColumn column, int value) {
+    componentValues_[component][column]->setText(HexText(static_cast<std::uint32_t>(value)));
     UpdatePreview();
 }
 
 void OptionsDialog::UpdatePreview() {
-    QColor text = ColourFromValue(ColourValue(LabelValue(0, 1), LabelValue(1, 1), LabelValue(2, 1)));
-    QColor back = ColourFromValue(ColourValue(LabelValue(0, 2), LabelValue(1, 2), LabelValue(2, 2)));
-    Text2_->setStyleSheet(QString("color: %1; background-color: %2;").arg(text.name(), back.name()));
+    QColor text = ColourFromValue(ColourOf(TextColour));
+    QColor back = ColourFromValue(ColourOf(BackgroundColour));
+    sampleText_->setStyleSheet(QString("color: %1; background-color: %2;").arg(text.name(), back.name()));
 }
 
 void OptionsDialog::Browse(QLineEdit* target, const QString& title) {
@@ -288,50 +276,52 @@ void OptionsDialog::Browse(QLineEdit* target, const QString& title) {
     request.filter = kProgramFilter;
     request.filterIndex = 1;
     request.mustExist = true;
-    if (std::optional<QString> path = main_->Ui().OpenFileName(this, request)) target->setText(*path);
+    if (std::optional<QString> path = ui_.OpenFileName(this, request)) target->setText(*path);
+}
+
+EditorSettings OptionsDialog::ChosenEditorSettings() const {
+    EditorSettings settings;
+    settings.useBoldFont = boldFontCheck_->isChecked();
+    settings.foreground = ColourOf(TextColour);
+    settings.background = ColourOf(BackgroundColour);
+    settings.fontSize = static_cast<int>(SettingNumber(fontSizeBox_->text()));
+    settings.basicTabSize = static_cast<int>(SettingNumber(basicTabsBox_->text()));
+    settings.asmTabSize = static_cast<int>(SettingNumber(asmTabsBox_->text()));
+    return settings;
 }
 
 void OptionsDialog::StoreAndApply() {
-    const QString& file = main_->Environment().settingsPath;
-    Write(file, "Paths", "Emulator", Text1_->text());
-    Write(file, "Paths", "EmulatorArguments", emulatorArguments_->text());
-    Write(file, "Paths", "TileEidtor", Text3_->text());
-    for (const char* key : kCheckWriteOrder)
-        for (int i = 0; i < 6; ++i)
-            if (QString(kChecks[i].key) == key) Write(file, "CompileOps", key, YesNoText(checks_[i]->isChecked()));
-    int destination = Option2_->isChecked() ? 1 : Option3_->isChecked() ? 2 : 0;
-    Write(file, "CompileOps", "Destination608", kDestinations[destination]);
-    Write(file, "Editor", "Foreground", ColourSettingText(LabelValue(0, 1), LabelValue(1, 1), LabelValue(2, 1)));
-    Write(file, "Editor", "Background", ColourSettingText(LabelValue(0, 2), LabelValue(1, 2), LabelValue(2, 2)));
-    Write(file, "Editor", "FontSize", Text4_->text());
-    Write(file, "Editor", "BASICTabSize", Text5_->text());
-    Write(file, "Editor", "ASMTabSize", Text6_->text());
-    Write(file, "Editor", "UseBoldFont", YesNoText(Check7_->isChecked()));
-
-    EditorSettings settings;
-    settings.useBoldFont = Check7_->isChecked();
-    settings.foreground = ColourValue(LabelValue(0, 1), LabelValue(1, 1), LabelValue(2, 1));
-    settings.background = ColourValue(LabelValue(0, 2), LabelValue(1, 2), LabelValue(2, 2));
-    settings.fontSize = static_cast<int>(SettingNumber(Text4_->text()));
-    settings.basicTabSize = static_cast<int>(SettingNumber(Text5_->text()));
-    settings.asmTabSize = static_cast<int>(SettingNumber(Text6_->text()));
-    main_->ApplyEditorSettings(settings);
+    settings_.Store(setting::kEmulator, emulatorPath_->text());
+    settings_.Store(setting::kEmulatorArguments, emulatorArguments_->text());
+    settings_.Store(setting::kTileEditor, tileEditorPath_->text());
+    for (const SettingKey& row : setting::kCompileChecks)
+        settings_.Store(row, YesNoText(compileChecks_[CheckIndexOf(row)]->isChecked()));
+    int destination = 0;
+    for (int i = 0; i < int(std::size(outputTypes_)); ++i)
+        if (outputTypes_[i]->isChecked()) destination = i;
+    settings_.Store(setting::kDestination, FromView(kDestinationChoices[destination]));
+    settings_.Store(setting::kForeground, ColourText(TextColour));
+    settings_.Store(setting::kBackground, ColourText(BackgroundColour));
+    settings_.Store(setting::kFontSize, fontSizeBox_->text());
+    settings_.Store(setting::kBasicTabSize, basicTabsBox_->text());
+    settings_.Store(setting::kAsmTabSize, asmTabsBox_->text());
+    settings_.Store(setting::kUseBoldFont, YesNoText(boldFontCheck_->isChecked()));
+    emit EditorSettingsChanged(ChosenEditorSettings());
     hide();
 }
 
 void OptionsDialog::AssociateFiles() {
-    const IdeEnvironment& env = main_->Environment();
     AssociationRequest request;
     request.programPath = QCoreApplication::applicationFilePath();
-    QString icon = env.applicationDirectory + "/basicicon.ico";
+    QString icon = env_.applicationDirectory + "/basicicon.ico";
     if (QFileInfo(icon).isFile()) request.iconReference = icon;
-    request.dataHome = env.dataHome;
+    request.dataHome = env_.dataHome;
     QStringList failures = CreateFileAssociation(request);
-    for (const QString& failure : failures) main_->Ui().MessageBox(this, failure, QString(), BoxIcon::None);
+    for (const QString& failure : failures) ui_.MessageBox(this, failure, QString(), BoxIcon::None);
     // Success is claimed only when every step succeeded.
     if (failures.isEmpty())
-        main_->Ui().MessageBox(this, "Association Created Successfully!\r\n.twk files now open with the Tarnwick IDE",
-                               "File Association", BoxIcon::Information);
+        ui_.MessageBox(this, "Association Created Successfully!\r\n.twk files now open with the Tarnwick IDE",
+                       "File Association", BoxIcon::Information);
 }
 
 // Activating another of the IDE's windows discards the dialog's changes, like Cancel.
@@ -342,10 +332,7 @@ void OptionsDialog::changeEvent(QEvent* event) {
 }
 
 void OptionsDialog::CloseWhenAnotherWindowIsActive() {
-    QWidget* active = QApplication::activeWindow();
-    if (!isVisible() || !active || active == this || isAncestorOf(active) || QApplication::activeModalWidget())
-        return;
-    hide();
+    if (AnotherIdeWindowIsActive(this)) hide();
 }
 
 }  // namespace tarnwick::ide

@@ -2,8 +2,12 @@
 #pragma once
 #include <QDialog>
 
+#include "app/editor_settings.h"
+#include "app/ide_environment.h"
+
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -11,49 +15,62 @@ class QScrollBar;
 
 namespace tarnwick::ide {
 
-class FrmMain;
+class SettingsFile;
+class UserInterface;
 
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit OptionsDialog(FrmMain* main);
+    OptionsDialog(SettingsFile& settings, const IdeEnvironment& environment, UserInterface& ui,
+                  QWidget* parent = nullptr);
 
     // Reads every control's value from the settings file (each opening starts afresh).
     void LoadFromSettings();
     void StoreAndApply();     // Ok
     void AssociateFiles();    // "Associate .TWK Files"
 
+signals:
+    // Ok stored new editor settings: every open document takes them.
+    void EditorSettingsChanged(const EditorSettings& settings);
+
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    enum ColourColumn { TextColour, BackgroundColour };
     QWidget* BuildPaths();
     QWidget* BuildCompilerOptions();
     QWidget* BuildOutputType();
     QWidget* BuildEditorProperties();
+    void BuildColourRows(QGridLayout* grid, QWidget* frame);
     void Browse(QLineEdit* target, const QString& title);
     void ChoosePreset(int index);
-    void ScrollChanged(int colour, int component, int value);
+    void ShowColour(ColourColumn column, std::uint32_t value);
+    void ScrollChanged(int component, ColourColumn column, int value);
     void UpdatePreview();
-    int LabelValue(int colour, int component) const;
+    int ComponentValue(int component, ColourColumn column) const;
+    std::uint32_t ColourOf(ColourColumn column) const;
+    QString ColourText(ColourColumn column) const;
+    EditorSettings ChosenEditorSettings() const;
     void CloseWhenAnotherWindowIsActive();
 
-    FrmMain* main_;
-    QLineEdit* Text1_;   // emulator path
+    SettingsFile& settings_;
+    IdeEnvironment env_;
+    UserInterface& ui_;
+    QLineEdit* emulatorPath_;
     QLineEdit* emulatorArguments_;  // the argument template, "%f" for the image
     QComboBox* presets_;
-    QLineEdit* Text3_;   // tile editor path
-    QCheckBox* checks_[6];
-    QRadioButton* Option1_;
-    QRadioButton* Option2_;
-    QRadioButton* Option3_;
-    QCheckBox* Check7_;
-    QLineEdit* Text4_;
-    QLineEdit* Text5_;
-    QLineEdit* Text6_;
-    QScrollBar* scroll_[3][2];   // [component red/green/blue][0 foreground, 1 background]
-    QLabel* labels_[3][3];       // [component][0 name, 1 foreground value, 2 background value]
-    QLineEdit* Text2_;           // sample text
+    QLineEdit* tileEditorPath_;
+    QCheckBox* compileChecks_[6];   // in the order of setting::kCompileChecks
+    QRadioButton* outputTypes_[3];  // cartridge, boot disc, Sega CD program: kDestinationChoices
+    QCheckBox* boldFontCheck_;
+    QLineEdit* fontSizeBox_;
+    QLineEdit* basicTabsBox_;
+    QLineEdit* asmTabsBox_;
+    QScrollBar* colourBars_[3][2];      // [component red/green/blue][ColourColumn]
+    QLabel* componentNames_[3];
+    QLabel* componentValues_[3][2];     // [component][ColourColumn], hexadecimal
+    QLineEdit* sampleText_;
 };
 
 }  // namespace tarnwick::ide

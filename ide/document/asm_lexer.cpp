@@ -5,16 +5,36 @@
 
 #include <QSet>
 
+#include <tarnwick/assembler_vocabulary.h>
+
 namespace tarnwick::ide {
 namespace {
 
+// The assembler's own words, upper-cased as the scanner compares them.
+QSet<QByteArray> UpperSet(const std::vector<std::string_view>& words) {
+    QSet<QByteArray> set;
+    for (std::string_view word : words) set.insert(QByteArray(word.data(), qsizetype(word.size())).toUpper());
+    return set;
+}
+
 const QSet<QByteArray>& Directives() {
-    static const QSet<QByteArray> words = {
-        "INCLUDE", "INCBIN", "EQU", "SET", "DC", "DCB", "DS", "EVEN", "CNOP", "ORG", "END", "OPT", "IF",
-        "ELSE", "ELSEIF", "ENDIF", "ENDC", "REPT", "ENDR", "MACRO", "ENDM", "RS", "RSSET", "RSRESET",
-        "SECTION", "ALIGN", "=",
-    };
+    static const QSet<QByteArray> words = UpperSet(assembler::DirectiveNames());
     return words;
+}
+
+const QSet<QByteArray>& Mnemonics() {
+    static const QSet<QByteArray> words = UpperSet(assembler::InstructionMnemonics());
+    return words;
+}
+
+// An operation's style: the assembler also takes a directive written with a leading '.' (".even");
+// anything it does not know (a macro, a typing error) stays plain.
+int OperationStyle(const QByteArray& operation) {
+    int dot = operation.indexOf('.', 1);
+    QByteArray bare = dot > 0 ? operation.left(dot) : operation;
+    if (Directives().contains(bare) || (bare.startsWith('.') && Directives().contains(bare.mid(1))))
+        return AsmLexer::Directive;
+    return Mnemonics().contains(bare) ? AsmLexer::Mnemonic : AsmLexer::Default;
 }
 
 const QSet<QByteArray>& Registers() {
@@ -34,14 +54,9 @@ bool IsSymbolChar(char c) {
 }  // namespace
 
 AsmLexer::AsmLexer(QObject* parent)
-    : ThemedLexer({{"Default", 0, false, false},
-                   {"Comment", qRgb(0x9C, 0xC8, 0x9C), false, true},
-                   {"Mnemonic", qRgb(0xFF, 0xFF, 0xFF), true, false},
+    : ThemedLexer({kDefaultStyle, kCommentStyle, {"Mnemonic", qRgb(0xFF, 0xFF, 0xFF), true, false},
                    {"Directive", qRgb(0x7F, 0xFF, 0xD4), true, false},
-                   {"Register", qRgb(0xD0, 0xB0, 0xFF), false, false},
-                   {"String", qRgb(0xFF, 0xB0, 0x60), false, false},
-                   {"Number", qRgb(0xFF, 0x9C, 0xC8), false, false},
-                   {"Label", qRgb(0x80, 0xE0, 0xFF), true, false}},
+                   {"Register", qRgb(0xD0, 0xB0, 0xFF), false, false}, kStringStyle, kNumberStyle, kLabelStyle},
                   parent) {}
 
 void AsmLexer::StyleLine(const QByteArray& line) {
@@ -65,9 +80,7 @@ void AsmLexer::StyleLine(const QByteArray& line) {
     int start = i;
     while (i < size && !IsBlank(line[i]) && line[i] != ';') ++i;
     QByteArray operation = line.mid(start, i - start).toUpper();
-    int dot = operation.indexOf('.');
-    QByteArray bare = dot > 0 ? operation.left(dot) : operation;
-    StyleRun(i - start, Directives().contains(bare) ? Directive : Mnemonic);
+    StyleRun(i - start, OperationStyle(operation));
     StyleOperands(line, i);
 }
 
@@ -81,10 +94,7 @@ void AsmLexer::StyleOperands(const QByteArray& line, int i) {
             return;
         }
         if (c == '\'' || c == '"') {
-            ++i;
-            while (i < size && line[i] != c) ++i;
-            if (i < size) ++i;
-            StyleRun(i - start, String);
+            i = StyleQuoted(line, i, String);
         } else if (c == '$' || c == '%' || std::isdigit(static_cast<unsigned char>(c))) {
             ++i;
             while (i < size && std::isxdigit(static_cast<unsigned char>(line[i]))) ++i;

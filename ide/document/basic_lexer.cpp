@@ -29,13 +29,8 @@ int NumberEnd(const QByteArray& line, int i) {
 }  // namespace
 
 BasicLexer::BasicLexer(QObject* parent)
-    : ThemedLexer({{"Default", 0, false, false},
-                   {"Comment", qRgb(0x9C, 0xC8, 0x9C), false, true},
-                   {"Keyword", qRgb(0xFF, 0xFF, 0xFF), true, false},
-                   {"Function", qRgb(0x7F, 0xFF, 0xD4), false, false},
-                   {"String", qRgb(0xFF, 0xB0, 0x60), false, false},
-                   {"Number", qRgb(0xFF, 0x9C, 0xC8), false, false},
-                   {"Label", qRgb(0x80, 0xE0, 0xFF), true, false}},
+    : ThemedLexer({kDefaultStyle, kCommentStyle, {"Keyword", qRgb(0xFF, 0xFF, 0xFF), true, false},
+                   {"Function", qRgb(0x7F, 0xFF, 0xD4), false, false}, kStringStyle, kNumberStyle, kLabelStyle},
                   parent) {}
 
 void BasicLexer::StyleLine(const QByteArray& line) {
@@ -55,10 +50,7 @@ void BasicLexer::StyleLine(const QByteArray& line) {
             return;
         }
         if (c == '"') {
-            ++i;
-            while (i < size && line[i] != '"') ++i;
-            if (i < size) ++i;
-            StyleRun(i - start, String);
+            i = StyleQuoted(line, i, String);
         } else if (std::isdigit(static_cast<unsigned char>(c)) || (c == '&' && NumberEnd(line, i) > i + 2)) {
             i = NumberEnd(line, i);
             StyleRun(i - start, Number);

@@ -5,52 +5,52 @@
 
 #include <QHash>
 
+#include <tarnwick/vocabulary.h>
+
 namespace tarnwick::ide {
 namespace {
 
-// Keyword or function, and its argument list as the call tip shows it.
-struct WordRow {
+// A word and its argument list as the call tip shows it; the words themselves come from the
+// compiler's tables.
+struct TipRow {
     const char* word;
-    const char* arguments;  // "" for a word without arguments or with a form of its own
+    const char* arguments;
 };
 
-const WordRow kKeywordRows[] = {
-    {"PRINT", "item [; item | , item] ..."}, {"CLS", ""}, {"GOTO", "label"},
-    {"FOR", "variable = start TO end [STEP step]"}, {"TO", ""}, {"STEP", ""}, {"NEXT", "[variable]"},
-    {"DIM", "name[(size)] AS INTEGER | LONG | STRING"}, {"AS", ""}, {"INTEGER", ""}, {"LONG", ""}, {"STRING", ""},
-    {"IF", "condition THEN"}, {"THEN", ""}, {"ELSE", ""}, {"ELSEIF", "condition THEN"}, {"ENDIF", ""},
-    {"AND", ""}, {"OR", ""}, {"XOR", ""}, {"MOD", ""}, {"SLEEP", "count"}, {"SLEEP2", "count"},
-    {"LOCATE", "row, column"}, {"DATA", "value, value, ..."}, {"DATAINT", "value, value, ..."},
-    {"DATALONG", "value, value, ..."}, {"DC.B", "value, value, ..."}, {"DC.W", "value, value, ..."},
-    {"DC.L", "value, value, ..."}, {"READ", "variable, variable, ..."}, {"READINT", "variable, ..."},
-    {"READLONG", "variable, ..."}, {"RELOAD", "label"}, {"RESTORE", "label"}, {"DATAFILE", "name [, BIN]"},
-    {"END", ""}, {"WHILE", "condition"}, {"WEND", ""}, {"GOSUB", "label"}, {"RETURN", ""},
-    {"ON", "event GOSUB label"}, {"ENABLE", "event"}, {"DISABLE", "event"}, {"SHLINK", "label"},
-    {"INK", "palette"}, {"PALLETTE", "colour, palette, entry"}, {"PALLETTES", "label, palette, first, count"},
-    {"LOADTILES", "label, count, first tile"}, {"DRAWTILE", "tile, x, y"},
-    {"DRAWTILES", "label, x, y, width, height"}, {"DRAWTILESOVR", "label, x, y, width, height"},
-    {"DRAWTILESINC", "first tile, x, y, width, height"}, {"FREESPRITE", "sprite"},
-    {"MOVESPRITE", "sprite, x, y"}, {"PROPSPRITE", "sprite, tile, palette"}, {"HIDESPRITE", "sprite"},
-    {"SCROLL", "direction [, amount [, line]]"}, {"SCROLL2", "direction [, position [, line]]"},
-    {"SHIFTSPRITE", "sprite, dx, dy"}, {"RANDOMIZE", "[seed]"}, {"CDPLAY", "track"}, {"CDPLAY2", "track"},
-    {"CDSTOP", ""}, {"OPTION", "name [, value]"}, {"POKE", "address, value"}, {"POKEINT", "address, value"},
-    {"POKELONG", "address, value"}, {"BRIGHTEN", "palette, entry, colour step, delay, count"},
-    {"DARKEN", "palette, entry, colour step, delay, count"}, {"INVERTINK", ""}, {"HBLANK", "line"},
-    {"ASM", "text"}, {"LIBRARY", "name"}, {"CALL", "name [, arguments]"}, {"PSG", "channel, value"},
-    {"PSGVOL", "channel, volume"}, {"INPUT", "[prompt {; | ,}] variable"}, {"HALT", ""}, {"VALT", ""},
-    {"DALT", ""}, {"WAITPADUP", "controller"}, {"TRAPCPU", ""}, {"BGCOLOR", "palette, entry"},
-    {"FREEALLSPRITES", ""}, {"SETTEXTPLANE", "plane"}, {"WINDOWPROP", "x, y"},
+const TipRow kStatementTips[] = {
+    {"PRINT", "item [; item | , item] ..."}, {"GOTO", "label"}, {"FOR", "variable = start TO end [STEP step]"},
+    {"NEXT", "[variable]"}, {"DIM", "name[(size)] AS INTEGER | LONG | STRING"}, {"IF", "condition THEN"},
+    {"ELSEIF", "condition THEN"}, {"SLEEP", "count"}, {"SLEEP2", "count"}, {"LOCATE", "row, column"},
+    {"DATA", "value, value, ..."}, {"DATAINT", "value, value, ..."}, {"DATALONG", "value, value, ..."},
+    {"DC.B", "value, value, ..."}, {"DC.W", "value, value, ..."}, {"DC.L", "value, value, ..."},
+    {"READ", "variable, variable, ..."}, {"READINT", "variable, ..."}, {"READLONG", "variable, ..."},
+    {"RELOAD", "label"}, {"RESTORE", "label"}, {"DATAFILE", "name [, BIN]"}, {"WHILE", "condition"},
+    {"GOSUB", "label"}, {"ON", "event GOSUB label"}, {"ENABLE", "event"}, {"DISABLE", "event"},
+    {"SHLINK", "label"}, {"INK", "palette"}, {"PALLETTE", "colour, palette, entry"},
+    {"PALLETTES", "label, palette, first, count"}, {"LOADTILES", "label, count, first tile"},
+    {"DRAWTILE", "tile, x, y"}, {"DRAWTILES", "label, x, y, width, height"},
+    {"DRAWTILESOVR", "label, x, y, width, height"}, {"DRAWTILESINC", "first tile, x, y, width, height"},
+    {"FREESPRITE", "sprite"}, {"MOVESPRITE", "sprite, x, y"}, {"PROPSPRITE", "sprite, tile, palette"},
+    {"HIDESPRITE", "sprite"}, {"SCROLL", "direction [, amount [, line]]"},
+    {"SCROLL2", "direction [, position [, line]]"}, {"SHIFTSPRITE", "sprite, dx, dy"}, {"RANDOMIZE", "[seed]"},
+    {"CDPLAY", "track"}, {"CDPLAY2", "track"}, {"OPTION", "name [, value]"}, {"POKE", "address, value"},
+    {"POKEINT", "address, value"}, {"POKELONG", "address, value"},
+    {"BRIGHTEN", "palette, entry, colour step, delay, count"},
+    {"DARKEN", "palette, entry, colour step, delay, count"}, {"HBLANK", "line"}, {"ASM", "text"},
+    {"LIBRARY", "name"}, {"CALL", "name [, arguments]"}, {"PSG", "channel, value"},
+    {"PSGVOL", "channel, volume"}, {"INPUT", "[prompt {; | ,}] variable"}, {"WAITPADUP", "controller"},
+    {"BGCOLOR", "palette, entry"}, {"SETTEXTPLANE", "plane"}, {"WINDOWPROP", "x, y"},
     {"PUTS", "position, items"}, {"SETGFXPLANE", "plane"}, {"SETSCROLLMODE", "hmode, vmode"},
     {"WRITE", "expression"}, {"WRITEINT", "expression"}, {"WRITELONG", "expression"}, {"ADDSCD", "file"},
     {"LOADSCD", "name"}, {"SETSCROLLPLANE", "plane"}, {"INCASM", "name"}, {"GETS", "variable"},
     {"REGMOVE.L", "register, variable"}, {"REGMOVE.W", "register, variable"},
     {"REGMOVE.B", "register, variable"}, {"EXIT", "WHILE | FOR"}, {"CONTINUE", "WHILE | FOR"},
-    {"TVSET", "mode"}, {"FAKE", ""}, {"VDPRAMWRITE", "address, value"},
-    {"MEMCOPY", "source, destination, count"}, {"FASTTILECOPY", "source, destination, count"},
-    {"CONST", "#name = value"}, {"INCLUDE", "file"}, {"LET", "variable = expression"},
+    {"TVSET", "mode"}, {"VDPRAMWRITE", "address, value"}, {"MEMCOPY", "source, destination, count"},
+    {"FASTTILECOPY", "source, destination, count"}, {"CONST", "#name = value"}, {"INCLUDE", "file"},
+    {"LET", "variable = expression"},
 };
 
-const WordRow kFunctionRows[] = {
+const TipRow kFunctionTips[] = {
     {"CHR$", "code"}, {"CHRW$", "word"}, {"CHRL$", "long"}, {"LEFT$", "text, count"},
     {"RIGHT$", "text, count"}, {"MID$", "text, start [, length]"}, {"HEX$", "value"}, {"BIN$", "value"},
     {"STR$", "value"}, {"STRING$", "text, count"}, {"READ$", ""}, {"JOYPAD", "[controller]"},
@@ -65,20 +65,23 @@ const WordRow kFunctionRows[] = {
     {"READLONG&", ""},
 };
 
-QSet<QByteArray> WordsOf(const WordRow* rows, int count) {
-    QSet<QByteArray> words;
-    for (int i = 0; i < count; ++i) words.insert(rows[i].word);
-    return words;
+// Words written inside statements that no compiler table lists: the clauses of IF, FOR and DIM,
+// the type names and the operators written in brackets ("[AND]").
+const char* const kClauseWords[] = {"THEN", "TO", "STEP", "AS", "INTEGER", "LONG", "STRING", "AND", "OR", "XOR"};
+
+QSet<QByteArray> WordSet(const std::vector<std::string_view>& words) {
+    QSet<QByteArray> set;
+    for (std::string_view word : words) set.insert(QByteArray(word.data(), qsizetype(word.size())));
+    return set;
 }
 
 const QHash<QString, QString>& Tips() {
     static const QHash<QString, QString> tips = [] {
         QHash<QString, QString> table;
-        for (const WordRow& row : kKeywordRows)
-            if (*row.arguments) table.insert(row.word, QString("%1 %2").arg(row.word, row.arguments));
+        for (const TipRow& row : kStatementTips) table.insert(row.word, QString("%1 %2").arg(row.word, row.arguments));
         // Functions after keywords: CALL, PALLETTE, READ and friends are both; inside an
         // expression the function form is the one meant.
-        for (const WordRow& row : kFunctionRows)
+        for (const TipRow& row : kFunctionTips)
             table.insert(QString(row.word) + "(", QString("%1(%2)").arg(row.word, row.arguments));
         return table;
     }();
@@ -107,12 +110,23 @@ bool IsDialectWord(const QByteArray& upper) {
 }  // namespace
 
 const QSet<QByteArray>& BasicKeywords() {
-    static const QSet<QByteArray> words = WordsOf(kKeywordRows, int(std::size(kKeywordRows)));
+    static const QSet<QByteArray> words = [] {
+        QSet<QByteArray> set = WordSet(StatementKeywords());
+        for (const char* word : kClauseWords) set.insert(word);
+        return set;
+    }();
     return words;
 }
 
 const QSet<QByteArray>& BasicFunctions() {
-    static const QSet<QByteArray> words = WordsOf(kFunctionRows, int(std::size(kFunctionRows)));
+    static const QSet<QByteArray> words = WordSet(FunctionNames());
+    return words;
+}
+
+QStringList CallTipWords() {
+    QStringList words;
+    for (const TipRow& row : kStatementTips) words << row.word;
+    for (const TipRow& row : kFunctionTips) words << row.word;
     return words;
 }
 
@@ -163,8 +177,9 @@ QStringList CompletionWords(const QString& prefix, const QStringList& programNam
             words << word;
         }
     };
-    for (const WordRow& row : kKeywordRows) offer(row.word);
-    for (const WordRow& row : kFunctionRows) offer(row.word);
+    for (std::string_view word : StatementKeywords()) offer(QString::fromLatin1(word.data(), qsizetype(word.size())));
+    for (const char* word : kClauseWords) offer(word);
+    for (std::string_view word : FunctionNames()) offer(QString::fromLatin1(word.data(), qsizetype(word.size())));
     for (const QString& name : programNames) offer(name);
     std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) {
         int order = a.compare(b, Qt::CaseInsensitive);

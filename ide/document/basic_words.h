@@ -14,6 +14,8 @@ const QSet<QByteArray>& BasicFunctions();
 // The call tip of a keyword or function (upper case, with suffix): "LOCATE row, column",
 // "MID$(text, start, length)"; "" when the word has none.
 QString CallTipOf(const QString& upperWord);
+// The words the call tips describe (each a keyword or function of the compiler's tables).
+QStringList CallTipWords();
 
 // The program's own names: labels (a word at column 1) and variables (assigned, DIMmed, read
 // or counted in FOR), in order of first appearance, each once.

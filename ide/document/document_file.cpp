@@ -8,7 +8,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "app/user_interface.h"
-#include "document/frm_document.h"
+#include "document/document_window.h"
 
 namespace tarnwick::ide {
 namespace {
@@ -35,7 +35,7 @@ bool IsUtf8(const QByteArray& bytes) {
 
 }  // namespace
 
-bool FrmDocument::OpenFile(const QString& path, QString* error) {
+bool DocumentWindow::OpenFile(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) *error = file.errorString();
@@ -59,12 +59,12 @@ bool FrmDocument::OpenFile(const QString& path, QString* error) {
 }
 
 // The whole text goes in with its length, so a NUL byte does not end it.
-void FrmDocument::SetEditorBytes(const QByteArray& utf8) {
+void DocumentWindow::SetEditorBytes(const QByteArray& utf8) {
     edit_->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
     edit_->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
 }
 
-QByteArray FrmDocument::EditorBytes() const {
+QByteArray DocumentWindow::EditorBytes() const {
     const long length = edit_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     QByteArray bytes(length + 1, '\0');
     edit_->SendScintilla(QsciScintillaBase::SCI_GETTEXT, static_cast<unsigned long>(length + 1), bytes.data());
@@ -72,7 +72,7 @@ QByteArray FrmDocument::EditorBytes() const {
     return bytes;
 }
 
-QByteArray FrmDocument::TextBytes(QString* problem) const {
+QByteArray DocumentWindow::TextBytes(QString* problem) const {
     QByteArray utf8 = EditorBytes();
     if (encoding_ == TextEncoding::Utf8) return utf8;
     QString text = QString::fromUtf8(utf8);
@@ -91,7 +91,7 @@ QByteArray FrmDocument::TextBytes(QString* problem) const {
     return text.toLatin1();
 }
 
-bool FrmDocument::SaveFile(const QString& path, QString* error) {
+bool DocumentWindow::SaveFile(const QString& path, QString* error) {
     QString problem;
     QByteArray bytes = TextBytes(&problem);
     if (!problem.isEmpty()) {
@@ -114,14 +114,14 @@ bool FrmDocument::SaveFile(const QString& path, QString* error) {
     return true;
 }
 
-void FrmDocument::Watch(const QString& path) {
+void DocumentWindow::Watch(const QString& path) {
     if (!watchedPath_.isEmpty()) watcher_->removePath(watchedPath_);
     watchedPath_ = path;
     watcher_->addPath(path);
 }
 
 // Another program changed the file: offer to reload it, once per change.
-void FrmDocument::FileChangedOnDisk(const QString& path) {
+void DocumentWindow::FileChangedOnDisk(const QString& path) {
     if (path != watchedPath_ || askingReload_) return;
     if (!QFileInfo::exists(path)) {
         // Editors that save by delete and rename leave a moment without the file: look again.

@@ -3,7 +3,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "document/basic_words.h"
-#include "document/frm_document.h"
+#include "document/document_window.h"
 
 namespace tarnwick::ide {
 namespace {
@@ -36,7 +36,7 @@ QByteArray IndentationOf(const QByteArray& line) {
 
 }  // namespace
 
-QStringList FrmDocument::CompletionListAtCaret() const {
+QStringList DocumentWindow::CompletionListAtCaret() const {
     long caret = edit_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     QByteArray prefix = WordBefore(edit_, caret);
     if (prefix.isEmpty()) return {};
@@ -45,7 +45,7 @@ QStringList FrmDocument::CompletionListAtCaret() const {
     return CompletionWords(QString::fromUtf8(prefix), names);
 }
 
-void FrmDocument::ShowCompletion() {
+void DocumentWindow::ShowCompletion() {
     long caret = edit_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     QByteArray prefix = WordBefore(edit_, caret);
     QStringList words = CompletionListAtCaret();
@@ -55,7 +55,7 @@ void FrmDocument::ShowCompletion() {
 }
 
 // The argument list of the statement or function just typed: "LOCATE " or "MID$(".
-QString FrmDocument::CallTipAtCaret() const {
+QString DocumentWindow::CallTipAtCaret() const {
     long caret = edit_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     if (caret == 0) return {};
     char typed = static_cast<char>(edit_->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, caret - 1));
@@ -65,7 +65,7 @@ QString FrmDocument::CallTipAtCaret() const {
     return CallTipOf(typed == '(' ? word + "(" : word);
 }
 
-void FrmDocument::CharacterAdded(int character) {
+void DocumentWindow::CharacterAdded(int character) {
     if (character == '\n' || (character == '\r' && edit_->eolMode() == QsciScintilla::EolMac)) {
         // A new line starts where the line above starts; below a label (column 1) one tab in,
         // since a word at column 1 would be read as a label.
@@ -99,7 +99,7 @@ void FrmDocument::CharacterAdded(int character) {
 }
 
 // The line-number margin holds the widest line number plus one digit of room.
-void FrmDocument::UpdateLineNumberWidth() {
+void DocumentWindow::UpdateLineNumberWidth() {
     int digits = qMax(3, static_cast<int>(QString::number(edit_->lines()).size())) + 1;
     if (digits == lineNumberDigits_) return;
     lineNumberDigits_ = digits;

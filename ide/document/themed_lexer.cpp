@@ -3,6 +3,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include "app/editor_settings.h"
+
 namespace tarnwick::ide {
 
 QFont EditorFont(int pointSize, bool bold) {
@@ -14,15 +16,19 @@ QFont EditorFont(int pointSize, bool bold) {
     return font;
 }
 
+// Until the settings are applied the lexer shows the settings' defaults.
 ThemedLexer::ThemedLexer(const std::vector<StyleRow>& styles, QObject* parent)
-    : QsciLexerCustom(parent), styles_(styles), foreground_(Qt::yellow), background_(0, 0, 0x7F),
-      font_(EditorFont(8, false)) {
+    : QsciLexerCustom(parent), styles_(styles) {
+    const EditorSettings defaults = EditorSettings::Defaults();
+    foreground_ = ColourFromValue(defaults.foreground);
+    background_ = ColourFromValue(defaults.background);
+    font_ = EditorFont(defaults.fontSize, defaults.useBoldFont);
     ApplyStyles();
 }
 
 void ThemedLexer::SetBaseColours(std::uint32_t foreground, std::uint32_t background) {
-    foreground_ = QColor(foreground & 0xFF, (foreground >> 8) & 0xFF, (foreground >> 16) & 0xFF);
-    background_ = QColor(background & 0xFF, (background >> 8) & 0xFF, (background >> 16) & 0xFF);
+    foreground_ = ColourFromValue(foreground);
+    background_ = ColourFromValue(background);
     ApplyStyles();
 }
 
@@ -68,6 +74,15 @@ QFont ThemedLexer::defaultFont(int style) const {
 
 void ThemedLexer::StyleRun(int length, int style) {
     if (length > 0) setStyling(length, style);
+}
+
+int ThemedLexer::StyleQuoted(const QByteArray& line, int i, int style) {
+    const int start = i;
+    const char quote = line[i++];
+    while (i < line.size() && line[i] != quote) ++i;
+    if (i < line.size()) ++i;
+    StyleRun(i - start, style);
+    return i;
 }
 
 void ThemedLexer::styleText(int start, int end) {

@@ -21,6 +21,13 @@ public:
         bool italic;
     };
 
+    // The styles both languages share, with the same look in each.
+    static constexpr StyleRow kDefaultStyle{"Default", 0, false, false};
+    static constexpr StyleRow kCommentStyle{"Comment", qRgb(0x9C, 0xC8, 0x9C), false, true};
+    static constexpr StyleRow kStringStyle{"String", qRgb(0xFF, 0xB0, 0x60), false, false};
+    static constexpr StyleRow kNumberStyle{"Number", qRgb(0xFF, 0x9C, 0xC8), false, false};
+    static constexpr StyleRow kLabelStyle{"Label", qRgb(0x80, 0xE0, 0xFF), true, false};
+
     ThemedLexer(const std::vector<StyleRow>& styles, QObject* parent);
 
     // Colours in the 0x00BBGGRR order of the settings file.
@@ -37,6 +44,9 @@ protected:
     // Styles one line; the text is the line's bytes without its line end.
     virtual void StyleLine(const QByteArray& line) = 0;
     void StyleRun(int length, int style);
+    // Styles the quoted text that starts at i (up to the same quote, or the line's end); returns
+    // where it ends.
+    int StyleQuoted(const QByteArray& line, int i, int style);
 
 private:
     void ApplyStyles();

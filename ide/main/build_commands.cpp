@@ -15,13 +15,12 @@
 
 #include <tarnwick/emulator.h>
 #include <tarnwick/process.h>
-#include <tarnwick/settings.h>
 
 #include "app/user_interface.h"
 #include "docks/output_pane.h"
-#include "document/frm_document.h"
-#include "main/frm_main.h"
-#include "tools/assembler_output.h"
+#include "document/document_window.h"
+#include "main/main_window.h"
+#include "tools/assembler_output_window.h"
 #include "tools/cd_programs_window.h"
 #include "tools/memory_window.h"
 
@@ -42,7 +41,7 @@ BoxIcon FromCompilerIcon(MessageIcon icon) {
 // position box text.
 class IdeCompileHost : public CompileHost {
 public:
-    IdeCompileHost(UserInterface& ui, QWidget* owner, QLineEdit* positionBox, AssemblerOutput* output,
+    IdeCompileHost(UserInterface& ui, QWidget* owner, QLineEdit* positionBox, AssemblerOutputWindow* output,
                    OutputPane* pane, std::function<QString(const std::string&)> placeOf)
         : ui_(ui), owner_(owner), positionBox_(positionBox), output_(output), pane_(pane),
           placeOf_(std::move(placeOf)) {}
@@ -80,7 +79,7 @@ private:
     UserInterface& ui_;
     QWidget* owner_;
     QLineEdit* positionBox_;
-    AssemblerOutput* output_;
+    AssemblerOutputWindow* output_;
     OutputPane* pane_;
     std::function<QString(const std::string&)> placeOf_;
 };
@@ -109,28 +108,26 @@ QString NumberText(double value) {
     return (value < 0 ? "-" : " ") + digits;
 }
 
-AssemblerOutput* FrmMain::Form3() const { return form3_; }
+void MainWindow::SetPositionBoxBusy(bool busy) { SetTextColour(positionBox_, busy ? QColor(255, 0, 0) : QColor(0, 0, 0)); }
 
-void FrmMain::SetPositionBoxBusy(bool busy) { SetTextColour(Text1_, busy ? QColor(255, 0, 0) : QColor(0, 0, 0)); }
-
-CompileResult FrmMain::RunCompilation(bool checkOnly) {
-    FrmDocument* document = ActiveDocument();
+CompileResult MainWindow::RunCompilation(bool checkOnly) {
+    DocumentWindow* document = ActiveDocument();
     CompileRequest request;
     request.documentText = document->TextBytes().toStdString();
-    request.fileName = document->sFileName.toStdString();
-    request.uniqueFileName = document->UniqueFileName;
+    request.fileName = document->fileName.toStdString();
+    request.uniqueFileName = document->hasFileName;
     request.checkOnly = checkOnly;
     request.workFolder = env_.workFolder.toStdString();
     request.settingsPath = env_.settingsPath.toStdString();
     request.assemblerPath = env_.assemblerPath.toStdString();
-    form3_->hide();  // each compilation starts without the previous assembler output
+    assemblerOutput_->hide();  // each compilation starts without the previous assembler output
     StartBuildOutput();
     // An untitled document is compiled under a stand-in path (the assembler's, so that INCLUDE
     // reads beside the program); its messages name the document's window instead.
-    compiledName_ = document->sFileName;
-    untitledStandIn_ = document->UniqueFileName ? QString()
+    compiledName_ = document->fileName;
+    untitledStandIn_ = document->hasFileName ? QString()
                                                 : QFileInfo(env_.assemblerPath).absoluteFilePath();
-    IdeCompileHost host(ui_, this, Text1_, form3_, output_,
+    IdeCompileHost host(ui_, this, positionBox_, assemblerOutput_, output_,
                         [this](const std::string& file) { return PlaceOfError(file); });
     CompileResult result = CompileProgram(request, host);
     lastCompilation_ = result;
@@ -138,24 +135,24 @@ CompileResult FrmMain::RunCompilation(bool checkOnly) {
 }
 
 // The caret goes to the failing line: in the compiled document, or in the included file's window.
-void FrmMain::PlaceCaretOnError(const CompileError& error) {
+void MainWindow::PlaceCaretOnError(const CompileError& error) {
     if (error.line >= 1) OpenLocation(PlaceOfError(error.sourceFile), error.line);
 }
 
-QString FrmMain::PlaceOfError(const std::string& sourceFile) const {
+QString MainWindow::PlaceOfError(const std::string& sourceFile) const {
     QString file = QString::fromStdString(sourceFile);
     if (file.isEmpty() || (!untitledStandIn_.isEmpty() && SameFile(file, untitledStandIn_))) return compiledName_;
     return file;
 }
 
-FrmDocument* FrmMain::DocumentOf(const QString& file) const {
-    for (FrmDocument* open : Documents())
-        if (open->sFileName == file || SameFile(open->sFileName, file)) return open;
+DocumentWindow* MainWindow::DocumentOf(const QString& file) const {
+    for (DocumentWindow* open : Documents())
+        if (open->fileName == file || SameFile(open->fileName, file)) return open;
     return nullptr;
 }
 
-FrmDocument* FrmMain::OpenLocation(const QString& file, int line) {
-    FrmDocument* document = DocumentOf(file);
+DocumentWindow* MainWindow::OpenLocation(const QString& file, int line) {
+    DocumentWindow* document = DocumentOf(file);
     if (!document && QFileInfo(file).isFile()) {
         document = NewDocument();
         QString reason;
@@ -163,14 +160,14 @@ FrmDocument* FrmMain::OpenLocation(const QString& file, int line) {
             ui_.MessageBox(this, "Cannot open file:\r\n" + file + "\r\n" + reason, "Open", BoxIcon::Critical);
             return nullptr;
         }
-        document->sFileName = QFileInfo(file).absoluteFilePath();
-        document->SetCaption(document->sFileName);
-        document->UniqueFileName = true;
+        document->fileName = QFileInfo(file).absoluteFilePath();
+        document->SetCaption(document->fileName);
+        document->hasFileName = true;
         ConfigureOne(document);
     }
     if (!document) return nullptr;
     mdi_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(document->parentWidget()));
-    QsciScintilla* edit = document->txtEdit();
+    QsciScintilla* edit = document->Editor();
     int target = qBound(0, line - 1, qMax(0, edit->lines() - 1));
     edit->setCursorPosition(target, 0);
     edit->ensureLineVisible(target);
@@ -179,64 +176,63 @@ FrmDocument* FrmMain::OpenLocation(const QString& file, int line) {
 }
 
 // A build starts with an empty pane and no error marks left from the one before.
-void FrmMain::StartBuildOutput() {
-    for (FrmDocument* document : Documents()) document->ClearErrorMarks();
+void MainWindow::StartBuildOutput() {
+    for (DocumentWindow* document : Documents()) document->ClearErrorMarks();
     output_->StartBuild(env_.workFolder);
     output_->show();
 }
 
 // Every error line of the pane that lies in an open document gets its margin mark.
-void FrmMain::MarkErrorLines() {
+void MainWindow::MarkErrorLines() {
     for (const Diagnostic& place : output_->Diagnostics()) {
         if (place.kind != DiagnosticKind::Error) continue;
-        if (FrmDocument* document = DocumentOf(place.file)) document->MarkErrorLine(place.line - 1);
+        if (DocumentWindow* document = DocumentOf(place.file)) document->MarkErrorLine(place.line - 1);
     }
 }
 
 // The assembler's error log, when one was written, replaces the output window's text; then it goes.
-void FrmMain::ShowErrorsLog() {
+void MainWindow::ShowErrorsLog() {
     QString log = env_.workFolder + "/errors.log";
     QFile file(log);
-    if (form3_->isVisible() && file.open(QIODevice::ReadOnly)) {
-        form3_->SetText(QString::fromLocal8Bit(file.readAll()));
+    if (assemblerOutput_->isVisible() && file.open(QIODevice::ReadOnly)) {
+        assemblerOutput_->SetText(QString::fromLocal8Bit(file.readAll()));
         file.close();
     }
     QFile::remove(log);
 }
 
-void FrmMain::Compile() {
-    FrmDocument* document = ActiveDocument();
+void MainWindow::Compile() {
+    DocumentWindow* document = ActiveDocument();
     if (!document || busy_) return;
     busy_ = true;
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SetPositionBoxBusy(true);
-    Text1_->setText("Compiling Code....");
-    Text1_->repaint();
+    positionBox_->setText("Compiling Code....");
+    positionBox_->repaint();
     CompileResult result = RunCompilation(false);
     SetPositionBoxBusy(false);
-    if (FrmDocument* active = ActiveDocument()) active->UpdateCursor();
+    if (DocumentWindow* active = ActiveDocument()) active->UpdateCursor();
     QApplication::restoreOverrideCursor();
     setEnabled(true);
     busy_ = false;
-    if (!result.compileSucceeded && !result.compileFailed && !form3_->Text().isEmpty()) form3_->show();
+    if (!result.compileSucceeded && !result.compileFailed && !assemblerOutput_->Text().isEmpty()) assemblerOutput_->show();
     ShowErrorsLog();
-    if (FrmDocument* active = ActiveDocument()) active->txtEdit()->setFocus();
+    if (DocumentWindow* active = ActiveDocument()) active->Editor()->setFocus();
     if (result.compileFailed) PlaceCaretOnError(result.firstError);
     MarkErrorLines();
     if (result.compileSucceeded) lastImage_ = QString::fromStdString(result.runTarget.string());
-    if (IsYes(QString::fromStdString(ReadSetting(env_.settingsPath.toStdString(), "CompileOps", "CoMpIlEnRuN"))) &&
-        result.compileSucceeded)
+    if (IsYes(settingsFile_.ValueOrDefault(setting::kRunAfterCompile)) && result.compileSucceeded)
         EmulateGame(lastImage_);
 }
 
-void FrmMain::MemoryReport() { ShowCheckedWindow(memory_); }
+void MainWindow::MemoryReport() { ShowCheckedWindow(memory_); }
 
-void FrmMain::SegaCdList() { ShowCheckedWindow(form5_); }
+void MainWindow::SegaCdList() { ShowCheckedWindow(cdPrograms_); }
 
 // Runs a check-only compilation, then closes the tool window and shows it anew over its tables.
 template <typename Window>
-void FrmMain::ShowCheckedWindow(QPointer<Window>& window) {
+void MainWindow::ShowCheckedWindow(QPointer<Window>& window) {
     if (!ActiveDocument() || busy_) return;
     busy_ = true;
     SetPositionBoxBusy(true);
@@ -251,10 +247,10 @@ void FrmMain::ShowCheckedWindow(QPointer<Window>& window) {
 }
 
 // Assembles the active document as a stand-alone program into out.bin in the work folder.
-void FrmMain::Assemble() {
-    FrmDocument* document = ActiveDocument();
+void MainWindow::Assemble() {
+    DocumentWindow* document = ActiveDocument();
     if (!document || busy_) return;
-    if (document->UniqueFileName && IsBasicFileName(document->sFileName)) {
+    if (document->hasFileName && IsBasicFileName(document->fileName)) {
         ui_.MessageBox(this,
                        "Assemble turns a 68000 assembly source (.asm, .s) into out.bin.\r\n"
                        "This document is a BASIC program: use Compile (F5) to build it.",
@@ -286,12 +282,12 @@ void FrmMain::Assemble() {
         run = RunCaptured({env_.assemblerPath.toStdString(), "-p", "-dmax", "18", "basic.s,out.bin,out.map"},
                           folder.toStdString(), [] { QApplication::processEvents(); });
     }
-    form3_->SetText(QString::fromStdString(run.output));
+    assemblerOutput_->SetText(QString::fromStdString(run.output));
     // basic.s is the document's text line for line: its messages point into the document.
     for (QString line : QString::fromStdString(run.output).split("\r\n")) {
         std::optional<Diagnostic> place = ParseDiagnostic(line);
         if (place && QFileInfo(place->file).fileName() == "basic.s") {
-            place->file = document->sFileName;
+            place->file = document->fileName;
             output_->AddDiagnostic(*place);
         } else {
             output_->AddText(line);
@@ -304,7 +300,7 @@ void FrmMain::Assemble() {
         output_->AddText("Compile...: UnSuccessfully Assembled :( !");
         MarkErrorLines();
         ui_.MessageBox(this, "UnSuccessfully Assembled :( !\r\nHave a nice day", "Compile...", BoxIcon::Critical);
-        form3_->show();
+        assemblerOutput_->show();
     } else {
         double elapsed = std::round(clock.elapsed() / 100.0) / 10.0;
         setEnabled(true);
@@ -320,7 +316,7 @@ void FrmMain::Assemble() {
 
 // The emulator of the settings (or the first installed preset) with its argument template; the
 // image replaces "%f". Whatever goes wrong, the user learns what to install.
-void FrmMain::EmulateGame(const QString& file) {
+void MainWindow::EmulateGame(const QString& file) {
     const std::string searchPath = env_.programSearchPath.toStdString();
     EmulatorSetting setting =
         ReadEmulatorSetting(env_.settingsPath.toStdString(), searchPath, MediumOfImage(file.toStdString()));
@@ -343,8 +339,8 @@ void FrmMain::EmulateGame(const QString& file) {
 }
 
 // The tile editor of the settings, started in its own folder with no argument.
-void FrmMain::RunTileEditor() {
-    QString program = QString::fromStdString(ReadSetting(env_.settingsPath.toStdString(), "Paths", "TileEidtor"));
+void MainWindow::RunTileEditor() {
+    QString program = settingsFile_.ValueOrDefault(setting::kTileEditor);
     if (program.isEmpty()) {
         ui_.MessageBox(this, "No tile editor is set.\r\nChoose one in Tools > Options (Tile Editor Path).",
                        "Tile Edit...", BoxIcon::Information);

@@ -10,8 +10,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "app/user_interface.h"
-#include "document/frm_document.h"
-#include "main/frm_main.h"
+#include "document/document_window.h"
+#include "main/main_window.h"
 
 namespace tarnwick::ide {
 namespace {
@@ -22,9 +22,9 @@ const char kHomepageAddress[] = "https://github.com/tarnwick/tarnwick";
 
 }  // namespace
 
-void FrmMain::UpdateItems() {
-    FrmDocument* document = ActiveDocument();
-    QsciScintilla* edit = document ? document->txtEdit() : nullptr;
+void MainWindow::UpdateItems() {
+    DocumentWindow* document = ActiveDocument();
+    QsciScintilla* edit = document ? document->Editor() : nullptr;
     items_["mnuUndo"]->setEnabled(edit && edit->isUndoAvailable());
     items_["mnuRedo"]->setEnabled(edit && edit->isRedoAvailable());
     bool canCopy = edit && edit->hasSelectedText();
@@ -33,58 +33,58 @@ void FrmMain::UpdateItems() {
     items_["mnuEditPaste"]->setEnabled(edit && edit->SendScintilla(QsciScintillaBase::SCI_CANPASTE));
 }
 
-void FrmMain::RunActiveCommand(int code) {
-    if (FrmDocument* document = ActiveDocument()) document->ExecuteCmd(code, -1);
+void MainWindow::RunActiveCommand(int code) {
+    if (DocumentWindow* document = ActiveDocument()) document->ExecuteCommand(code, -1);
 }
 
-void FrmMain::Undo() {
-    if (FrmDocument* document = ActiveDocument()) document->txtEdit()->undo();
+void MainWindow::Undo() {
+    if (DocumentWindow* document = ActiveDocument()) document->Editor()->undo();
     UpdateItems();
 }
 
-void FrmMain::mnuRedo_Click() {
-    if (FrmDocument* document = ActiveDocument()) document->txtEdit()->redo();
+void MainWindow::Redo() {
+    if (DocumentWindow* document = ActiveDocument()) document->Editor()->redo();
     UpdateItems();
 }
 
-void FrmMain::Cut() {
-    FrmDocument* document = ActiveDocument();
-    if (document && document->txtEdit()->hasSelectedText()) document->txtEdit()->cut();
+void MainWindow::Cut() {
+    DocumentWindow* document = ActiveDocument();
+    if (document && document->Editor()->hasSelectedText()) document->Editor()->cut();
     UpdateItems();
 }
 
-void FrmMain::Copy() {
-    FrmDocument* document = ActiveDocument();
-    if (document && document->txtEdit()->hasSelectedText()) document->txtEdit()->copy();
+void MainWindow::Copy() {
+    DocumentWindow* document = ActiveDocument();
+    if (document && document->Editor()->hasSelectedText()) document->Editor()->copy();
     UpdateItems();
 }
 
-void FrmMain::Paste() {
-    FrmDocument* document = ActiveDocument();
-    if (document && document->txtEdit()->SendScintilla(QsciScintillaBase::SCI_CANPASTE)) document->txtEdit()->paste();
+void MainWindow::Paste() {
+    DocumentWindow* document = ActiveDocument();
+    if (document && document->Editor()->SendScintilla(QsciScintillaBase::SCI_CANPASTE)) document->Editor()->paste();
     UpdateItems();
 }
 
-void FrmMain::mnuSelectAll_Click() { RunActiveCommand(kCmdSelectAll); }
-void FrmMain::Find() { RunActiveCommand(kCmdFind); }
-void FrmMain::FindNext() { RunActiveCommand(kCmdFindNext); }
-void FrmMain::FindReplace() { RunActiveCommand(kCmdFindReplace); }
-void FrmMain::GoToLine() { RunActiveCommand(kCmdGoToLine); }
+void MainWindow::SelectAll() { RunActiveCommand(kCmdSelectAll); }
+void MainWindow::Find() { RunActiveCommand(kCmdFind); }
+void MainWindow::FindNext() { RunActiveCommand(kCmdFindNext); }
+void MainWindow::FindReplace() { RunActiveCommand(kCmdFindReplace); }
+void MainWindow::GoToLine() { RunActiveCommand(kCmdGoToLine); }
 
 // The date and the time as the system formats them, date first, joined by one blank.
-void FrmMain::InsertTimeAndDate() {
-    FrmDocument* document = ActiveDocument();
+void MainWindow::InsertTimeAndDate() {
+    DocumentWindow* document = ActiveDocument();
     if (!document) return;
     QDateTime now = QDateTime::currentDateTime();
     QLocale locale;
     QString text = locale.toString(now.date(), QLocale::ShortFormat).trimmed() + " " +
                    locale.toString(now.time(), QLocale::LongFormat).trimmed();
-    document->txtEdit()->replaceSelectedText(text);
+    document->Editor()->replaceSelectedText(text);
 }
 
 // Cascade steps each window one title bar down and right of the one before, so every title bar
 // stays in sight; when the steps reach the bottom of the area they start again at the top.
-void FrmMain::Cascade() {
+void MainWindow::Cascade() {
     QList<QMdiSubWindow*> windows = mdi_->subWindowList();
     if (windows.isEmpty()) return;
     QSize area = mdi_->viewport()->size();
@@ -102,33 +102,25 @@ void FrmMain::Cascade() {
     mdi_->setActiveSubWindow(windows.last());
 }
 
-// Tile Horizontal stacks the windows one above the other, each as wide as the area.
-void FrmMain::TileHorizontal() {
+// Tiling gives every window an equal share of the area: stacked one above the other, each as wide
+// as the area (Tile Horizontal), or side by side, each as high as the area (Tile Vertical).
+void MainWindow::Tile(bool sideBySide) {
     QList<QMdiSubWindow*> windows = mdi_->subWindowList();
     if (windows.isEmpty()) return;
-    int height = mdi_->viewport()->height() / windows.size();
-    int top = 0;
+    const QSize area = mdi_->viewport()->size();
+    const int share = (sideBySide ? area.width() : area.height()) / windows.size();
+    int offset = 0;
     for (QMdiSubWindow* sub : windows) {
         sub->showNormal();
-        sub->setGeometry(0, top, mdi_->viewport()->width(), height);
-        top += height;
+        sub->setGeometry(sideBySide ? QRect(offset, 0, share, area.height()) : QRect(0, offset, area.width(), share));
+        offset += share;
     }
 }
 
-// Tile Vertical puts the windows side by side, each as high as the area.
-void FrmMain::TileVertical() {
-    QList<QMdiSubWindow*> windows = mdi_->subWindowList();
-    if (windows.isEmpty()) return;
-    int width = mdi_->viewport()->width() / windows.size();
-    int left = 0;
-    for (QMdiSubWindow* sub : windows) {
-        sub->showNormal();
-        sub->setGeometry(left, 0, width, mdi_->viewport()->height());
-        left += width;
-    }
-}
+void MainWindow::TileHorizontal() { Tile(false); }
+void MainWindow::TileVertical() { Tile(true); }
 
-void FrmMain::OpenForums() { ui_.OpenUrl(QUrl(kForumAddress)); }
-void FrmMain::OpenHomepage() { ui_.OpenUrl(QUrl(kHomepageAddress)); }
+void MainWindow::OpenForums() { ui_.OpenUrl(QUrl(kForumAddress)); }
+void MainWindow::OpenHomepage() { ui_.OpenUrl(QUrl(kHomepageAddress)); }
 
 }  // namespace tarnwick::ide

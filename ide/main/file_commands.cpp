@@ -5,11 +5,9 @@
 #include <QLineEdit>
 #include <Qsci/qsciscintilla.h>
 
-#include <tarnwick/settings.h>
-
 #include "app/user_interface.h"
-#include "document/frm_document.h"
-#include "main/frm_main.h"
+#include "document/document_window.h"
+#include "main/main_window.h"
 #include "main/toolbar_icons.h"
 
 namespace tarnwick::ide {
@@ -35,50 +33,50 @@ FileDialogRequest SaveRequest(const QString& title, const QString& initialName) 
 
 }  // namespace
 
-FrmDocument* FrmMain::ActiveDocument() const {
+DocumentWindow* MainWindow::ActiveDocument() const {
     QMdiSubWindow* sub = mdi_->currentSubWindow();
     if (!sub) sub = mdi_->activeSubWindow();
-    return sub ? qobject_cast<FrmDocument*>(sub->widget()) : nullptr;
+    return sub ? qobject_cast<DocumentWindow*>(sub->widget()) : nullptr;
 }
 
-std::vector<FrmDocument*> FrmMain::Documents() const {
-    std::vector<FrmDocument*> documents;
+std::vector<DocumentWindow*> MainWindow::Documents() const {
+    std::vector<DocumentWindow*> documents;
     for (QMdiSubWindow* sub : mdi_->subWindowList())
-        if (auto* document = qobject_cast<FrmDocument*>(sub->widget())) documents.push_back(document);
+        if (auto* document = qobject_cast<DocumentWindow*>(sub->widget())) documents.push_back(document);
     return documents;
 }
 
-void FrmMain::ConnectDocument(FrmDocument* document) {
-    connect(document, &FrmDocument::CursorReported, this, [this](int line, int column) {
+void MainWindow::ConnectDocument(DocumentWindow* document) {
+    connect(document, &DocumentWindow::CursorReported, this, [this](int line, int column) {
         caretLine_ = line;
         caretColumn_ = column;
-        Text1_->setText(QString("Line: %1, Col: %2").arg(line + 1).arg(column + 1));
+        positionBox_->setText(QString("Line: %1, Col: %2").arg(line + 1).arg(column + 1));
     });
-    connect(document, &FrmDocument::ItemsChanged, this, &FrmMain::UpdateItems);
-    connect(document, &FrmDocument::Unloaded, this, &FrmMain::DocumentUnloaded);
-    connect(document, &FrmDocument::RegisteredCommandFired, this, [this](int id) {
+    connect(document, &DocumentWindow::ItemsChanged, this, &MainWindow::UpdateItems);
+    connect(document, &DocumentWindow::Unloaded, this, &MainWindow::DocumentUnloaded);
+    connect(document, &DocumentWindow::RegisteredCommandFired, this, [this](int id) {
         switch (id) {
-        case kCmdSaveFile: mnuFileSave_Click(); break;
-        case kCmdOpenFile: mnuFileOpen_Click(); break;
-        case kCmdSelectAllShortcut: mnuSelectAll_Click(); break;
-        case kCmdRedoShortcut: mnuRedo_Click(); break;
-        case kCmdNewFile: NewDocument(); ConfigureDocument(); break;
+        case kCmdSaveFile: SaveActiveDocument(); break;
+        case kCmdOpenFile: OpenWithDialog(); break;
+        case kCmdSelectAllShortcut: SelectAll(); break;
+        case kCmdRedoShortcut: Redo(); break;
+        case kCmdNewFile: NewConfiguredDocument(); break;
         default: break;
         }
     });
-    document->SetSaveHandler([this](FrmDocument* target) { SaveDocument(target, false); });
+    document->SetSaveHandler([this](DocumentWindow* target) { SaveDocument(target, false); });
 }
 
-FrmDocument* FrmMain::NewDocument() {
-    if (lDocumentCount_ == 0) SetDocumentsOpen(true);
+DocumentWindow* MainWindow::NewDocument() {
+    if (documentCount_ == 0) SetDocumentsOpen(true);
     ++untitledCounter_;
-    ++lDocumentCount_;
-    auto* document = new FrmDocument(ui_, search_);
+    ++documentCount_;
+    auto* document = new DocumentWindow(ui_, search_);
     ConnectDocument(document);
-    document->ApplyAppearance(settings_);
-    document->sFileName = QString("Untitled%1.twk").arg(untitledCounter_);
-    document->SetCaption(document->sFileName);
-    document->UniqueFileName = false;
+    document->ApplyAppearance(appearance_);
+    document->fileName = QString("Untitled%1.twk").arg(untitledCounter_);
+    document->SetCaption(document->fileName);
+    document->hasFileName = false;
     QMdiSubWindow* sub = mdi_->addSubWindow(document);
     sub->setWindowIcon(ToolbarPicture("Basic"));
     // Two thirds of the document area, never more than the area itself.
@@ -87,30 +85,30 @@ FrmDocument* FrmMain::NewDocument() {
     sub->resize(qMin(area.width(), qMax(300, area.width() * 2 / 3)), qMin(area.height(), qMax(200, area.height() * 2 / 3)));
     document->show();
     mdi_->setActiveSubWindow(sub);
-    document->txtEdit()->setFocus();
+    document->Editor()->setFocus();
     document->UpdateCursor();
     UpdateItems();
     return document;
 }
 
-void FrmMain::DocumentUnloaded(FrmDocument*) {
-    --lDocumentCount_;
-    if (lDocumentCount_ == 0) SetDocumentsOpen(false);
+void MainWindow::DocumentUnloaded(DocumentWindow*) {
+    --documentCount_;
+    if (documentCount_ == 0) SetDocumentsOpen(false);
 }
 
-void FrmMain::ConfigureDocument() {
-    if (FrmDocument* document = ActiveDocument()) ConfigureOne(document);
+void MainWindow::ConfigureDocument() {
+    if (DocumentWindow* document = ActiveDocument()) ConfigureOne(document);
 }
 
 // Tab width, colouring and icon by the caption's extension.
-void FrmMain::ConfigureOne(FrmDocument* document) {
+void MainWindow::ConfigureOne(DocumentWindow* document) {
     document->ConfigureForCaption();
-    QIcon icon = ToolbarPicture(FrmDocument::IsAssemblyName(document->Caption()) ? "Shadow" : "Basic");
+    QIcon icon = ToolbarPicture(DocumentWindow::IsAssemblyName(document->Caption()) ? "Shadow" : "Basic");
     document->setWindowIcon(icon);
     if (QWidget* sub = document->parentWidget()) sub->setWindowIcon(icon);
 }
 
-void FrmMain::mnuFileOpen_Click() {
+void MainWindow::OpenWithDialog() {
     FileDialogRequest request;
     request.filter = kOpenFilter;
     request.filterIndex = 1;
@@ -122,7 +120,7 @@ void FrmMain::mnuFileOpen_Click() {
     OpenInDocument(*path);
 }
 
-void FrmMain::OpenRecent(int index) {
+void MainWindow::OpenRecent(int index) {
     QString path = RecentFiles().value(index);
     if (!QFileInfo(path).isFile()) {
         ui_.MessageBox(this, "File: " + path + "\r\nNo Longer Exists", "Open Recent", BoxIcon::Critical);
@@ -132,36 +130,36 @@ void FrmMain::OpenRecent(int index) {
 }
 
 // A fresh, unmodified untitled document takes the file; otherwise a new window does.
-FrmDocument* FrmMain::OpenInDocument(const QString& path) {
-    FrmDocument* target = ActiveDocument();
-    if (!target || target->UniqueFileName || target->txtEdit()->isModified()) target = NewDocument();
+DocumentWindow* MainWindow::OpenInDocument(const QString& path) {
+    DocumentWindow* target = ActiveDocument();
+    if (!target || target->hasFileName || target->Editor()->isModified()) target = NewDocument();
     QString error;
     if (!target->OpenFile(path, &error)) {
         ui_.MessageBox(this, "Cannot open file:\r\n" + path + "\r\n" + error, "Open", BoxIcon::Critical);
         return nullptr;
     }
-    target->sFileName = path;
+    target->fileName = path;
     target->SetCaption(path);
-    target->UniqueFileName = true;
+    target->hasFileName = true;
     ConfigureOne(target);
     return target;
 }
 
-void FrmMain::mnuFileSave_Click() {
-    if (FrmDocument* document = ActiveDocument()) SaveDocument(document, false);
+void MainWindow::SaveActiveDocument() {
+    if (DocumentWindow* document = ActiveDocument()) SaveDocument(document, false);
 }
 
-void FrmMain::SaveAs() {
-    if (FrmDocument* document = ActiveDocument()) SaveDocument(document, true);
+void MainWindow::SaveAs() {
+    if (DocumentWindow* document = ActiveDocument()) SaveDocument(document, true);
 }
 
 // Save asks for a name only for an untitled document; Save As always asks. A failed write keeps the
 // document's name and modified mark, so nothing pretends the text is safe.
-void FrmMain::SaveDocument(FrmDocument* document, bool askName) {
-    QString path = document->sFileName;
-    if (askName || !document->UniqueFileName) {
+void MainWindow::SaveDocument(DocumentWindow* document, bool askName) {
+    QString path = document->fileName;
+    if (askName || !document->hasFileName) {
         std::optional<QString> chosen =
-            ui_.SaveFileName(this, SaveRequest(askName ? "Save As..." : "Save", document->sFileName));
+            ui_.SaveFileName(this, SaveRequest(askName ? "Save As..." : "Save", document->fileName));
         if (!chosen) return;
         path = *chosen;
     }
@@ -171,19 +169,19 @@ void FrmMain::SaveDocument(FrmDocument* document, bool askName) {
                        BoxIcon::Critical);
         return;
     }
-    document->UniqueFileName = true;
-    document->sFileName = path;
+    document->hasFileName = true;
+    document->fileName = path;
     document->SetCaption(path);
     ConfigureOne(document);
 }
 
-void FrmMain::CloseActiveDocument() {
+void MainWindow::CloseActiveDocument() {
     if (QMdiSubWindow* sub = mdi_->currentSubWindow()) sub->close();
 }
 
-void FrmMain::ApplyEditorSettings(const EditorSettings& settings) {
-    settings_ = settings;
-    for (FrmDocument* document : Documents()) document->ApplyAppearance(settings_);
+void MainWindow::ApplyEditorSettings(const EditorSettings& settings) {
+    appearance_ = settings;
+    for (DocumentWindow* document : Documents()) document->ApplyAppearance(appearance_);
 }
 
 }  // namespace tarnwick::ide

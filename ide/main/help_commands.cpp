@@ -5,8 +5,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "app/user_interface.h"
-#include "document/frm_document.h"
-#include "main/frm_main.h"
+#include "document/document_window.h"
+#include "main/main_window.h"
 #include "tarnwick/manual_entries.h"
 
 namespace tarnwick::ide {
@@ -66,7 +66,7 @@ const ManualEntry* EntryFor(const CaretWord& caret) {
 
 }  // namespace
 
-void FrmMain::OpenHelp() {
+void MainWindow::OpenHelp() {
     const QFileInfo besideProgram(env_.applicationDirectory + "/tarnwick.html");
     QString path = besideProgram.isFile() ? besideProgram.filePath() : FindManualPage(env_, "index.html");
     if (path.isEmpty()) {
@@ -77,7 +77,7 @@ void FrmMain::OpenHelp() {
     ui_.OpenUrl(QUrl::fromLocalFile(path));
 }
 
-void FrmMain::HelpOnWordAtCaret() {
+void MainWindow::HelpOnWordAtCaret() {
     const QString page = FindManualPage(env_, "reference.html");
     if (page.isEmpty()) {
         ui_.MessageBox(this, "The help file cannot be found:\r\n" + ManualFolders(env_).front() + "/reference.html",
@@ -85,8 +85,8 @@ void FrmMain::HelpOnWordAtCaret() {
         return;
     }
     QUrl url = QUrl::fromLocalFile(page);
-    FrmDocument* document = ActiveDocument();
-    if (const ManualEntry* entry = document ? EntryFor(WordAtCaret(document->txtEdit())) : nullptr)
+    DocumentWindow* document = ActiveDocument();
+    if (const ManualEntry* entry = document ? EntryFor(WordAtCaret(document->Editor())) : nullptr)
         url.setFragment(QString::fromStdString(ManualAnchor(*entry)));
     ui_.OpenUrl(url);
 }

@@ -33,6 +33,19 @@ void Caption(QPainter& p, const QString& text, QColor colour, int pixel, QRect b
     p.drawText(box, Qt::AlignCenter, text);
 }
 
+// Filled rectangles with a black outline, drawn in order (the later ones on top).
+struct Box {
+    QColor fill;
+    QRect rect;
+};
+void Boxes(QPainter& p, std::initializer_list<Box> boxes) {
+    p.setPen(Qt::black);
+    for (const Box& box : boxes) {
+        p.setBrush(box.fill);
+        p.drawRect(box.rect);
+    }
+}
+
 void DrawNew(QPainter& p) { Page(p, Qt::white); }
 void DrawOpen(QPainter& p) {
     p.setPen(Qt::black);
@@ -42,13 +55,7 @@ void DrawOpen(QPainter& p) {
     p.drawPolygon(QPolygon({QPoint(5, 11), QPoint(23, 11), QPoint(20, 20), QPoint(2, 20)}));
 }
 void DrawSave(QPainter& p) {
-    p.setPen(Qt::black);
-    p.setBrush(QColor(40, 70, 160));
-    p.drawRect(3, 3, 18, 18);
-    p.setBrush(Qt::white);
-    p.drawRect(6, 3, 12, 7);
-    p.setBrush(QColor(200, 200, 200));
-    p.drawRect(7, 14, 10, 7);
+    Boxes(p, {{QColor(40, 70, 160), {3, 3, 18, 18}}, {Qt::white, {6, 3, 12, 7}}, {QColor(200, 200, 200), {7, 14, 10, 7}}});
 }
 void DrawCut(QPainter& p) {
     p.setPen(QPen(Qt::black, 2));
@@ -58,25 +65,12 @@ void DrawCut(QPainter& p) {
     p.drawEllipse(4, 15, 6, 6);
     p.drawEllipse(14, 15, 6, 6);
 }
-void DrawCopy(QPainter& p) {
-    p.setPen(Qt::black);
-    p.setBrush(Qt::white);
-    p.drawRect(3, 3, 11, 14);
-    p.drawRect(9, 7, 11, 14);
-}
+void DrawCopy(QPainter& p) { Boxes(p, {{Qt::white, {3, 3, 11, 14}}, {Qt::white, {9, 7, 11, 14}}}); }
 void DrawPaste(QPainter& p) {
-    p.setPen(Qt::black);
-    p.setBrush(QColor(170, 120, 60));
-    p.drawRect(4, 4, 14, 17);
-    p.setBrush(QColor(200, 200, 200));
-    p.drawRect(8, 2, 6, 4);
-    p.setBrush(Qt::white);
-    p.drawRect(10, 9, 11, 13);
+    Boxes(p, {{QColor(170, 120, 60), {4, 4, 14, 17}}, {QColor(200, 200, 200), {8, 2, 6, 4}}, {Qt::white, {10, 9, 11, 13}}});
 }
 void DrawMemory(QPainter& p) {
-    p.setPen(Qt::black);
-    p.setBrush(QColor(30, 120, 50));
-    p.drawRect(2, 7, 20, 10);
+    Boxes(p, {{QColor(30, 120, 50), {2, 7, 20, 10}}});
     p.setBrush(QColor(40, 40, 40));
     for (int x = 4; x < 20; x += 5) p.drawRect(x, 9, 3, 6);
     p.setPen(QColor(220, 180, 40));
@@ -120,9 +114,7 @@ void DrawColor(QPainter& p) {
     }
 }
 void Draw68k(QPainter& p) {
-    p.setPen(Qt::black);
-    p.setBrush(QColor(60, 60, 60));
-    p.drawRect(4, 4, 16, 16);
+    Boxes(p, {{QColor(60, 60, 60), {4, 4, 16, 16}}});
     p.setPen(QColor(200, 200, 200));
     for (int i = 6; i < 20; i += 3) { p.drawLine(i, 1, i, 4); p.drawLine(i, 20, i, 23); }
     Caption(p, "68k", Qt::white, 8);

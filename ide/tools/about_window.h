@@ -1,4 +1,4 @@
-// Form2: product name, version, description and release date.
+// The About window: product name, version, description and release date.
 #pragma once
 #include "tools/tool_window.h"
 

@@ -22,31 +22,31 @@ QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
 }  // namespace
 
 CdProgramsWindow::CdProgramsWindow(const CompileResult& result, QWidget* owner)
-    : ToolWindow(owner, "Form5", "View SegaCD Programs List", true), List1_(new QListWidget(this)) {
-    List1_->setObjectName("List1");
+    : ToolWindow(owner, "Form5", "View SegaCD Programs List", true), list_(new QListWidget(this)) {
+    list_->setObjectName("List1");
     QFont font("Courier New");
     font.setStyleHint(QFont::TypeWriter);
-    List1_->setFont(font);
+    list_->setFont(font);
     QLabel* labels[] = {NamedLabel("Label1", "Tracks Used:", this), NamedLabel("Label3", "", this),
                         NamedLabel("Label2", "Bytes Used:", this), NamedLabel("Label4", "", this)};
     auto* ok = new QPushButton("Ok", this);
     ok->setObjectName("Command1");
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(List1_, 0, 0, 1, 5);
+    grid->addWidget(list_, 0, 0, 1, 5);
     for (int i = 0; i < 4; ++i) grid->addWidget(labels[i], 1, i);
     grid->addWidget(ok, 1, 4);
 
     // A program that is not a boot CD has only its one-line note.
     if (!result.targetBootCD) {
-        List1_->addItem("Source Not Compiled as a Sega Boot CD");
+        list_->addItem("Source Not Compiled as a Sega Boot CD");
         for (QLabel* label : labels) label->hide();
     } else {
-        List1_->addItem("File Name                         Cluster Number");
-        List1_->addItem(Row("__BOOT_SCD", 0));
-        List1_->addItem(Row("__BOOT_BASIC", 1));
+        list_->addItem("File Name                         Cluster Number");
+        list_->addItem(Row("__BOOT_SCD", 0));
+        list_->addItem(Row("__BOOT_BASIC", 1));
         int last = static_cast<int>(result.cdProgramFiles.size()) - 1;
-        for (int i = 1; i <= last; ++i) List1_->addItem(Row(QString::fromStdString(result.cdProgramFiles[i]), i + 1));
+        for (int i = 1; i <= last; ++i) list_->addItem(Row(QString::fromStdString(result.cdProgramFiles[i]), i + 1));
         labels[1]->setText(QString::number(last + 2));
         labels[3]->setText(QString::number(static_cast<qint64>(last + 2) * kClusterBytes));
     }
@@ -56,7 +56,7 @@ CdProgramsWindow::CdProgramsWindow(const CompileResult& result, QWidget* owner)
 
 QStringList CdProgramsWindow::Lines() const {
     QStringList lines;
-    for (int i = 0; i < List1_->count(); ++i) lines << List1_->item(i)->text();
+    for (int i = 0; i < list_->count(); ++i) lines << list_->item(i)->text();
     return lines;
 }
 

@@ -1,4 +1,4 @@
-// Form5: the CD programs of a bootable Sega CD image and the clusters they occupy.
+// The Sega CD program list: the CD programs of a bootable Sega CD image and the clusters they occupy.
 #pragma once
 #include <QStringList>
 #include <tarnwick/compiler.h>
@@ -15,7 +15,7 @@ public:
     CdProgramsWindow(const CompileResult& result, QWidget* owner);
     QStringList Lines() const;
 private:
-    QListWidget* List1_;
+    QListWidget* list_;
 };
 
 }  // namespace tarnwick::ide

@@ -1,16 +1,11 @@
 // The colour picker: 0..7 per component, shown as 8-bit values, the platform code and the console code.
 #include "tools/color_picker.h"
 
-#include <QAction>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <Qsci/qsciscintilla.h>
-
-#include "document/frm_document.h"
-#include "main/frm_main.h"
 
 namespace tarnwick::ide {
 namespace {
@@ -20,8 +15,8 @@ QString Hex1(int value) { return QString::number(value, 16).toUpper(); }
 
 }  // namespace
 
-ColorPicker::ColorPicker(FrmMain* owner)
-    : ToolWindow(owner, "Form4", "Genesis Color Code Encoder", true), main_(owner) {
+ColorPicker::ColorPicker(bool canInsert, QWidget* owner)
+    : ToolWindow(owner, "Form4", "Genesis Color Code Encoder", true) {
     auto* grid = new QGridLayout(this);
     const char* names[] = {"RED", "GREEN", "BLUE"};
     for (int i = 0; i < 3; ++i) {
@@ -62,8 +57,7 @@ ColorPicker::ColorPicker(FrmMain* owner)
 
     adjustSize();
     CentreOver(owner);
-    QAction* memoryItem = owner->findChild<QAction*>("mnuMemory");
-    insert_->setEnabled(memoryItem && memoryItem->isEnabled());
+    insert_->setEnabled(canInsert);
     UpdateColourCodes();
 }
 
@@ -86,7 +80,7 @@ QString ColorPicker::ColourLiteral() const {
 }
 
 void ColorPicker::InsertColour() {
-    if (FrmDocument* document = main_->ActiveDocument()) document->txtEdit()->replaceSelectedText(ColourLiteral());
+    emit ColourChosen(ColourLiteral());
     close();
 }
 

@@ -1,4 +1,4 @@
-// Form4: picks a console colour (three bits per component) and inserts its colour word as a literal.
+// The colour picker: picks a console colour (three bits per component) and inserts its colour word as a literal.
 #pragma once
 #include "tools/tool_window.h"
 
@@ -9,27 +9,29 @@ class QScrollBar;
 
 namespace tarnwick::ide {
 
-class FrmMain;
-
 class ColorPicker : public ToolWindow {
     Q_OBJECT
 public:
-    explicit ColorPicker(FrmMain* owner);
+    // canInsert: a document is open to take the colour.
+    ColorPicker(bool canInsert, QWidget* owner);
     // The source literal of the chosen colour word ("&h0" + blue, green, red digits).
     QString ColourLiteral() const;
     void InsertColour();
+
+signals:
+    // "Insert Color Into Code": the literal goes into the active document.
+    void ColourChosen(const QString& literal);
 
 private:
     void UpdateColourCodes();
     int Component(int index) const;
 
-    FrmMain* main_;
-    QScrollBar* scroll_[3];  // HScroll1 red, HScroll2 green, HScroll3 blue
-    QLabel* values_[3];      // Label1 index 3..5
-    QLabel* windowsCode_;    // Label2 index 0
-    QLabel* segaCode_;       // Label2 index 1
-    QLineEdit* swatch_;      // Text1
-    QPushButton* insert_;    // Command1
+    QScrollBar* scroll_[3];  // red, green, blue (object names HScroll1..3)
+    QLabel* values_[3];      // object names Label1_3..Label1_5
+    QLabel* windowsCode_;    // object name Label2_0
+    QLabel* segaCode_;       // object name Label2_1
+    QLineEdit* swatch_;      // object name Text1
+    QPushButton* insert_;    // object name Command1
 };
 
 }  // namespace tarnwick::ide

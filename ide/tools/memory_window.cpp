@@ -42,12 +42,12 @@ void SortListItems(QStringList& lines, int lo, int hi) {
 }
 
 MemoryWindow::MemoryWindow(const CompileResult& result, QWidget* owner)
-    : ToolWindow(owner, "Memory", "Memory Mapping....", true), List1_(new QListWidget(this)),
-      Label3_(new QLabel(this)), Label4_(new QLabel(this)) {
-    List1_->setObjectName("List1");
-    List1_->setFont(ListFont());
-    Label3_->setObjectName("Label3");
-    Label4_->setObjectName("Label4");
+    : ToolWindow(owner, "Memory", "Memory Mapping....", true), list_(new QListWidget(this)),
+      usedBytes_(new QLabel(this)), freeBytes_(new QLabel(this)) {
+    list_->setObjectName("List1");
+    list_->setFont(ListFont());
+    usedBytes_->setObjectName("Label3");
+    freeBytes_->setObjectName("Label4");
     auto* label1 = new QLabel("Used:", this);
     label1->setObjectName("Label1");
     auto* label2 = new QLabel("Free:", this);
@@ -58,11 +58,11 @@ MemoryWindow::MemoryWindow(const CompileResult& result, QWidget* owner)
     sort->setObjectName("Command2");
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(List1_, 0, 0, 1, 6);
+    grid->addWidget(list_, 0, 0, 1, 6);
     grid->addWidget(label1, 1, 0);
-    grid->addWidget(Label3_, 1, 1);
+    grid->addWidget(usedBytes_, 1, 1);
     grid->addWidget(label2, 1, 2);
-    grid->addWidget(Label4_, 1, 3);
+    grid->addWidget(freeBytes_, 1, 3);
     grid->addWidget(sort, 1, 4);
     grid->addWidget(ok, 1, 5);
     grid->setColumnStretch(1, 1);
@@ -70,17 +70,17 @@ MemoryWindow::MemoryWindow(const CompileResult& result, QWidget* owner)
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
     connect(sort, &QPushButton::clicked, this, &MemoryWindow::SortList);
 
-    for (const std::string& line : MemoryReportLines(result)) List1_->addItem(QString::fromStdString(line));
+    for (const std::string& line : MemoryReportLines(result)) list_->addItem(QString::fromStdString(line));
     MemoryTotals totals = MemoryReportTotals(result);
-    Label3_->setText(QString::number(totals.usedBytes) + " bytes");
-    Label4_->setText(QString::number(totals.freeBytes) + " bytes");
+    usedBytes_->setText(QString::number(totals.usedBytes) + " bytes");
+    freeBytes_->setText(QString::number(totals.freeBytes) + " bytes");
     setFixedWidth(417);  // the columns need this width
     resize(417, 360);
 }
 
 QStringList MemoryWindow::Lines() const {
     QStringList lines;
-    for (int i = 0; i < List1_->count(); ++i) lines << List1_->item(i)->text();
+    for (int i = 0; i < list_->count(); ++i) lines << list_->item(i)->text();
     return lines;
 }
 
@@ -89,7 +89,7 @@ void MemoryWindow::SortList() {
     QStringList lines = Lines();
     if (lines.size() < 3) return;
     SortListItems(lines, 1, lines.size() - 1);
-    for (int i = 0; i < lines.size(); ++i) List1_->item(i)->setText(lines[i]);
+    for (int i = 0; i < lines.size(); ++i) list_->item(i)->setText(lines[i]);
 }
 
 }  // namespace tarnwick::ide

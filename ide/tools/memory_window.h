@@ -19,9 +19,9 @@ public:
     void SortList();
 
 private:
-    QListWidget* List1_;
-    QLabel* Label3_;
-    QLabel* Label4_;
+    QListWidget* list_;
+    QLabel* usedBytes_;
+    QLabel* freeBytes_;
 };
 
 // Sorts lines lo..hi by character code, the quicksort the list has always used.

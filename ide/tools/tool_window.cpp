@@ -49,11 +49,14 @@ void ToolWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void ToolWindow::CloseWhenAnotherWindowIsActive() {
+bool AnotherIdeWindowIsActive(const QWidget* window) {
     QWidget* active = QApplication::activeWindow();
-    if (!isVisible() || !active || active == this || isAncestorOf(active) || QApplication::activeModalWidget())
-        return;
-    close();
+    return window->isVisible() && active && active != window && !window->isAncestorOf(active) &&
+           !QApplication::activeModalWidget();
+}
+
+void ToolWindow::CloseWhenAnotherWindowIsActive() {
+    if (AnotherIdeWindowIsActive(this)) close();
 }
 
 }  // namespace tarnwick::ide

@@ -24,6 +24,10 @@ private:
     bool placed_ = false;
 };
 
+// True when the window is shown and the user has activated another of the IDE's windows (not one
+// of its own dialogs, nor another program, nor while a modal dialog is up).
+bool AnotherIdeWindowIsActive(const QWidget* window);
+
 // Moves (and if need be shrinks) a top-level window so that all of it, frame included, lies on
 // the available part of its screen.
 void KeepInsideScreen(QWidget* window);

@@ -8,7 +8,7 @@
 #include <tarnwick/settings.h>
 
 #include "app/ide_environment.h"
-#include "document/frm_document.h"
+#include "document/document_window.h"
 
 namespace tarnwick::ide::test {
 
@@ -20,13 +20,13 @@ IdeFixture::IdeFixture(bool seenSplash, const QStringList& commandLine, bool loa
     env.dataHome = folder.filePath("data");
     env.programSearchPath = folder.filePath("bin");  // no emulator installed unless a test puts one there
     if (seenSplash) SetSetting("Annoying", "Splash", VersionText());
-    main = std::make_unique<FrmMain>(ui, env);
+    main = std::make_unique<MainWindow>(ui, env);
     if (load) main->Load(commandLine);
 }
 
 IdeFixture::~IdeFixture() {
     // Leave nothing to ask about when the window goes.
-    for (FrmDocument* document : main->Documents()) document->txtEdit()->setModified(false);
+    for (DocumentWindow* document : main->Documents()) document->Editor()->setModified(false);
     main->close();
 }
 
@@ -48,10 +48,10 @@ QString IdeFixture::WriteFile(const QString& name, const QByteArray& content) co
 
 QAction* IdeFixture::Item(const char* name) const { return main->findChild<QAction*>(name); }
 
-QString IdeFixture::ActiveText() const { return Active() ? Active()->txtEdit()->text() : QString(); }
+QString IdeFixture::ActiveText() const { return Active() ? Active()->Editor()->text() : QString(); }
 
 void IdeFixture::Type(const QString& text) const {
-    QTest::keyClicks(Active()->txtEdit(), text);
+    QTest::keyClicks(Active()->Editor(), text);
 }
 
 }  // namespace tarnwick::ide::test

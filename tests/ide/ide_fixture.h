@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "fake_user_interface.h"
-#include "main/frm_main.h"
+#include "main/main_window.h"
 
 namespace tarnwick::ide::test {
 
@@ -22,14 +22,14 @@ public:
     void SetSetting(const char* section, const char* key, const QString& value) const;
     QString WriteFile(const QString& name, const QByteArray& content) const;
     QAction* Item(const char* name) const;
-    FrmDocument* Active() const { return main->ActiveDocument(); }
+    DocumentWindow* Active() const { return main->ActiveDocument(); }
     QString ActiveText() const;
     void Type(const QString& text) const;
 
     QTemporaryDir folder;
     IdeEnvironment env;
     FakeUserInterface ui;
-    std::unique_ptr<FrmMain> main;
+    std::unique_ptr<MainWindow> main;
 };
 
 }  // namespace tarnwick::ide::test

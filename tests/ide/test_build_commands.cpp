@@ -8,10 +8,10 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "docks/output_pane.h"
-#include "document/frm_document.h"
+#include "document/document_window.h"
 #include "ide_fixture.h"
 #include "test_registry.h"
-#include "tools/assembler_output.h"
+#include "tools/assembler_output_window.h"
 #include "tools/memory_window.h"
 
 namespace tarnwick::ide::test {
@@ -33,7 +33,7 @@ QStringList RecordedArguments(const QString& recorder) {
 }
 
 void SetText(IdeFixture& ide, const QString& text) {
-    ide.Active()->txtEdit()->setText(text);
+    ide.Active()->Editor()->setText(text);
 }
 
 }  // namespace
@@ -108,15 +108,15 @@ private slots:
         QCOMPARE(ide.ui.messages[0].text, QString("UnSuccessfully Assembled :( !\r\nHave a nice day"));
         QCOMPARE(ide.ui.messages[0].title, QString("Compile..."));
         QCOMPARE(ide.ui.messages[0].icon, BoxIcon::Critical);
-        QVERIFY(ide.main->Form3()->isVisible());
-        QVERIFY(!ide.main->Form3()->Text().isEmpty());
+        QVERIFY(ide.main->AssemblerOutput()->isVisible());
+        QVERIFY(!ide.main->AssemblerOutput()->Text().isEmpty());
         QVERIFY(ide.main->isEnabled());
     }
 
     void AssembleWithoutAssembler() {
         IdeFixture ide(true, {}, false);
         ide.env.assemblerPath = ide.Path("snasm68k");
-        FrmMain main(ide.ui, ide.env);
+        MainWindow main(ide.ui, ide.env);
         main.Load({});
         main.Assemble();
         QCOMPARE(ide.ui.messages.size(), size_t(1));
@@ -138,7 +138,7 @@ private slots:
         QVERIFY2(message.text.startsWith("ERROR:\r\nLine 3: "), qPrintable(message.text));
         QVERIFY(ide.main->LastCompilation().compileFailed);
         int line = 0, index = 0;
-        ide.Active()->txtEdit()->getCursorPosition(&line, &index);
+        ide.Active()->Editor()->getCursorPosition(&line, &index);
         QCOMPARE(line, 2);
         QCOMPARE(ide.main->PositionBox()->text(), QString("Line: 3, Col: 1"));
         QVERIFY(ide.main->isEnabled());
@@ -154,9 +154,9 @@ private slots:
         QVERIFY(!ide.ui.messages.empty());
         QVERIFY2(ide.ui.messages[0].text.startsWith("ERROR:\r\nProgram:inc.twk\r\nLine 2: "),
                  qPrintable(ide.ui.messages[0].text));
-        QCOMPARE(ide.Active()->sFileName, included);
+        QCOMPARE(ide.Active()->fileName, included);
         int line = 0, index = 0;
-        ide.Active()->txtEdit()->getCursorPosition(&line, &index);
+        ide.Active()->Editor()->getCursorPosition(&line, &index);
         QCOMPARE(line, 1);
     }
 
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(ide.ui.messages.front().text,
                  QString("ERROR:\r\nLine 3: Undefined symbol '__LABEL_Sub1' Did you mean 'sub1'?"));
         int line = 0, index = 0;
-        ide.Active()->txtEdit()->getCursorPosition(&line, &index);
+        ide.Active()->Editor()->getCursorPosition(&line, &index);
         QCOMPARE(line, 2);
         const QString pane = ide.main->Output()->Lines().join("\n");
         QVERIFY2(pane.contains(":1: warning: label 'CLS' has the name of a statement"), qPrintable(pane));
@@ -212,7 +212,7 @@ private slots:
                                                   "This document is a BASIC program: use Compile (F5) to build it."));
         QCOMPARE(ide.ui.messages[0].title, QString("Assemble..."));
         QVERIFY(!QFile::exists(ide.Path("basic.s")));
-        QVERIFY(!ide.main->Form3()->isVisible());
+        QVERIFY(!ide.main->AssemblerOutput()->isVisible());
     }
 
     void SettingsAndWorkFolderInTheUsersFolders() {

@@ -14,7 +14,7 @@
 
 #include "dialogs/options_dialog.h"
 #include "document/basic_words.h"
-#include "document/frm_document.h"
+#include "document/document_window.h"
 #include "document/search_dialog.h"
 #include "ide_fixture.h"
 #include "test_registry.h"
@@ -43,7 +43,7 @@ private slots:
         };
         for (const Case& c : cases) {
             IdeFixture ide;
-            QsciScintilla* edit = ide.Active()->txtEdit();
+            QsciScintilla* edit = ide.Active()->Editor();
             for (QChar ch : QString(c.typed)) {
                 if (ch == '\n') QTest::keyClick(edit, Qt::Key_Return);
                 else QTest::keyClicks(edit, QString(ch));
@@ -54,7 +54,7 @@ private slots:
 
     void CompletionOffersKeywordsFunctionsAndTheProgramsNames() {
         IdeFixture ide;
-        QsciScintilla* edit = ide.Active()->txtEdit();
+        QsciScintilla* edit = ide.Active()->Editor();
         edit->setText("start:\n\tscore = 1\n\tsprite = ADDSPRITE(1, 1)\n\tGOTO start\n\t");
         CaretToEnd(edit);
         QTest::keyClicks(edit, "s");
@@ -85,7 +85,7 @@ private slots:
         };
         for (const Case& c : cases) {
             IdeFixture ide;
-            QsciScintilla* edit = ide.Active()->txtEdit();
+            QsciScintilla* edit = ide.Active()->Editor();
             QTest::keyClicks(edit, c.typed);
             QCOMPARE(ide.Active()->CallTipAtCaret(), QString(c.tip));
             QCOMPARE(bool(edit->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE)), *c.tip != 0);
@@ -94,7 +94,7 @@ private slots:
 
     void LineNumberMarginWidensWithTheLineCount() {
         IdeFixture ide;
-        QsciScintilla* edit = ide.Active()->txtEdit();
+        QsciScintilla* edit = ide.Active()->Editor();
         edit->setText(QString("\tCLS\n").repeated(9));
         int narrow = edit->marginWidth(0);
         QVERIFY(narrow >= edit->fontMetrics().horizontalAdvance("999"));
@@ -105,12 +105,12 @@ private slots:
 
     void StandardShortcutsBesideTheOwnOnes() {
         IdeFixture ide;
-        QsciScintilla* edit = ide.Active()->txtEdit();
+        QsciScintilla* edit = ide.Active()->Editor();
         QCOMPARE(ide.Item("mnuFileNew")->shortcut(), QKeySequence(QKeySequence::New));
         QCOMPARE(ide.Item("mnuFileNew")->shortcut().toString(), QString("Ctrl+N"));
         QTest::keyClick(edit, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(ide.main->DocumentCount(), 2);
-        edit = ide.Active()->txtEdit();
+        edit = ide.Active()->Editor();
         QTest::keyClick(edit, Qt::Key_H, Qt::ControlModifier);
         QVERIFY(ide.main->Search()->isVisible());
         ide.main->Search()->hide();
@@ -120,7 +120,7 @@ private slots:
         IdeFixture ide;
         QString path = ide.WriteFile("watched.twk", "\tCLS\n");
         QVERIFY(ide.main->OpenInDocument(path));
-        ide.Active()->txtEdit()->setModified(true);
+        ide.Active()->Editor()->setModified(true);
         ide.Item("mnuFileSave")->trigger();  // our own save is no change to report
         QTest::qWait(300);
         QVERIFY(ide.ui.messages.empty());
@@ -172,9 +172,9 @@ private slots:
         QVERIFY(second->isVisible());
         QCOMPARE(second->text(), "&1. " + paths[2]);
         QVERIFY(!ide.main->findChild<QAction*>("mnuOpenRecent_3")->isVisible());
-        for (FrmDocument* document : ide.main->Documents()) document->close();
+        for (DocumentWindow* document : ide.main->Documents()) document->close();
         second->trigger();
-        QCOMPARE(ide.Active()->sFileName, paths[2]);
+        QCOMPARE(ide.Active()->fileName, paths[2]);
     }
 
     void CascadeKeepsEveryTitleBarInSight() {
@@ -205,7 +205,7 @@ private slots:
         QRect screen = ide.main->screen()->availableGeometry();
         ide.main->move(screen.right() - 40, screen.bottom() - 40);  // the main window mostly off screen
         ide.Item("mnucolorcode")->trigger();
-        QTRY_VERIFY(screen.contains(ide.main->Form4()->frameGeometry()));
+        QTRY_VERIFY(screen.contains(ide.main->Picker()->frameGeometry()));
         ide.Item("mnuToolsOptions")->trigger();
         QTRY_VERIFY(screen.contains(ide.main->Options()->frameGeometry()));
     }
@@ -214,7 +214,7 @@ private slots:
         for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
             IdeFixture ide;
             ide.Item("mnuHelpAbout")->trigger();
-            AboutWindow* about = ide.main->Form2();
+            AboutWindow* about = ide.main->About();
             QVERIFY(about->isVisible());
             QTest::keyClick(about, key);
             QVERIFY(!about->isVisible());

@@ -11,7 +11,7 @@
 #include <tarnwick/emulator.h>
 
 #include "dialogs/options_dialog.h"
-#include "document/frm_document.h"
+#include "document/document_window.h"
 #include "ide_fixture.h"
 #include "test_registry.h"
 
@@ -88,7 +88,7 @@ private slots:
         QString recorder = WriteRecorder(ide.Path("emu/run"));
         ide.SetSetting("Paths", "Emulator", recorder);
         ide.SetSetting("Paths", "EmulatorArguments", "-rom %f -fullscreen");
-        ide.Active()->txtEdit()->setText("\tCLS\n\tPRINT \"HI\"\n");
+        ide.Active()->Editor()->setText("\tCLS\n\tPRINT \"HI\"\n");
         ide.Item("mnuCompile")->trigger();
         QString image = QString::fromStdString(ide.main->LastCompilation().runTarget.string());
         QVERIFY(QFile::exists(image));

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 
-#include "document/frm_document.h"
+#include "document/document_window.h"
 #include "ide_fixture.h"
 #include "test_registry.h"
 
@@ -51,8 +51,8 @@ private slots:
             QVERIFY(ide.main->OpenInDocument(path));
             QCOMPARE(ide.Active()->Encoding(), c.encoding);
             // The editor's line reader stops at a NUL byte: compare up to it.
-            QCOMPARE(ide.Active()->txtEdit()->text(1), c.secondLine.section(QChar(0), 0, 0));
-            ide.Active()->txtEdit()->setModified(true);
+            QCOMPARE(ide.Active()->Editor()->text(1), c.secondLine.section(QChar(0), 0, 0));
+            ide.Active()->Editor()->setModified(true);
             ide.Item("mnuFileSave")->trigger();
             QVERIFY2(FileContent(path) == c.bytes, c.name);
         }
@@ -63,7 +63,7 @@ private slots:
             IdeFixture ide;
             QString path = ide.WriteFile("file.twk", c.bytes);
             QVERIFY(ide.main->OpenInDocument(path));
-            QsciScintilla* edit = ide.Active()->txtEdit();
+            QsciScintilla* edit = ide.Active()->Editor();
             int last = edit->lines() - 1;
             edit->setCursorPosition(last, edit->text(last).size());
             QTest::keyClicks(edit, "X");
@@ -87,7 +87,7 @@ private slots:
         QByteArray latin1("\tPRINT \"caf\xE9\"\n");
         QString path = ide.WriteFile("file.twk", latin1);
         QVERIFY(ide.main->OpenInDocument(path));
-        QsciScintilla* edit = ide.Active()->txtEdit();
+        QsciScintilla* edit = ide.Active()->Editor();
         edit->setCursorPosition(0, 0);
         edit->insert(QString::fromUtf8("' \xE2\x82\xAC"));
         edit->setModified(true);

@@ -9,9 +9,9 @@
 #include <tarnwick/settings.h>
 
 #include "app/ide_environment.h"
-#include "document/frm_document.h"
+#include "document/document_window.h"
 #include "fake_user_interface.h"
-#include "main/frm_main.h"
+#include "main/main_window.h"
 #include "test_registry.h"
 
 namespace tarnwick::ide::test {
@@ -29,11 +29,11 @@ struct InstalledIde {
         env.sourceTreeFolder = sourceTree;
         WriteSetting(env.settingsPath.toStdString(), "Annoying", "Splash", VersionText().toStdString());
         if (installManual) WriteManual(root.filePath("share/tarnwick/docs/manual"));
-        main = std::make_unique<FrmMain>(ui, env);
+        main = std::make_unique<MainWindow>(ui, env);
         main->Load({});
     }
     ~InstalledIde() {
-        for (FrmDocument* document : main->Documents()) document->txtEdit()->setModified(false);
+        for (DocumentWindow* document : main->Documents()) document->Editor()->setModified(false);
         main->close();
     }
     static void WriteManual(const QString& folder) {
@@ -48,7 +48,7 @@ struct InstalledIde {
         return QFileInfo(root.filePath("share/tarnwick/docs/manual/" + page)).canonicalFilePath();
     }
     void PressF1On(const QString& line, int column) {
-        QsciScintilla* edit = main->ActiveDocument()->txtEdit();
+        QsciScintilla* edit = main->ActiveDocument()->Editor();
         edit->setText(line);
         edit->setCursorPosition(0, column);
         main->findChild<QAction*>("actHelpOnWord")->trigger();
@@ -57,7 +57,7 @@ struct InstalledIde {
     QTemporaryDir root;
     IdeEnvironment env;
     FakeUserInterface ui;
-    std::unique_ptr<FrmMain> main;
+    std::unique_ptr<MainWindow> main;
 };
 
 }  // namespace
@@ -118,7 +118,7 @@ private slots:
         ide.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(ide.main.get()));
         ide.main->activateWindow();
-        QsciScintilla* edit = ide.main->ActiveDocument()->txtEdit();
+        QsciScintilla* edit = ide.main->ActiveDocument()->Editor();
         edit->setText("\tCLS");
         edit->setCursorPosition(0, 2);
         edit->setFocus();

@@ -2,8 +2,12 @@
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 
+#include <tarnwick/assembler_vocabulary.h>
+#include <tarnwick/vocabulary.h>
+
 #include "document/asm_lexer.h"
 #include "document/basic_lexer.h"
+#include "document/basic_words.h"
 #include "test_registry.h"
 
 namespace tarnwick::ide::test {
@@ -52,6 +56,44 @@ private slots:
                                    AsmLexer::Comment}));
         QCOMPARE(StylesOf(&lexer, "\tinclude \"x.s\"", {"include", "\"x.s\""}),
                  (std::vector<int>{AsmLexer::Directive, AsmLexer::String}));
+    }
+
+    // The operation's style comes from the assembler's own tables; what it does not know stays plain.
+    void AssemblyOperationsFromAssemblerTables() {
+        struct Row { const char* line; const char* operation; int style; };
+        const Row rows[] = {
+            {"\tdbra\td0,loop", "dbra", AsmLexer::Mnemonic},   {"\tBHS.S\tdone", "BHS.S", AsmLexer::Mnemonic},
+            {"\tdc.w\t1", "dc.w", AsmLexer::Directive},        {"\tifne\tDEBUG", "ifne", AsmLexer::Directive},
+            {"\tENDC", "ENDC", AsmLexer::Directive},            {"\t.even", ".even", AsmLexer::Directive},
+            {"\tinform\t0,'x'", "inform", AsmLexer::Directive}, {"\tsection\tcode", "section", AsmLexer::Default},
+            {"\tmymacro\t1", "mymacro", AsmLexer::Default},     {"\tmvoe.l\td0,d1", "mvoe.l", AsmLexer::Default},
+        };
+        for (const Row& row : rows) {
+            AsmLexer lexer;
+            QCOMPARE(StylesOf(&lexer, row.line, {row.operation}), std::vector<int>{row.style});
+        }
+        for (std::string_view word : assembler::InstructionMnemonics()) {
+            AsmLexer lexer;
+            QString name = QString::fromLatin1(word.data(), qsizetype(word.size()));
+            QCOMPARE(StylesOf(&lexer, "\t" + name, {name}), std::vector<int>{AsmLexer::Mnemonic});
+        }
+    }
+
+    // Keywords and functions are the compiler's; a keyword that is also a function stays a keyword.
+    void BasicWordsFromCompilerTables() {
+        for (std::string_view word : StatementKeywords())
+            QVERIFY(BasicKeywords().contains(QByteArray(word.data(), qsizetype(word.size()))));
+        for (std::string_view word : FunctionNames())
+            QVERIFY(BasicFunctions().contains(QByteArray(word.data(), qsizetype(word.size()))));
+        BasicLexer lexer;
+        QCOMPARE(StylesOf(&lexer, "\tx = READ(1) + PEEKLONG&(2) MOD 3", {"READ", "PEEKLONG&", "MOD"}),
+                 (std::vector<int>{BasicLexer::Keyword, BasicLexer::Function, BasicLexer::Default}));
+        QCOMPARE(StylesOf(&lexer, "\tFOR i = 1 TO 9 STEP 2", {"FOR", "TO", "STEP"}),
+                 (std::vector<int>{BasicLexer::Keyword, BasicLexer::Keyword, BasicLexer::Keyword}));
+        // Every call tip names a word the compiler knows.
+        for (const QString& word : CallTipWords())
+            QVERIFY2(BasicKeywords().contains(word.toLatin1()) || BasicFunctions().contains(word.toLatin1()),
+                     qPrintable(word));
     }
 
     void SettingsColoursAreTheDefaultStyle() {

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 
-#include "document/frm_document.h"
+#include "document/document_window.h"
 #include "document/search_dialog.h"
 #include "ide_fixture.h"
 #include "test_registry.h"
@@ -14,9 +14,9 @@
 namespace tarnwick::ide::test {
 namespace {
 
-QStringList Captions(const FrmMain& main) {
+QStringList Captions(const MainWindow& main) {
     QStringList captions;
-    for (FrmDocument* document : main.Documents()) captions << document->Caption();
+    for (DocumentWindow* document : main.Documents()) captions << document->Caption();
     return captions;
 }
 
@@ -46,13 +46,13 @@ private slots:
         QVERIFY(!ide.Item("mnuOpenRecentMain")->isEnabled());
         QCOMPARE(Captions(*ide.main), QStringList{"Untitled1.twk"});
         QCOMPARE(ide.main->PositionBox()->text(), QString("Line: 1, Col: 1"));
-        QCOMPARE(ide.Active()->txtEdit()->tabWidth(), 4);
+        QCOMPARE(ide.Active()->Editor()->tabWidth(), 4);
 
         // A second start of the same version does not show the About window again.
-        FrmMain again(ide.ui, ide.env);
+        MainWindow again(ide.ui, ide.env);
         again.Load({});
         QCOMPARE(ide.ui.waitedFor.size(), size_t(1));
-        again.Documents().front()->txtEdit()->setModified(false);
+        again.Documents().front()->Editor()->setModified(false);
         again.close();
     }
 
@@ -150,7 +150,7 @@ private slots:
         ide.Item("mnuFileOpen")->trigger();
         QCOMPARE(Captions(*ide.main), QStringList{first});
         QCOMPARE(ide.ActiveText(), QString("\tCLS\r\n"));
-        QVERIFY(ide.Active()->UniqueFileName);
+        QVERIFY(ide.Active()->hasFileName);
         QCOMPARE(ide.ui.openRequests.front().filter,
                  QString("BASIC Files (*.twk;*.bas)|*.twk;*.bas|Library Assembly File (*.s)|*.s|Library Header File "
                          "(*.h)|*.h|Stand-alone Assembly File (*.asm)|*.asm|All Files (*.*)|*.*"));
@@ -163,7 +163,7 @@ private slots:
         ide.ui.openNames.push_back(second);
         ide.Item("mnuFileOpen")->trigger();
         QCOMPARE(Captions(*ide.main), (QStringList{first, "Untitled2.twk (Modified)", second}));
-        QCOMPARE(ide.Active()->txtEdit()->tabWidth(), 8);  // assembly files take the assembly tab width
+        QCOMPARE(ide.Active()->Editor()->tabWidth(), 8);  // assembly files take the assembly tab width
     }
 
     void TypingMarksModifiedAndSaveClearsIt() {
@@ -197,7 +197,7 @@ private slots:
         ide.Item("mnuFileSaveAs")->trigger();
         QCOMPARE(ide.ui.saveRequests.at(1).title, QString("Save As..."));
         QCOMPARE(ide.Active()->Caption(), ide.Path("other.asm"));
-        QCOMPARE(ide.Active()->txtEdit()->tabWidth(), 8);
+        QCOMPARE(ide.Active()->Editor()->tabWidth(), 8);
     }
 
     void FailedSaveKeepsOldFileAndSaysSo() {
@@ -270,8 +270,8 @@ private slots:
         QCOMPARE(ide.ui.messages[0].text, QString("Cannot find file:\r\nmissing.twk"));
         QCOMPARE(ide.ui.messages[0].title, QString("Error"));
         QCOMPARE(ide.ui.messages[0].icon, BoxIcon::Critical);
-        QCOMPARE(ide.main->Documents()[0]->txtEdit()->tabWidth(), 4);
-        QCOMPARE(ide.main->Documents()[1]->txtEdit()->tabWidth(), 8);
+        QCOMPARE(ide.main->Documents()[0]->Editor()->tabWidth(), 4);
+        QCOMPARE(ide.main->Documents()[1]->Editor()->tabWidth(), 8);
     }
 
     void GeometryComesFromAndGoesToSettings() {
@@ -330,7 +330,7 @@ private slots:
         QString path = ide.WriteFile("keys.twk", "");
         ide.ui.openNames.push_back(path);
         ide.Item("mnuFileOpen")->trigger();
-        QsciScintilla* edit = ide.Active()->txtEdit();
+        QsciScintilla* edit = ide.Active()->Editor();
         ide.Type("ab");
         QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(ide.Active()->Caption(), path);
@@ -345,7 +345,7 @@ private slots:
 
     void GoToLineMovesCaretAndPositionBox() {
         IdeFixture ide;
-        ide.Active()->txtEdit()->setText("a\nb\nc\nd\n");
+        ide.Active()->Editor()->setText("a\nb\nc\nd\n");
         ide.ui.lineNumbers.push_back(3);
         ide.Item("mnuGoToLine")->trigger();
         QCOMPARE(ide.main->PositionBox()->text(), QString("Line: 3, Col: 1"));
@@ -354,7 +354,7 @@ private slots:
 
     void FindAndReplaceAll() {
         IdeFixture ide;
-        QsciScintilla* edit = ide.Active()->txtEdit();
+        QsciScintilla* edit = ide.Active()->Editor();
         edit->setText("\tPRINT a\n\tPRINT b\n");
         SearchDialog* search = ide.main->Search();
         search->SetSearch("print", false, true);
@@ -367,8 +367,8 @@ private slots:
 
     void InsertTimeAndDateReplacesSelection() {
         IdeFixture ide;
-        ide.Active()->txtEdit()->setText("X");
-        ide.Active()->txtEdit()->selectAll();
+        ide.Active()->Editor()->setText("X");
+        ide.Active()->Editor()->selectAll();
         ide.Item("mnuInsertTimeDate")->trigger();
         QString text = ide.ActiveText();
         QVERIFY(!text.contains('X'));

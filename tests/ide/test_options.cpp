@@ -13,7 +13,7 @@
 
 #include "dialogs/file_association.h"
 #include "dialogs/options_dialog.h"
-#include "document/frm_document.h"
+#include "document/document_window.h"
 #include "ide_fixture.h"
 #include "test_registry.h"
 
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(ide.Setting("Editor", "FontSize"), QString("big"));  // stored as typed
         QCOMPARE(ide.main->Settings().foreground, 0x00FF0Au);
         QCOMPARE(ide.main->Settings().fontSize, 0);
-        QCOMPARE(ide.Active()->txtEdit()->tabWidth(), 6);
+        QCOMPARE(ide.Active()->Editor()->tabWidth(), 6);
 
         // The next opening shows what was stored.
         options = OpenOptions(ide);
@@ -230,14 +230,14 @@ private slots:
     void LabelCheckDefaultEqualWithAndWithoutConfirmedDialog() {
         IdeFixture ide;
         const QString program = "\tCLS\n\tGOTO nowhere\n\tCLS\n";
-        ide.Active()->txtEdit()->setText(program);
+        ide.Active()->Editor()->setText(program);
         ide.Item("mnuCompile")->trigger();
         const CompileResult before = ide.main->LastCompilation();
         OptionsDialog* options = OpenOptions(ide);
         QVERIFY(!Control<QCheckBox>(options, "Check1")->isChecked());
         Control<QPushButton>(options, "Command1")->click();
         QCOMPARE(ide.Setting("CompileOps", "MessedUpCompilation"), QString("HELLNO"));
-        ide.Active()->txtEdit()->setText(program);
+        ide.Active()->Editor()->setText(program);
         ide.Item("mnuCompile")->trigger();
         const CompileResult after = ide.main->LastCompilation();
         QVERIFY(before.compileFailed);

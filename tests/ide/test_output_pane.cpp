@@ -7,16 +7,16 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "docks/output_pane.h"
-#include "document/frm_document.h"
+#include "document/document_window.h"
 #include "ide_fixture.h"
 #include "test_registry.h"
 
 namespace tarnwick::ide::test {
 namespace {
 
-int CaretLine(FrmDocument* document) {
+int CaretLine(DocumentWindow* document) {
     int line = 0, index = 0;
-    document->txtEdit()->getCursorPosition(&line, &index);
+    document->Editor()->getCursorPosition(&line, &index);
     return line;
 }
 
@@ -72,15 +72,15 @@ private slots:
         QCOMPARE(ide.Active()->MarkedLines(), QList<int>{2});
 
         // The jump: from another window, a double click brings the document and the line back.
-        ide.Active()->txtEdit()->setCursorPosition(0, 0);
+        ide.Active()->Editor()->setCursorPosition(0, 0);
         ide.Item("mnuFileNew")->trigger();
         int row = int(pane->Lines().indexOf(expected));
         DoubleClickRow(pane, row);
-        QCOMPARE(ide.Active()->sFileName, path);
+        QCOMPARE(ide.Active()->fileName, path);
         QCOMPARE(CaretLine(ide.Active()), 2);
 
         // The next build clears the mark and the pane.
-        ide.Active()->txtEdit()->setText("\tCLS\n");
+        ide.Active()->Editor()->setText("\tCLS\n");
         ide.Item("mnuCompile")->trigger();
         QVERIFY(ide.Active()->MarkedLines().isEmpty());
         QVERIFY(!pane->Lines().contains(expected));
@@ -99,18 +99,18 @@ private slots:
         QCOMPARE(pane->Diagnostics().size(), 1);
         QCOMPARE(pane->Diagnostics()[0].file, included);
         QCOMPARE(pane->Diagnostics()[0].line, 2);
-        QCOMPARE(ide.Active()->sFileName, included);
+        QCOMPARE(ide.Active()->fileName, included);
         ide.Item("mnuFileClose")->trigger();  // the caret jump opened it; close it and jump again
         QCOMPARE(ide.main->DocumentOf(included), nullptr);
         pane->ActivateRow(int(pane->Lines().indexOf(pane->Lines().filter(":2: error: ").first())));
-        QCOMPARE(ide.Active()->sFileName, included);
+        QCOMPARE(ide.Active()->fileName, included);
         QCOMPARE(CaretLine(ide.Active()), 1);
         QCOMPARE(ide.Active()->MarkedLines(), QList<int>{1});
     }
 
     void UntitledDocumentErrorsPointIntoIt() {
         IdeFixture ide;
-        ide.Active()->txtEdit()->setText("\tCLS\n\tGOTO nowhere\n");
+        ide.Active()->Editor()->setText("\tCLS\n\tGOTO nowhere\n");
         ide.Item("mnuCompile")->trigger();
         OutputPane* pane = ide.main->Output();
         QCOMPARE(pane->Diagnostics().size(), 1);
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(ide.Active()->MarkedLines(), QList<int>{1});
         ide.Item("mnuFileNew")->trigger();
         pane->ActivateRow(0);
-        QCOMPARE(ide.Active()->sFileName, QString("Untitled1.twk"));
+        QCOMPARE(ide.Active()->fileName, QString("Untitled1.twk"));
         QCOMPARE(CaretLine(ide.Active()), 1);
     }
 

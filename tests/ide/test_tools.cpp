@@ -7,10 +7,10 @@
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 
-#include "document/frm_document.h"
+#include "document/document_window.h"
 #include "ide_fixture.h"
 #include "test_registry.h"
-#include "tools/assembler_output.h"
+#include "tools/assembler_output_window.h"
 #include "tools/cd_programs_window.h"
 #include "tools/color_picker.h"
 #include "tools/memory_window.h"
@@ -104,19 +104,19 @@ private slots:
         ide.ui.openNames.push_back(path);
         ide.Item("mnuFileOpen")->trigger();
         ide.Item("mnusegacd")->trigger();
-        QVERIFY(ide.main->Form5());
-        QCOMPARE(ide.main->Form5()->Lines(), (QStringList{"File Name                         Cluster Number",
+        QVERIFY(ide.main->CdPrograms());
+        QCOMPARE(ide.main->CdPrograms()->Lines(), (QStringList{"File Name                         Cluster Number",
                                                           "__BOOT_SCD                        0",
                                                           "__BOOT_BASIC                      1",
                                                           "stage2.scd                        2"}));
-        QCOMPARE(Text(ide.main->Form5(), "Label3"), QString("3"));
-        QCOMPARE(Text(ide.main->Form5(), "Label4"), QString("786432"));
+        QCOMPARE(Text(ide.main->CdPrograms(), "Label3"), QString("3"));
+        QCOMPARE(Text(ide.main->CdPrograms(), "Label4"), QString("786432"));
     }
 
     void ColourPickerCodesAndInsert() {
         IdeFixture ide;
         ide.Item("mnucolorcode")->trigger();
-        ColorPicker* picker = ide.main->Form4();
+        ColorPicker* picker = ide.main->Picker();
         QCOMPARE(picker->windowTitle(), QString("Genesis Color Code Encoder"));
         QCOMPARE(Text(picker, "Label2_1"), QString("Sega Color Code: 0x0000"));
         QCOMPARE(Text(picker, "Label1_3"), QString("1F"));
@@ -127,26 +127,26 @@ private slots:
         picker->findChild<QScrollBar*>("HScroll3")->setValue(7);
         QCOMPARE(Text(picker, "Label2_0"), QString("Windows Color Code: 0x00FFFFFF"));
         QCOMPARE(Text(picker, "Label2_1"), QString("Sega Color Code: 0x0EEE"));
-        ide.Active()->txtEdit()->setText("\tINK ");
-        ide.Active()->txtEdit()->setCursorPosition(0, 5);
+        ide.Active()->Editor()->setText("\tINK ");
+        ide.Active()->Editor()->setCursorPosition(0, 5);
         picker->findChild<QPushButton*>("Command1")->click();
         QCOMPARE(ide.ActiveText(), QString("\tINK &h0EEE"));
-        QTRY_VERIFY(!ide.main->Form4());  // the picker closes after inserting
+        QTRY_VERIFY(!ide.main->Picker());  // the picker closes after inserting
     }
 
     void ColourPickerClosesWhenMainWindowIsActivated() {
         IdeFixture ide;
         ide.Item("mnucolorcode")->trigger();
-        QApplication::setActiveWindow(ide.main->Form4());
+        QApplication::setActiveWindow(ide.main->Picker());
         QApplication::setActiveWindow(ide.main.get());
-        QTRY_VERIFY(!ide.main->Form4());
+        QTRY_VERIFY(!ide.main->Picker());
     }
 
     void ColourPickerInsertDisabledWithoutDocument() {
         IdeFixture ide;
         ide.Item("mnuFileClose")->trigger();
         ide.Item("mnucolorcode")->trigger();
-        QVERIFY(!ide.main->Form4()->findChild<QPushButton*>("Command1")->isEnabled());
+        QVERIFY(!ide.main->Picker()->findChild<QPushButton*>("Command1")->isEnabled());
     }
 
     void MemoryReportWithoutDocumentDoesNothing() {
@@ -155,7 +155,7 @@ private slots:
         ide.main->MemoryReport();
         ide.main->SegaCdList();
         QVERIFY(!ide.main->Memory());
-        QVERIFY(!ide.main->Form5());
+        QVERIFY(!ide.main->CdPrograms());
     }
 
     void ToolWindowControlCaptions() {
@@ -165,7 +165,7 @@ private slots:
         boot.targetBootCD = true;
         CdProgramsWindow programs(boot, ide.main.get());
         ide.Item("mnucolorcode")->trigger();
-        QWidget* picker = ide.main->Form4();
+        QWidget* picker = ide.main->Picker();
         struct Row { QWidget* window; const char* name; const char* caption; };
         const Row labels[] = {
             {&memory, "Label1", "Used:"}, {&memory, "Label2", "Free:"},
@@ -179,8 +179,8 @@ private slots:
         };
         for (const Row& row : buttons)
             QCOMPARE(row.window->findChild<QPushButton*>(row.name)->text(), QString(row.caption));
-        QCOMPARE(ide.main->Form3()->windowTitle(), QString("Snasm68k Error Log"));
-        QCOMPARE(ide.main->Form3()->objectName(), QString("Form3"));
+        QCOMPARE(ide.main->AssemblerOutput()->windowTitle(), QString("Snasm68k Error Log"));
+        QCOMPARE(ide.main->AssemblerOutput()->objectName(), QString("Form3"));
     }
 
     void NumberTextForMessages() {
@@ -194,7 +194,7 @@ private slots:
     void AboutWindowShowsVersion() {
         IdeFixture ide;
         ide.Item("mnuHelpAbout")->trigger();
-        QWidget* about = ide.main->Form2();
+        QWidget* about = ide.main->About();
         QCOMPARE(about->windowTitle(), QString("About..."));
         QCOMPARE(Text(about, "lblVersion"), "Tarnwick v" + VersionText());
     }

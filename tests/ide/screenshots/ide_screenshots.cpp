@@ -17,8 +17,8 @@
 #include "app/ide_environment.h"
 #include "app/user_interface.h"
 #include "dialogs/options_dialog.h"
-#include "document/frm_document.h"
-#include "main/frm_main.h"
+#include "document/document_window.h"
+#include "main/main_window.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     // The About window is shown once per version at start: not in these pictures.
     tarnwick::WriteSetting(env.settingsPath.toStdString(), "Annoying", "Splash", VersionText().toStdString());
     QuietUserInterface ui;
-    FrmMain main(ui, env);
+    MainWindow main(ui, env);
     main.Load({});
     main.resize(900, 620);
     main.move(40, 30);
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     ok = Save(options, docs + "/ide-options.png", 8) && ok;
     presets->hidePopup();
     options->hide();
-    main.ActiveDocument()->txtEdit()->setModified(false);
+    main.ActiveDocument()->Editor()->setModified(false);
     main.close();
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
-// frmMain: the IDE's frame with its menus, toolbar, position box and document windows.
+// The main window: the IDE's frame with its menus, toolbar, position box and document windows.
 #pragma once
 #include <map>
+#include <span>
 #include <vector>
 
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 
 #include "app/editor_settings.h"
 #include "app/ide_environment.h"
+#include "app/settings_file.h"
 #include "dialogs/options_dialog.h"
 #include "docks/output_pane.h"
 #include "tools/about_window.h"
@@ -27,43 +29,44 @@ class QToolBar;
 namespace tarnwick::ide {
 
 class UserInterface;
-class FrmDocument;
+class DocumentWindow;
+struct MenuRow;
 class SearchDialog;
-class AssemblerOutput;
+class AssemblerOutputWindow;
 
-class FrmMain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    FrmMain(UserInterface& ui, const IdeEnvironment& environment, QWidget* parent = nullptr);
-    ~FrmMain() override;
+    MainWindow(UserInterface& ui, const IdeEnvironment& environment, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The load step: geometry, editor settings, recent file, command-line files, splash.
     void Load(const QStringList& commandLine);
 
-    // Routines the document windows and tool windows call.
+    // Commands the menus, the toolbar and the editors' own keys run.
     void UpdateItems();
     void EmulateGame(const QString& file);
-    void mnuSelectAll_Click();
-    void mnuRedo_Click();
-    void mnuFileSave_Click();
-    void mnuFileOpen_Click();
+    void SelectAll();
+    void Redo();
+    void SaveActiveDocument();
+    void OpenWithDialog();
 
     // File commands.
-    FrmDocument* NewDocument();
+    DocumentWindow* NewDocument();
     void ConfigureDocument();
     void LoadRecentList();
     void OpenRecent(int index = 0);
     void SaveAs();
     void CloseActiveDocument();
     // Opens the file into a fresh untitled window or a new one; false when it cannot be read.
-    FrmDocument* OpenInDocument(const QString& path);
+    DocumentWindow* OpenInDocument(const QString& path);
     // The open document of that file (or untitled name), else the file opened; its window becomes
     // active and the caret goes to the 1-based line. Null when there is no such file.
-    FrmDocument* OpenLocation(const QString& file, int line);
+    DocumentWindow* OpenLocation(const QString& file, int line);
     QStringList RecentFiles() const;
     // The open document of a file or untitled name, or null.
-    FrmDocument* DocumentOf(const QString& file) const;
-    void SaveDocument(FrmDocument* document, bool askName);
+    DocumentWindow* DocumentOf(const QString& file) const;
+    void SaveDocument(DocumentWindow* document, bool askName);
 
     // Build and run commands.
     void Compile();
@@ -77,29 +80,28 @@ public:
     void ShowOptions();
     void ShowAbout();
 
-    FrmDocument* ActiveDocument() const;
-    std::vector<FrmDocument*> Documents() const;
-    int DocumentCount() const { return lDocumentCount_; }
+    DocumentWindow* ActiveDocument() const;
+    std::vector<DocumentWindow*> Documents() const;
+    int DocumentCount() const { return documentCount_; }
     QMdiArea* MdiArea() const { return mdi_; }
-    QLineEdit* PositionBox() const { return Text1_; }
+    QLineEdit* PositionBox() const { return positionBox_; }
     QAction* ToolbarButton(int index) const { return toolButtons_.at(index); }
     OutputPane* Output() const { return output_; }
     // The image of the last successful compilation ("" before one): what Run Emulator starts.
     const QString& LastImage() const { return lastImage_; }
 
-    const EditorSettings& Settings() const { return settings_; }
+    const EditorSettings& Settings() const { return appearance_; }
     // Takes new editor settings and applies them to every open document.
     void ApplyEditorSettings(const EditorSettings& settings);
     const IdeEnvironment& Environment() const { return env_; }
-    UserInterface& Ui() const { return ui_; }
     const CompileResult& LastCompilation() const { return lastCompilation_; }
 
     // Tool window instances (null while never opened or closed).
     MemoryWindow* Memory() const { return memory_; }
-    CdProgramsWindow* Form5() const { return form5_; }
-    ColorPicker* Form4() const { return form4_; }
-    AssemblerOutput* Form3() const;
-    AboutWindow* Form2() const { return form2_; }
+    CdProgramsWindow* CdPrograms() const { return cdPrograms_; }
+    ColorPicker* Picker() const { return picker_; }
+    AssemblerOutputWindow* AssemblerOutput() const { return assemblerOutput_; }
+    AboutWindow* About() const { return about_; }
     OptionsDialog* Options() const { return options_; }
     SearchDialog* Search() const { return search_; }
 
@@ -111,12 +113,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Construction (frm_main.cpp).
+    // Construction (main_window.cpp).
     void BuildMenus();
     void BuildToolbar();
-    QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
-                     void (FrmMain::*handler)());
-    void ToolbarButtonClick(const QString& key);
+    QMenu* AddMenu(const char* name, const QString& caption);
+    void AddItems(QMenu* menu, std::span<const MenuRow> rows);
+    void BuildRecentMenu(QMenu* file);
+    void NewConfiguredDocument();
+    void EmulateLastImage();
+    void Exit();
     void SetToolbarImages();
     void SetDocumentsOpen(bool open);
     void RestoreGeometry();
@@ -124,6 +129,7 @@ private:
     void OpenCommandLine(const QStringList& words);
     void ShowSplashOnNewVersion();
     void RebuildWindowMenu();
+    void TellSettingsReadOnly(const QString& path);
 
     // Edit, window and help commands (edit_commands.cpp).
     void Undo();
@@ -138,6 +144,7 @@ private:
     void Cascade();
     void TileHorizontal();
     void TileVertical();
+    void Tile(bool sideBySide);
     void OpenHelp();
     void HelpOnWordAtCaret();
     void OpenForums();
@@ -157,22 +164,24 @@ private:
     void MarkErrorLines();
     void RememberRecent(const QString& path);
 
-    void DocumentUnloaded(FrmDocument* document);
-    void ConfigureOne(FrmDocument* document);
-    void ConnectDocument(FrmDocument* document);
+    void DocumentUnloaded(DocumentWindow* document);
+    void ConfigureOne(DocumentWindow* document);
+    void ConnectDocument(DocumentWindow* document);
 
     UserInterface& ui_;
     IdeEnvironment env_;
-    EditorSettings settings_;
+    SettingsFile settingsFile_;
+    EditorSettings appearance_;
     QMdiArea* mdi_ = nullptr;
-    QToolBar* tbToolBar_ = nullptr;
-    QLineEdit* Text1_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QLineEdit* positionBox_ = nullptr;
     QAction* positionAction_ = nullptr;
     std::map<QString, QAction*> items_;
     std::map<QString, QMenu*> menus_;
     std::vector<QAction*> toolButtons_;  // index 1..15, index 0 unused
-    std::vector<QAction*> recentItems_;   // mnuOpenRecent(0..9)
-    int lDocumentCount_ = 0;
+    std::vector<std::pair<QAction*, const char*>> toolbarImages_;  // each button and its picture key
+    std::vector<QAction*> recentItems_;   // mnuOpenRecent_0 .. mnuOpenRecent_9
+    int documentCount_ = 0;
     int untitledCounter_ = 0;
     int caretLine_ = 0;
     int caretColumn_ = 0;
@@ -181,10 +190,10 @@ private:
     SearchDialog* search_ = nullptr;
     QPointer<OptionsDialog> options_;
     QPointer<MemoryWindow> memory_;
-    QPointer<CdProgramsWindow> form5_;
-    QPointer<ColorPicker> form4_;
-    AssemblerOutput* form3_ = nullptr;
-    QPointer<AboutWindow> form2_;
+    QPointer<CdProgramsWindow> cdPrograms_;
+    QPointer<ColorPicker> picker_;
+    AssemblerOutputWindow* assemblerOutput_ = nullptr;
+    QPointer<AboutWindow> about_;
     OutputPane* output_ = nullptr;
     QString lastImage_;
     QString compiledName_;     // the document of the last compilation

@@ -1,6 +1,6 @@
 // The document window: file name, modified mark, caret report, error marks, closing questions,
 // editor keys (its file in document_file.cpp, the help while typing in editor_assist.cpp).
-#include "document/frm_document.h"
+#include "document/document_window.h"
 
 #include <QCloseEvent>
 #include <QFileSystemWatcher>
@@ -47,12 +47,12 @@ constexpr int kMarkerMargin = 1;
 
 }  // namespace
 
-FrmDocument::FrmDocument(UserInterface& ui, SearchDialog* search, QWidget* parent)
+DocumentWindow::DocumentWindow(UserInterface& ui, SearchDialog* search, QWidget* parent)
     : QWidget(parent), ui_(ui), search_(search), edit_(new QsciScintilla(this)),
       basicLexer_(new BasicLexer(this)), asmLexer_(new AsmLexer(this)), watcher_(new QFileSystemWatcher(this)) {
-    setObjectName("frmDocument");
+    setObjectName("documentWindow");
     setAttribute(Qt::WA_DeleteOnClose);
-    edit_->setObjectName("txtEdit");
+    edit_->setObjectName("editor");
     edit_->setUtf8(true);
     edit_->setFont(EditorFont(8, false));
     edit_->setEolMode(QsciScintilla::EolUnix);
@@ -72,10 +72,10 @@ FrmDocument::FrmDocument(UserInterface& ui, SearchDialog* search, QWidget* paren
     connect(edit_, &QsciScintilla::cursorPositionChanged, this, report);
     connect(edit_, &QsciScintilla::selectionChanged, this, report);
     connect(edit_, &QsciScintilla::textChanged, this, [this] { emit ItemsChanged(); });
-    connect(edit_, &QsciScintilla::modificationChanged, this, &FrmDocument::UpdateCaption);
-    connect(edit_, &QsciScintillaBase::SCN_CHARADDED, this, &FrmDocument::CharacterAdded);
-    connect(edit_, &QsciScintilla::linesChanged, this, &FrmDocument::UpdateLineNumberWidth);
-    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &FrmDocument::FileChangedOnDisk);
+    connect(edit_, &QsciScintilla::modificationChanged, this, &DocumentWindow::UpdateCaption);
+    connect(edit_, &QsciScintillaBase::SCN_CHARADDED, this, &DocumentWindow::CharacterAdded);
+    connect(edit_, &QsciScintilla::linesChanged, this, &DocumentWindow::UpdateLineNumberWidth);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &DocumentWindow::FileChangedOnDisk);
     edit_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1);
     edit_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETCHOOSESINGLE, 0ul);
     edit_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, 0ul);  // the list comes sorted
@@ -85,24 +85,24 @@ FrmDocument::FrmDocument(UserInterface& ui, SearchDialog* search, QWidget* paren
 }
 
 // The editor outlives this object's members while it is destroyed; its signals must not reach them.
-FrmDocument::~FrmDocument() { edit_->disconnect(this); }
+DocumentWindow::~DocumentWindow() { edit_->disconnect(this); }
 
-void FrmDocument::UpdateCaption(bool modified) {
-    SetCaption(modified ? sFileName + " (Modified)" : sFileName);
+void DocumentWindow::UpdateCaption(bool modified) {
+    SetCaption(modified ? fileName + " (Modified)" : fileName);
 }
 
-void FrmDocument::MarkErrorLine(int line) {
+void DocumentWindow::MarkErrorLine(int line) {
     edit_->setMarginWidth(kMarkerMargin, 14);
     edit_->setMarginSensitivity(kMarkerMargin, false);
     if (!(edit_->markersAtLine(line) & (1u << kErrorMarker))) edit_->markerAdd(line, kErrorMarker);
 }
 
-void FrmDocument::ClearErrorMarks() {
+void DocumentWindow::ClearErrorMarks() {
     edit_->markerDeleteAll(kErrorMarker);
     edit_->setMarginWidth(kMarkerMargin, 0);
 }
 
-QList<int> FrmDocument::MarkedLines() const {
+QList<int> DocumentWindow::MarkedLines() const {
     QList<int> lines;
     for (int line = edit_->markerFindNext(0, 1 << kErrorMarker); line >= 0;
          line = edit_->markerFindNext(line + 1, 1 << kErrorMarker))
@@ -110,9 +110,9 @@ QList<int> FrmDocument::MarkedLines() const {
     return lines;
 }
 
-bool FrmDocument::IsBasic() const { return edit_->lexer() == basicLexer_; }
+bool DocumentWindow::IsBasic() const { return edit_->lexer() == basicLexer_; }
 
-void FrmDocument::ApplyAppearance(const EditorSettings& settings) {
+void DocumentWindow::ApplyAppearance(const EditorSettings& settings) {
     appearance_ = settings;
     for (ThemedLexer* lexer : {basicLexer_, asmLexer_}) {
         lexer->SetBaseColours(settings.foreground, settings.background);
@@ -122,7 +122,7 @@ void FrmDocument::ApplyAppearance(const EditorSettings& settings) {
 }
 
 // Caret and margins follow the settings' colours; a change of lexer resets them, so this runs after it.
-void FrmDocument::ApplyMarginColours() {
+void DocumentWindow::ApplyMarginColours() {
     QColor background = ColourFromValue(appearance_.background);
     QColor foreground = ColourFromValue(appearance_.foreground);
     edit_->setCaretForegroundColor(foreground);
@@ -135,14 +135,14 @@ void FrmDocument::ApplyMarginColours() {
     if (MarkedLines().isEmpty()) edit_->setMarginWidth(kMarkerMargin, 0);
 }
 
-bool FrmDocument::IsAssemblyName(const QString& caption) {
+bool DocumentWindow::IsAssemblyName(const QString& caption) {
     QString name = caption;
     if (name.endsWith(" (Modified)")) name.chop(11);
     return name.endsWith(".s", Qt::CaseInsensitive) || name.endsWith(".h", Qt::CaseInsensitive) ||
            name.endsWith(".asm", Qt::CaseInsensitive);
 }
 
-void FrmDocument::ConfigureForCaption() {
+void DocumentWindow::ConfigureForCaption() {
     bool assembly = IsAssemblyName(Caption());
     ThemedLexer* lexer = assembly ? asmLexer_ : basicLexer_;
     if (edit_->lexer() != lexer) edit_->setLexer(lexer);
@@ -150,13 +150,13 @@ void FrmDocument::ConfigureForCaption() {
     ApplyMarginColours();
 }
 
-void FrmDocument::UpdateCursor() {
+void DocumentWindow::UpdateCursor() {
     int line = 0, column = 0;
     edit_->getCursorPosition(&line, &column);
     emit CursorReported(line, column);
 }
 
-void FrmDocument::ExecuteCmd(int code, int /*argument*/) {
+void DocumentWindow::ExecuteCommand(int code, int /*argument*/) {
     switch (code) {
     case kCmdSelectAll: edit_->selectAll(true); break;
     case kCmdGoToLine: GoToLine(); break;
@@ -167,7 +167,7 @@ void FrmDocument::ExecuteCmd(int code, int /*argument*/) {
     }
 }
 
-void FrmDocument::GoToLine() {
+void DocumentWindow::GoToLine() {
     int line = 0, column = 0;
     edit_->getCursorPosition(&line, &column);
     std::optional<int> target = ui_.AskLineNumber(this, line + 1, edit_->lines());
@@ -178,20 +178,20 @@ void FrmDocument::GoToLine() {
     edit_->setFocus();
 }
 
-bool FrmDocument::HandleChord(QKeyEvent* key, bool execute) {
+bool DocumentWindow::HandleChord(QKeyEvent* key, bool execute) {
     Qt::KeyboardModifiers modifiers = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     for (const Chord& chord : kChords) {
         if (chord.key != key->key() || chord.modifiers != modifiers) continue;
         if (execute) {
             if (chord.registered) emit RegisteredCommandFired(chord.code);
-            else ExecuteCmd(chord.code, -1);
+            else ExecuteCommand(chord.code, -1);
         }
         return true;
     }
     return false;
 }
 
-bool FrmDocument::eventFilter(QObject* watched, QEvent* event) {
+bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_ && event->type() == QEvent::ShortcutOverride) {
         if (HandleChord(static_cast<QKeyEvent*>(event), false)) {
             event->accept();  // the editor takes the chord, not the menu
@@ -204,9 +204,9 @@ bool FrmDocument::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool FrmDocument::QueryUnload() {
+bool DocumentWindow::ApproveClose() {
     while (edit_->isModified()) {
-        BoxAnswer answer = ui_.MessageBox(this, "Save file before closing?", sFileName, BoxIcon::None,
+        BoxAnswer answer = ui_.MessageBox(this, "Save file before closing?", fileName, BoxIcon::None,
                                           BoxButtons::YesNoCancel);
         if (answer == BoxAnswer::No) break;
         if (answer != BoxAnswer::Yes) return false;
@@ -216,8 +216,8 @@ bool FrmDocument::QueryUnload() {
     return true;
 }
 
-void FrmDocument::closeEvent(QCloseEvent* event) {
-    if (!closeApproved_ && !QueryUnload()) {
+void DocumentWindow::closeEvent(QCloseEvent* event) {
+    if (!closeApproved_ && !ApproveClose()) {
         event->ignore();
         return;
     }

@@ -1,4 +1,4 @@
-// frmDocument: one open file in the main window, shown in the editor component txtEdit.
+// A document window: one open file in the main window, shown in its editor component.
 #pragma once
 #include <functional>
 
@@ -17,7 +17,7 @@ class UserInterface;
 class SearchDialog;
 class ThemedLexer;
 
-// Numeric codes of the editor's built-in commands (ExecuteCmd).
+// Numeric codes of the editor's built-in commands (ExecuteCommand).
 enum EditorCommand {
     kCmdSelectAll = 137,
     kCmdGoToLine = 168,
@@ -39,16 +39,16 @@ enum RegisteredCommand {
 // character); the file is saved back in the encoding it was read in.
 enum class TextEncoding { Utf8, Latin1 };
 
-class FrmDocument : public QWidget {
+class DocumentWindow : public QWidget {
     Q_OBJECT
 public:
-    FrmDocument(UserInterface& ui, SearchDialog* search, QWidget* parent = nullptr);
-    ~FrmDocument() override;
+    DocumentWindow(UserInterface& ui, SearchDialog* search, QWidget* parent = nullptr);
+    ~DocumentWindow() override;
 
-    QString sFileName;
-    bool UniqueFileName = false;
+    QString fileName;
+    bool hasFileName = false;
 
-    QsciScintilla* txtEdit() const { return edit_; }
+    QsciScintilla* Editor() const { return edit_; }
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
 
@@ -78,18 +78,18 @@ public:
     void ConfigureForCaption();
     static bool IsAssemblyName(const QString& caption);
 
-    void ExecuteCmd(int code, int argument = 0);
+    void ExecuteCommand(int code, int argument = 0);
     void UpdateCursor();
     // The question before closing unsaved work; false when the user cancels the close.
-    bool QueryUnload();
+    bool ApproveClose();
     void ResetCloseApproval() { closeApproved_ = false; }
-    void SetSaveHandler(std::function<void(FrmDocument*)> handler) { saveHandler_ = std::move(handler); }
+    void SetSaveHandler(std::function<void(DocumentWindow*)> handler) { saveHandler_ = std::move(handler); }
 
 signals:
     void CursorReported(int line, int column);  // caret line and column, both from 0
     void ItemsChanged();                         // undo, redo, clipboard availability may have changed
     void RegisteredCommandFired(int id);
-    void Unloaded(FrmDocument* document);
+    void Unloaded(DocumentWindow* document);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,7 +114,7 @@ private:
     ThemedLexer* basicLexer_;
     ThemedLexer* asmLexer_;
     EditorSettings appearance_;
-    std::function<void(FrmDocument*)> saveHandler_;
+    std::function<void(DocumentWindow*)> saveHandler_;
     TextEncoding encoding_ = TextEncoding::Utf8;
     QFileSystemWatcher* watcher_;
     QString watchedPath_;
@@ -122,7 +122,7 @@ private:
     bool askingReload_ = false;
     int lineNumberDigits_ = 0;
     bool unloaded_ = false;
-    bool closeApproved_ = false;  // QueryUnload already answered for this close
+    bool closeApproved_ = false;  // ApproveClose already answered for this close
 };
 
 }  // namespace tarnwick::ide
