@@ -91,9 +91,9 @@ std::vector<std::string> AssemblerCommand(const AssemblyJob& job) {
 
 // What the bundled assembler reads from memory: the generated files, the tail and the runtime.
 AssemblerSources InProcessSources(const AssemblyJob& job) {
-    AssemblerSources sources{{kAssemblerSource, job.codeText + TailText(job)},
-                             {"basicstr.s", job.stringText},
-                             {"basicdat.s", job.dataText},
+    AssemblerSources sources{{kAssemblerSource, job.generated.code + TailText(job)},
+                             {"basicstr.s", job.generated.strings},
+                             {"basicdat.s", job.generated.data},
                              {"basicasm.cni", RuntimeFileText()}};
     if (job.options.OutputTarget == Target::CDProgram) sources.emplace_back("basicorg.asm", OriginText(job));
     return sources;

@@ -12,6 +12,13 @@
 
 namespace tarnwick {
 
+// The text of the three generated files, exactly as written (CR LF line ends).
+struct GeneratedText {
+    std::string code;     // basic.s
+    std::string strings;  // basicstr.s
+    std::string data;     // basicdat.s
+};
+
 // The files the assembler reads besides the user's own: name and text, basic.s first.
 using AssemblerSources = std::vector<std::pair<std::string, std::string>>;
 
@@ -29,10 +36,8 @@ struct AssemblyJob {
     std::filesystem::path securityCodePath;  // boot CD: the user's security-code file ("" = none)
     double compileSeconds = 0;     // start of compilation to end of variable allocation
     LineMap lineMap;               // generated lines back to source lines
-    // In-process only: the text of basic.s (without the tail), basicstr.s and basicdat.s.
-    std::string codeText;
-    std::string stringText;
-    std::string dataText;
+    // In-process only: the generated files as held in memory (basic.s without its tail).
+    GeneratedText generated;
 };
 
 // The assembler's command line: its main source and the nesting depth it allows (-dmax).

@@ -315,9 +315,7 @@ AssemblyJob MakeAssemblyJob(CompileState& state, const CompileRequest& request, 
     job.keepAsm = options.keepAsm;
     job.binToFolder = options.binToFolder;
     job.documentPath = request.uniqueFileName ? state.DocumentPath : std::string();
-    job.codeText = state.CodeFile.TakeHeldText();
-    job.stringText = state.StringFile.TakeHeldText();
-    job.dataText = state.DataFile.TakeHeldText();
+    job.generated = {state.CodeFile.TakeHeldText(), state.StringFile.TakeHeldText(), state.DataFile.TakeHeldText()};
     job.cdProgramText = state.CdProgramText;
     job.securityCodePath = options.securityCode;
     job.compileSeconds = seconds;
