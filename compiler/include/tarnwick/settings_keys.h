@@ -85,12 +85,7 @@ inline constexpr std::array<SettingKey, 33> kSettingKeys{{
     {Setting::Splash, "Annoying", "Splash", SettingKind::Text, ""},
 }};
 
-constexpr bool SettingRowsInEnumOrder() {
-    for (std::size_t i = 0; i < kSettingKeys.size(); ++i)
-        if (static_cast<std::size_t>(kSettingKeys[i].id) != i) return false;
-    return true;
-}
-static_assert(SettingRowsInEnumOrder(), "kSettingKeys rows must follow the order of enum Setting");
+static_assert(RowsInEnumOrder(kSettingKeys, &SettingKey::id), "kSettingKeys rows must follow the order of enum Setting");
 
 constexpr const SettingKey& KeyOf(Setting id) { return kSettingKeys[static_cast<std::size_t>(id)]; }
 

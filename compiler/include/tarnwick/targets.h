@@ -35,12 +35,14 @@ inline constexpr std::array<TargetRow, 3> kTargets{{
      "Successfully Compiled for a Sega CD program!", ImageMedium::Cartridge, false},
 }};
 
-constexpr bool TargetRowsInEnumOrder() {
-    for (std::size_t i = 0; i < kTargets.size(); ++i)
-        if (static_cast<std::size_t>(kTargets[i].target) != i) return false;
+// True when row i of a table names enum value i, so that a row is found by its enum value.
+template <typename Row, std::size_t N, typename Enum>
+constexpr bool RowsInEnumOrder(const std::array<Row, N>& table, Enum Row::*key) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (static_cast<std::size_t>(table[i].*key) != i) return false;
     return true;
 }
-static_assert(TargetRowsInEnumOrder(), "kTargets rows must follow the order of enum Target");
+static_assert(RowsInEnumOrder(kTargets, &TargetRow::target), "kTargets rows must follow the order of enum Target");
 
 constexpr const TargetRow& RowOf(Target target) { return kTargets[static_cast<std::size_t>(target)]; }
 
