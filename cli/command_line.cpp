@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "tarnwick/settings_keys.h"
+
 namespace tarnwick::cli {
 namespace {
 
@@ -16,31 +18,44 @@ constexpr std::array<CommandName, 5> kCommands{{
     {"help", Command::Help},
 }};
 
-struct TargetName {
-    std::string_view name;
-    Target target;
-};
-constexpr std::array<TargetName, 3> kTargets{{
-    {"cartridge", Target::Cartridge}, {"segacd", Target::BootCD}, {"segacdprogram", Target::CDProgram},
-}};
+// "cartridge, segacd or segacdprogram"
+std::string TargetNameList() {
+    std::string list;
+    for (std::size_t i = 0; i < kTargets.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == kTargets.size() ? " or " : ", ") + std::string(kTargets[i].name);
+    return list;
+}
+
+// "cartridge|segacd|segacdprogram"
+std::string TargetChoices() {
+    std::string choices;
+    for (const auto& row : kTargets) choices += (choices.empty() ? "" : "|") + std::string(row.name);
+    return choices;
+}
 
 ParseOutcome Error(std::string text) { return {std::nullopt, std::move(text)}; }
 
 }  // namespace
 
-const char* UsageText() {
-    return "usage: tarnwick COMMAND SOURCE [options]\n"
+std::string UsageText() {
+    const SettingKey& emulator = KeyOf(Setting::Emulator);
+    const SettingKey& arguments = KeyOf(Setting::EmulatorArguments);
+    std::string extensions;
+    for (std::size_t i = 0; i < kTargets.size(); ++i)
+        extensions += (i == 0 ? "" : i + 1 == kTargets.size() ? " or " : ", ") + std::string(kTargets[i].extension);
+    return std::string() + "usage: tarnwick COMMAND SOURCE [options]\n"
            "\n"
            "Commands:\n"
            "  build SOURCE   compile SOURCE and assemble the image (written to --output, by default\n"
-           "                 SOURCE with the target's extension: .bin, .iso or .scd)\n"
+           "                 SOURCE with the target's extension: " + extensions + ")\n"
            "  asm SOURCE --emit DIR\n"
            "                 compile only: write basic.s, basicstr.s, basicdat.s and basicasm.cni\n"
            "                 (the assembler's input files) into DIR\n"
            "  check SOURCE   check-only compilation: print the memory report (every variable's\n"
            "                 address and size, then the work RAM used and free)\n"
            "  run SOURCE     build, then start the emulator configured in the settings\n"
-           "                 (section Paths: Emulator, the program, and EmulatorArguments, its\n"
+           "                 (section " + std::string(emulator.section) + ": " + std::string(emulator.key) +
+           ", the program, and " + std::string(arguments.key) + ", its\n"
            "                 arguments with %f for the image) on the image; with none set, the\n"
            "                 first installed of blastem and mame\n"
            "  help KEYWORD   show the manual entry of a statement or function: its syntax\n"
@@ -48,7 +63,7 @@ const char* UsageText() {
            "  help, --help   show this text\n"
            "\n"
            "Options (defaults come from the settings file; flags override them):\n"
-           "  --target cartridge|segacd|segacdprogram   the kind of image\n"
+           "  --target " + TargetChoices() + "   the kind of image\n"
            "  --output FILE        where build and run write the image\n"
            "  --emit DIR           where asm writes the assembler's input files\n"
            "  --keep-asm           also keep basic.s beside the image (FILE with .s)\n"
@@ -97,10 +112,9 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (argument == "--target") {
             std::string name;
             if (!value(name)) return Error("--target needs a value");
-            bool found = false;
-            for (const auto& row : kTargets)
-                if (name == row.name) invocation.overrides.target = row.target, found = true;
-            if (!found) return Error("unknown target '" + name + "' (cartridge, segacd or segacdprogram)");
+            const TargetRow* row = TargetNamed(name);
+            if (row == nullptr) return Error("unknown target '" + name + "' (" + TargetNameList() + ")");
+            invocation.overrides.target = row->target;
         } else if (argument == "--output") {
             if (!value(invocation.output)) return Error("--output needs a file name");
         } else if (argument == "--emit") {

@@ -26,6 +26,6 @@ struct ParseOutcome {
 };
 
 ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments);
-const char* UsageText();
+std::string UsageText();
 
 }  // namespace tarnwick::cli

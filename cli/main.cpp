@@ -39,9 +39,10 @@ int Fail(const std::string& text) {
 
 // The image the assembler produced in the work folder, whatever target the program chose.
 fs::path ProducedImage(const fs::path& work) {
-    for (const char* name : {"basic.bin", "basic.iso", "basic.scd"}) {
+    for (const TargetRow& row : kTargets) {
         std::error_code error;
-        if (fs::is_regular_file(work / name, error)) return work / name;
+        const fs::path image = work / ImageFileName(row.target);
+        if (fs::is_regular_file(image, error)) return image;
     }
     return {};
 }
@@ -126,7 +127,9 @@ int Run(Session& session) {
     const EmulatorSetting emulator = ReadEmulatorSetting(session.request.settingsPath, ProgramSearchPath());
     if (emulator.program.empty())
         return Fail("no emulator is configured and none is installed. " + EmulatorInstallHint() +
-                    " Or set keys Emulator and EmulatorArguments of section Paths in " +
+                    " Or set keys " + std::string(KeyOf(Setting::Emulator).key) + " and " +
+                    std::string(KeyOf(Setting::EmulatorArguments).key) + " of section " +
+                    std::string(KeyOf(Setting::Emulator).section) + " in " +
                     session.request.settingsPath.string());
     fs::path image;
     const int status = Build(session, &image);
@@ -159,14 +162,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const ParseOutcome parsed = ParseCommandLine(arguments);
     if (!parsed.invocation) {
-        std::fprintf(stderr, "tarnwick: %s\n\n%s", parsed.error.c_str(), UsageText());
+        std::fprintf(stderr, "tarnwick: %s\n\n%s", parsed.error.c_str(), UsageText().c_str());
         return kExitUsage;
     }
     Session session;
     session.invocation = *parsed.invocation;
     if (session.invocation.command == Command::Help) {
         if (!session.invocation.topic.empty()) return PrintManualEntries(session.invocation.topic);
-        std::printf("%s", UsageText());
+        std::printf("%s", UsageText().c_str());
         return kExitOk;
     }
     std::error_code error;

@@ -12,8 +12,10 @@
 #include <system_error>
 
 #include "pipeline/symbols.h"
+#include "tarnwick/file_reading.h"
 #include "tarnwick/process.h"
 #include "tarnwick/runtime_text.h"
+#include "tarnwick/settings_keys.h"
 
 namespace tarnwick {
 namespace {
@@ -23,28 +25,11 @@ namespace fs = std::filesystem;
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kCaption = "Compile...";
 constexpr const char* kAssemblerName = "snasm68k";
+// A line of the bundled snasm68k's usage text: our own build of the program carries it.
+constexpr std::string_view kBundledAssemblerSignature = "usage: snasm68k [-p]";
+constexpr std::size_t kMaxAssemblerProgramBytes = 64u << 20;
 // The project's home page, where the assembler comes with every release.
 constexpr const char* kAssemblerPage = "https://github.com/tarnwick/tarnwick";
-
-// One row per target: how it is named, assembled, finished and reported.
-struct TargetRow {
-    Target target;
-    const char* symbol;      // the assembler symbol that selects the runtime's section
-    const char* extension;
-    const char* reportHead;
-};
-
-constexpr std::array<TargetRow, 3> kTargets{{
-    {Target::Cartridge, "SegaCart", ".bin", "Successfully Compiled for a Sega Cartridge!"},
-    {Target::BootCD, "SegaCD", ".iso", "Successfully Compiled for a Sega Boot CD!"},
-    {Target::CDProgram, "SegaCDProg", ".scd", "Successfully Compiled for a Sega CD program!"},
-}};
-
-const TargetRow& RowOf(Target target) {
-    for (const auto& row : kTargets)
-        if (row.target == target) return row;
-    return kTargets[0];
-}
 
 // The temporary sources of a compilation; basic.s is handled apart because it may be kept.
 constexpr std::array<const char*, 4> kTemporaryFiles{"basicorg.asm", "basicdat.s", "basicstr.s", "basicasm.cni"};
@@ -86,9 +71,11 @@ void WriteText(const fs::path& file, const std::string& text) {
 // The target's tail as text: each piece is one line, the text and CR LF.
 std::string TailText(const AssemblyJob& job) {
     std::string text;
-    for (const auto& line : TargetTailLines(job.target, job.cdProgramText)) text += line + kCrLf;
+    for (const auto& line : TargetTailLines(job.options.OutputTarget, job.cdProgramText)) text += line + kCrLf;
     return text;
 }
+
+std::string OriginText(const AssemblyJob& job) { return "\tORG\t$" + HexText(job.options.CodeOrigin) + kCrLf; }
 
 std::string RuntimeFileText() {
     std::string text(RuntimeLibraryText());
@@ -97,9 +84,19 @@ std::string RuntimeFileText() {
 }
 
 std::vector<std::string> AssemblerCommand(const AssemblyJob& job) {
-    const TargetRow& row = RowOf(job.target);
-    return {job.assemblerPath.string(), "-p", "-dmax", "18", "-e", row.symbol,
-            std::string("basic.s,basic") + row.extension};
+    const Target target = job.options.OutputTarget;
+    return {job.assemblerPath.string(), "-p", "-dmax", std::to_string(kAssemblerDepth), "-e",
+            std::string(RowOf(target).symbol), std::string(kAssemblerSource) + "," + ImageFileName(target)};
+}
+
+// What the bundled assembler reads from memory: the generated files, the tail and the runtime.
+AssemblerSources InProcessSources(const AssemblyJob& job) {
+    AssemblerSources sources{{kAssemblerSource, job.generated.code + TailText(job)},
+                             {"basicstr.s", job.generated.strings},
+                             {"basicdat.s", job.generated.data},
+                             {"basicasm.cni", RuntimeFileText()}};
+    if (job.options.OutputTarget == Target::CDProgram) sources.emplace_back("basicorg.asm", OriginText(job));
+    return sources;
 }
 
 // What tells a fresh image from one an earlier compilation left behind.
@@ -140,13 +137,13 @@ std::string FitField(std::string text, std::size_t length, bool padWithBlanks) {
     return text;
 }
 
-void PatchCartridge(const AssemblyJob& job, std::fstream& image) {
-    PutBytes(image, kCartridgeNameOffset, FitField("Tarnwick" + job.programTitle, kCartridgeNameLength, false));
-    if (!job.externalSram) return;
-    const SramModeRow& mode = SramModeOf(job.sramMode);
-    const std::uint32_t end = job.sramAddress + mode.bytesPerUnit * job.sramSize;
+void PatchCartridge(const ProgramOptions& options, std::fstream& image) {
+    PutBytes(image, kCartridgeNameOffset, FitField("Tarnwick" + options.ProgramTitle, kCartridgeNameLength, false));
+    if (!options.ExternalSram) return;
+    const SramModeRow& mode = SramModeOf(options.SramMode);
+    const std::uint32_t end = options.SramAddress + mode.bytesPerUnit * options.SramSize;
     PutBytes(image, kSramFieldsOffset,
-             std::string("RA") + char(mode.type) + char(0x20) + BigEndian(job.sramAddress) + BigEndian(end));
+             std::string("RA") + char(mode.type) + char(0x20) + BigEndian(options.SramAddress) + BigEndian(end));
 }
 
 // The security code, then nop instructions up to the end of the slot: the BIOS runs the code,
@@ -157,17 +154,18 @@ std::string SecuritySlotBytes(const std::string& code) {
     return slot;
 }
 
-void PatchBootCd(const AssemblyJob& job, const std::string& securityCode, std::fstream& image) {
-    PutBytes(image, kBootCdNameOffset, FitField("Tarnwick" + job.programTitle, kBootCdNameLength, true));
+void PatchBootCd(const ProgramOptions& options, const std::string& securityCode, std::fstream& image) {
+    PutBytes(image, kBootCdNameOffset, FitField("Tarnwick" + options.ProgramTitle, kBootCdNameLength, true));
     if (!securityCode.empty()) PutBytes(image, kSecuritySlotOffset, SecuritySlotBytes(securityCode));
 }
 
 void PatchHeader(const AssemblyJob& job, const std::string& securityCode, const fs::path& imagePath) {
-    if (job.target == Target::CDProgram) return;
+    const Target target = job.options.OutputTarget;
+    if (target == Target::CDProgram) return;
     std::fstream image(imagePath, std::ios::binary | std::ios::in | std::ios::out);
     if (!image) return;
-    if (job.target == Target::Cartridge) PatchCartridge(job, image);
-    if (job.target == Target::BootCD) PatchBootCd(job, securityCode, image);
+    if (target == Target::Cartridge) PatchCartridge(job.options, image);
+    if (target == Target::BootCD) PatchBootCd(job.options, securityCode, image);
 }
 
 // The security-code file's bytes; "" and a message when the file cannot serve.
@@ -194,22 +192,22 @@ std::string ReadSecurityCode(const fs::path& path, std::string& problem) {
 }  // namespace
 
 std::string NoSecurityCodeText() {
-    return std::string("No security code file is set (setting SecurityCode, or --security-code FILE), so the "
-                       "disc's security-code slot is empty.") + kCrLf +
+    return "No security code file is set (setting " + std::string(KeyOf(Setting::SecurityCode).key) +
+           ", or --security-code FILE), so the disc's security-code slot is empty." + kCrLf +
            "A Sega CD console, or an emulator running a real Sega CD BIOS, will not boot this image.";
 }
 
 namespace {
 
 // The document's path with its extension replaced (or appended when it has none).
-fs::path CopyPathFor(const std::string& documentPath, const char* extension) {
+fs::path CopyPathFor(const std::string& documentPath, std::string_view extension) {
     return fs::path(documentPath).replace_extension(extension);
 }
 
 // Copies the image beside the source; the copy's path, or "" when no copy was made.
 fs::path CopyBesideSource(const AssemblyJob& job, const fs::path& image) {
     if (!job.binToFolder || job.documentPath.empty()) return {};
-    const fs::path copy = CopyPathFor(job.documentPath, RowOf(job.target).extension);
+    const fs::path copy = CopyPathFor(job.documentPath, RowOf(job.options.OutputTarget).extension);
     std::error_code error;
     // Never overwrite the document itself (a source that already carries the image's extension).
     if (fs::weakly_canonical(copy, error) == fs::weakly_canonical(job.documentPath, error)) return {};
@@ -219,9 +217,9 @@ fs::path CopyBesideSource(const AssemblyJob& job, const fs::path& image) {
 }
 
 std::string ReportText(const AssemblyJob& job, const std::string& shownPath, std::uintmax_t size) {
-    const TargetRow& row = RowOf(job.target);
+    const TargetRow& row = RowOf(job.options.OutputTarget);
     const double seconds = std::round(job.compileSeconds * 100) / 100;
-    const std::string amount = job.target == Target::BootCD
+    const std::string amount = job.options.OutputTarget == Target::BootCD
                                    ? NumberText(double(size) / kClusterBytes) + " Clusters"
                                    : NumberText(double(size)) + " bytes";
     return std::string(row.reportHead) + kCrLf + shownPath + " -" + amount + kCrLf + "Compilation Time:" +
@@ -249,11 +247,21 @@ void FinishImage(const AssemblyJob& job, const std::string& securityCode, const 
     }
     std::error_code error;
     const auto size = fs::file_size(result.imagePath, error);
-    if (job.target == Target::BootCD && securityCode.empty())
+    if (job.options.OutputTarget == Target::BootCD && securityCode.empty())
         host.ShowMessage(kCaption, NoSecurityCodeText(), MessageIcon::Information);
     host.ShowMessage(kCaption, ReportText(job, shownPath, error ? 0 : size), MessageIcon::None);
-    // A CD program is loaded by a boot CD; it cannot be started on its own.
-    result.compileSucceeded = job.target != Target::CDProgram;
+    result.compileSucceeded = RowOf(job.options.OutputTarget).startable;
+}
+
+// In-process only basic.s is written, and only when it is kept: the assembler reads from memory.
+CapturedRun RunAssembler(const AssemblyJob& job, CompileHost& host) {
+    if (!job.inProcess) {
+        WriteAssemblerInputs(job);
+        return RunCaptured(AssemblerCommand(job), job.workFolder, [&host] { host.Yield(); });
+    }
+    AssemblerSources sources = InProcessSources(job);
+    if (job.keepAsm) WriteText(job.workFolder / kAssemblerSource, sources.front().second);
+    return AssembleInProcess(job, sources);
 }
 
 }  // namespace
@@ -266,6 +274,15 @@ fs::path ResolveAssemblerPath(const CompileRequest& request) {
 bool AssemblerPresent(const fs::path& assemblerPath) {
     std::error_code error;
     return fs::is_regular_file(assemblerPath, error) && access(assemblerPath.c_str(), X_OK) == 0;
+}
+
+bool IsBundledAssembler(const fs::path& assemblerPath) {
+    std::error_code error;
+    if (!fs::equivalent(assemblerPath, ApplicationDirectory() / kAssemblerName, error)) return false;
+    // Another program put in its place (a wrapper, another assembler) is run as the program it is.
+    std::string program;
+    if (ReadRegularFile(assemblerPath, kMaxAssemblerProgramBytes, program) != FileReadOutcome::Read) return false;
+    return program.find(kBundledAssemblerSignature) != std::string::npos;
 }
 
 std::string AssemblerMissingText() {
@@ -303,12 +320,11 @@ std::vector<std::string> TargetTailLines(Target target, const std::string& cdPro
 
 void WriteRuntimeSources(const AssemblyJob& job) {
     WriteText(job.workFolder / "basicasm.cni", RuntimeFileText());
-    if (job.target == Target::CDProgram)
-        WriteText(job.workFolder / "basicorg.asm", "\tORG\t$" + HexText(job.codeOrigin) + kCrLf);
+    if (job.options.OutputTarget == Target::CDProgram) WriteText(job.workFolder / "basicorg.asm", OriginText(job));
 }
 
 void WriteAssemblerInputs(const AssemblyJob& job) {
-    AppendText(job.workFolder / "basic.s", TailText(job));
+    AppendText(job.workFolder / kAssemblerSource, TailText(job));
     WriteRuntimeSources(job);
 }
 
@@ -321,7 +337,7 @@ void AssembleImage(const AssemblyJob& job, CompileHost& host, CompileResult& res
     }
     const fs::path& work = job.workFolder;
     std::string securityCode;
-    if (job.target == Target::BootCD && !job.securityCodePath.empty()) {
+    if (job.options.OutputTarget == Target::BootCD && !job.securityCodePath.empty()) {
         std::string problem;
         securityCode = ReadSecurityCode(job.securityCodePath, problem);
         if (securityCode.empty()) {
@@ -330,10 +346,9 @@ void AssembleImage(const AssemblyJob& job, CompileHost& host, CompileResult& res
             return;
         }
     }
-    WriteAssemblerInputs(job);
-    const fs::path image = work / (std::string("basic") + RowOf(job.target).extension);
+    const fs::path image = work / ImageFileName(job.options.OutputTarget);
     const StaleImage stale = RemoveOldImage(image);
-    const CapturedRun run = RunCaptured(AssemblerCommand(job), work, [&host] { host.Yield(); });
+    const CapturedRun run = RunAssembler(job, host);
     result.assemblerOutput = run.started ? run.output : "Could not start " + job.assemblerPath.string();
     const bool assembled = run.started && FreshImageExists(image, stale);
     DeleteGeneratedFiles(work, job.keepAsm);

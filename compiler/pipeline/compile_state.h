@@ -53,7 +53,9 @@ struct SourcePosition {
 // Each written line remembers the source position it came from (the line map).
 class OutputFile {
 public:
-    bool Open(const std::filesystem::path& path);  // replaces an older file; false on failure
+    // Replaces an older file; false on failure. Held in memory, the file is only made empty and
+    // the text collects in HeldText (the bundled assembler reads it from there).
+    bool Open(const std::filesystem::path& path, bool holdInMemory = false);
     // text + CR LF; every line of text (it may hold CR LF inside) is attributed to `from`.
     void WriteLine(std::string_view text, SourcePosition from = {});
     // text + CR LF; line i of text is attributed to from[i] (lines beyond it to no source).
@@ -63,6 +65,7 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     // The source position of each written line, line 1 first.
     const std::vector<SourcePosition>& LineSources() const { return lineSources_; }
+    std::string TakeHeldText() { return std::move(held_); }
     std::string* capture = nullptr;
 
 private:
@@ -70,6 +73,8 @@ private:
     void Append(std::string_view text);
     std::ofstream stream_;
     std::string pending_;  // written in large blocks: a compilation writes many short lines
+    bool holding_ = false;
+    std::string held_;
     std::filesystem::path path_;
     std::vector<SourcePosition> lineSources_;
 };
@@ -112,7 +117,6 @@ struct CompileState {
     OutputFile CodeFile;          // basic.s
     OutputFile StringFile;        // basicstr.s (string constants)
     OutputFile DataFile;          // basicdat.s (DATA area)
-    bool KeepAsm = false;         // AsmOutput
 
     // --- driver ---
     std::string CodeBuffer;       // generated text not yet written to basic.s
@@ -143,22 +147,9 @@ struct CompileState {
 
     // --- options and target ---
     bool LabelsPrechecked = false;
-    bool TargetCartridge = true;
-    bool TargetBootCD = false;
-    bool TargetCDProgram = false;
-    std::string TargetExtension = ".bin";
-    bool IgnoreScd = false;
+    ProgramOptions Options;
     std::string SourceFolder;       // ends in "/"
     std::string SourceFolderShort;  // ends in "/" (the same path on this platform)
-    std::string ProgramTitle = " Game";
-    std::string StringSize = "128";
-    std::uint32_t VariableBase = 0xFF002A;
-    std::uint32_t CodeOrigin = 0x200000;
-    bool ExternalSram = false;
-    std::uint32_t SramAddress = 0x200000;
-    std::uint32_t SramSize = 16384;
-    std::string SramMode = "BOTH";
-    bool VarCaseOff = false;
 
     // --- INCLUDE ---
     bool InInclude = false;

@@ -41,38 +41,19 @@ fs::path SettingPath(const std::string& value, const fs::path& settingsPath) {
     return path.is_absolute() ? path : settingsPath.parent_path() / path;
 }
 
-void SetTarget(CompileState& state, Target target) {
-    state.TargetCartridge = target == Target::Cartridge;
-    state.TargetBootCD = target == Target::BootCD;
-    state.TargetCDProgram = target == Target::CDProgram;
-    state.TargetExtension = state.TargetBootCD ? ".iso" : state.TargetCDProgram ? ".scd" : ".bin";
-}
-
-Target TargetOf(const CompileState& state) {
-    if (state.TargetBootCD) return Target::BootCD;
-    if (state.TargetCDProgram) return Target::CDProgram;
-    return Target::Cartridge;
-}
-
-Target TargetFromSetting(const std::string& destination) {
-    if (destination == "SEGACDBOOTISO") return Target::BootCD;
-    if (destination == "TRANSFERSUITE") return Target::CDProgram;
-    return Target::Cartridge;
-}
-
 DriverOptions ReadOptions(CompileState& state, const CompileRequest& request) {
-    const auto setting = [&request](const char* key) {
-        return request.settingsPath.empty() ? std::string() : ReadSetting(request.settingsPath, "CompileOps", key);
-    };
+    const fs::path& settings = request.settingsPath;
     const OptionOverrides& overrides = request.overrides;
-    state.LabelsPrechecked = overrides.labelCheck.value_or(setting("MessedUpCompilation") != kYes) && !state.CheckOnly;
-    SetTarget(state, overrides.target.value_or(TargetFromSetting(setting("Destination608"))));
-    state.IgnoreScd = overrides.ignoreScd.value_or(setting("IgnoreSCD") == kYes);
+    state.LabelsPrechecked =
+        overrides.labelCheck.value_or(!SettingIsOn(settings, Setting::SkipLabelCheck)) && !state.CheckOnly;
+    state.Options.OutputTarget =
+        overrides.target.value_or(TargetOfSettingWord(ReadSetting(settings, Setting::Destination)));
+    state.Options.IgnoreScd = overrides.ignoreScd.value_or(SettingIsOn(settings, Setting::IgnoreScd));
     DriverOptions options;
-    options.keepAsm = overrides.keepAsm.value_or(setting("AsmOutput") == kYes);
-    options.binToFolder = overrides.binToFolder.value_or(setting("BinToFolder") == kYes);
+    options.keepAsm = overrides.keepAsm.value_or(SettingIsOn(settings, Setting::KeepAsm));
+    options.binToFolder = overrides.binToFolder.value_or(SettingIsOn(settings, Setting::ImageToSourceFolder));
     options.securityCode = overrides.securityCode ? fs::path(*overrides.securityCode)
-                                                  : SettingPath(setting("SecurityCode"), request.settingsPath);
+                                                  : SettingPath(ReadSetting(settings, Setting::SecurityCode), settings);
     return options;
 }
 
@@ -274,8 +255,8 @@ bool LivesInSaveRam(const std::string& label) {
 
 // Equates for every variable in declaration order, then the heap start.
 void AllocateVariables(CompileState& state) {
-    std::uint32_t ram = state.VariableBase;
-    std::uint32_t sram = state.SramAddress;
+    std::uint32_t ram = state.Options.VariableBase;
+    std::uint32_t sram = state.Options.SramAddress;
     for (std::size_t i = 1; i < state.VariableNames.size(); ++i) {
         const std::string& label = state.VariableNames[i];
         std::uint32_t& counter = LivesInSaveRam(label) ? sram : ram;
@@ -287,15 +268,17 @@ void AllocateVariables(CompileState& state) {
     state.CodeFile.WriteLine("\tinclude\tbasicstr.s\r\n\tEVEN\r\n\r\n\tinclude\tbasicdat.s\r\n\tEVEN\r\n\r\n");
 }
 
-bool OpenOutputFiles(CompileState& state, GeneratedText* text) {
+// Held in memory, the files' text goes to the bundled assembler without being written.
+bool OpenOutputFiles(CompileState& state, GeneratedText* text, bool holdInMemory) {
     if (text != nullptr) {
         state.CodeFile.capture = &text->code;
         state.StringFile.capture = &text->strings;
         state.DataFile.capture = &text->data;
     }
     const fs::path& work = state.WorkFolder;
-    const bool opened = state.CodeFile.Open(work / "basic.s") && state.StringFile.Open(work / "basicstr.s") &&
-                        state.DataFile.Open(work / "basicdat.s");
+    const bool opened = state.CodeFile.Open(work / kAssemblerSource, holdInMemory) &&
+                        state.StringFile.Open(work / "basicstr.s", holdInMemory) &&
+                        state.DataFile.Open(work / "basicdat.s", holdInMemory);
     if (!opened) {
         ReportCompileError(state, "Cannot write the generated files in " + work.string());
         return false;
@@ -316,32 +299,23 @@ void FillResult(const CompileState& state, CompileResult& result) {
     result.firstError = state.FirstError;
     result.variableNames = state.VariableNames.Entries();
     result.variableSizes = state.VariableSizes;
-    result.variableBase = state.VariableBase;
     result.heapStart = state.HeapStart;
-    result.externalSram = state.ExternalSram;
-    result.sramAddress = state.SramAddress;
-    result.sramSize = state.SramSize;
-    result.sramMode = state.SramMode;
+    result.options = state.Options;
     result.cdProgramFiles = state.CdProgramFiles;
-    result.targetBootCD = state.TargetBootCD;
     result.includedFiles = state.IncludedFiles;
 }
 
-AssemblyJob MakeAssemblyJob(const CompileState& state, const CompileRequest& request, const DriverOptions& options,
-                            const fs::path& assemblerPath, double seconds) {
+AssemblyJob MakeAssemblyJob(CompileState& state, const CompileRequest& request, const DriverOptions& options,
+                            const fs::path& assemblerPath, bool inProcess, double seconds) {
     AssemblyJob job;
     job.workFolder = state.WorkFolder;
     job.assemblerPath = assemblerPath;
-    job.target = TargetOf(state);
+    job.inProcess = inProcess;
+    job.options = state.Options;
     job.keepAsm = options.keepAsm;
     job.binToFolder = options.binToFolder;
     job.documentPath = request.uniqueFileName ? state.DocumentPath : std::string();
-    job.programTitle = state.ProgramTitle;
-    job.externalSram = state.ExternalSram;
-    job.sramAddress = state.SramAddress;
-    job.sramSize = state.SramSize;
-    job.sramMode = state.SramMode;
-    job.codeOrigin = state.CodeOrigin;
+    job.generated = {state.CodeFile.TakeHeldText(), state.StringFile.TakeHeldText(), state.DataFile.TakeHeldText()};
     job.cdProgramText = state.CdProgramText;
     job.securityCodePath = options.securityCode;
     job.compileSeconds = seconds;
@@ -394,6 +368,8 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
         ShowAssemblerMissing(host);
         return result;
     }
+    // The bundled assembler runs in-process on the text in memory; any other runs as a program.
+    const bool inProcess = stop == CompileStop::Normal && !request.checkOnly && IsBundledAssembler(assemblerPath);
     auto state = std::make_unique<CompileState>();
     state->Host = &host;
     if (request.workFolder.empty()) {
@@ -414,7 +390,7 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
     AddLabel(*state, "endcode");
 
     if (state->LabelsPrechecked) LabelPrePass(*state);
-    if (!state->CompileFailed && OpenOutputFiles(*state, text)) {
+    if (!state->CompileFailed && OpenOutputFiles(*state, text, inProcess)) {
         MainPass(*state);
         if (!state->CompileFailed && state->ForDepth != 0)
             ReportCompileErrorAt(*state, "For without Next", state->ForStack[state->ForDepth].opened);
@@ -430,10 +406,10 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
         DeleteGeneratedFiles(state->WorkFolder, false);
         return result;
     }
-    const AssemblyJob job = MakeAssemblyJob(*state, request, options, assemblerPath, seconds);
+    const AssemblyJob job = MakeAssemblyJob(*state, request, options, assemblerPath, inProcess, seconds);
     if (stop == CompileStop::BeforeAssembly) {
         // asm mode: the whole of basic.s goes through the code writer, so callers see the tail too.
-        for (const auto& line : TargetTailLines(job.target, job.cdProgramText)) state->CodeFile.WriteLine(line);
+        for (const auto& line : TargetTailLines(job.options.OutputTarget, job.cdProgramText)) state->CodeFile.WriteLine(line);
         CloseOutputFiles(*state);
         WriteRuntimeSources(job);
         return result;

@@ -5,17 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "pipeline/assemble.h"
 #include "pipeline/compile_state.h"
 #include "tarnwick/compiler.h"
 
 namespace tarnwick {
-
-// The text of the three generated files, exactly as written (CR LF line ends).
-struct GeneratedText {
-    std::string code;     // basic.s
-    std::string strings;  // basicstr.s
-    std::string data;     // basicdat.s
-};
 
 // How far the driver goes after the variables are allocated.
 enum class CompileStop {

@@ -89,7 +89,9 @@ std::string FindProgram(const std::string& name, std::string_view searchPath) {
 ImageMedium MediumOfImage(const std::filesystem::path& image) {
     std::string extension = image.extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".iso" ? ImageMedium::Disc : ImageMedium::Cartridge;
+    for (const TargetRow& row : kTargets)
+        if (row.extension == extension) return row.medium;
+    return ImageMedium::Cartridge;
 }
 
 const EmulatorPreset* FirstInstalledPreset(std::string_view searchPath, ImageMedium medium) {
@@ -105,15 +107,14 @@ const EmulatorPreset* FirstInstalledPreset(std::string_view searchPath, ImageMed
 EmulatorSetting ReadEmulatorSetting(const std::filesystem::path& settingsFile, std::string_view searchPath,
                                     ImageMedium medium) {
     EmulatorSetting setting;
-    setting.program = ReadSetting(settingsFile, "Paths", "Emulator");
-    setting.arguments = ReadSetting(settingsFile, "Paths", "EmulatorArguments");
+    setting.program = ReadSetting(settingsFile, Setting::Emulator);
+    setting.arguments = ReadSetting(settingsFile, Setting::EmulatorArguments);
     if (setting.program.empty()) {
         const EmulatorPreset* preset = FirstInstalledPreset(searchPath, medium);
         if (preset == nullptr) return {};
         setting.program = FindProgram(std::string(preset->program), searchPath);
         setting.arguments = preset->arguments;
     }
-    if (setting.arguments.empty()) setting.arguments = kImagePlaceholder;
     return setting;
 }
 

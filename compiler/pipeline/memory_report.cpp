@@ -23,8 +23,8 @@ bool LivesInSaveRam(const std::string& name) {
 
 // Walks the variables as the driver laid them out; returns the end of the work-RAM variables.
 std::uint32_t LayOut(const CompileResult& result, std::vector<std::string>* lines) {
-    std::uint32_t ram = result.variableBase;
-    std::uint32_t sram = result.sramAddress;
+    std::uint32_t ram = result.options.VariableBase;
+    std::uint32_t sram = result.options.SramAddress;
     for (std::size_t i = 1; i < result.variableNames.size() && i < result.variableSizes.size(); ++i) {
         const std::string& name = result.variableNames[i];
         std::uint32_t& counter = LivesInSaveRam(name) ? sram : ram;

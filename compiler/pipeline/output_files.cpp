@@ -10,10 +10,13 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kBlockSize = 1 << 16;
 }
 
-bool OutputFile::Open(const std::filesystem::path& path) {
+bool OutputFile::Open(const std::filesystem::path& path, bool holdInMemory) {
     path_ = path;
     stream_.open(path, std::ios::binary | std::ios::trunc);
-    return stream_.is_open();
+    const bool opened = stream_.is_open();
+    holding_ = holdInMemory;
+    if (holding_) stream_.close();
+    return opened;
 }
 
 namespace {
@@ -25,6 +28,10 @@ std::size_t LinesIn(std::string_view text) {
 }  // namespace
 
 void OutputFile::Append(std::string_view text) {
+    if (holding_) {
+        held_.append(text);
+        held_.append(kLineEnd);
+    }
     if (stream_.is_open()) {
         pending_.append(text);
         pending_.append(kLineEnd);
@@ -107,7 +114,7 @@ void WriteStringLine(CompileState& state, std::string_view text) {
 }
 
 std::int32_t StringSizeBytes(const CompileState& state) {
-    const double value = NumericValue(state.StringSize);
+    const double value = NumericValue(state.Options.StringSize);
     if (!(value >= INT32_MIN && value <= INT32_MAX)) return 0;
     return static_cast<std::int32_t>(std::trunc(value));
 }

@@ -123,25 +123,6 @@ int ExitCodeOf(int status) {
     return -1;
 }
 
-// Lines joined with CR LF; a CR before the LF is dropped, so are empty lines before the first text.
-std::string JoinLines(const std::string& raw) {
-    std::string joined;
-    bool any = false;
-    std::size_t start = 0;
-    while (start < raw.size()) {
-        auto end = raw.find('\n', start);
-        if (end == std::string::npos) end = raw.size();
-        std::string line = raw.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        start = end + 1;
-        if (!any && line.empty()) continue;
-        if (any) joined += "\r\n";
-        joined += line;
-        any = true;
-    }
-    return joined;
-}
-
 // Collects the child's output until it has exited and the pipe is drained, calling poll about
 // every 100 ms. A grandchild that keeps the pipe open does not hold us once the child is gone.
 int CollectOutput(pid_t pid, int outputRead, std::string& raw, const std::function<void()>& pollCallback) {
@@ -175,6 +156,25 @@ int CollectOutput(pid_t pid, int outputRead, std::string& raw, const std::functi
 
 }  // namespace
 
+// Lines joined with CR LF; a CR before the LF is dropped, so are empty lines before the first text.
+std::string JoinCapturedLines(const std::string& raw) {
+    std::string joined;
+    bool any = false;
+    std::size_t start = 0;
+    while (start < raw.size()) {
+        auto end = raw.find('\n', start);
+        if (end == std::string::npos) end = raw.size();
+        std::string line = raw.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        start = end + 1;
+        if (!any && line.empty()) continue;
+        if (any) joined += "\r\n";
+        joined += line;
+        any = true;
+    }
+    return joined;
+}
+
 CapturedRun RunCaptured(const std::vector<std::string>& argv, const std::filesystem::path& folder,
                         const std::function<void()>& poll) {
     CapturedRun run;
@@ -206,7 +206,7 @@ CapturedRun RunCaptured(const std::vector<std::string>& argv, const std::filesys
     run.started = true;
     std::string raw;
     run.exitCode = ExitCodeOf(CollectOutput(pid, output[0], raw, poll));
-    run.output = JoinLines(raw);
+    run.output = JoinCapturedLines(raw);
     return run;
 }
 

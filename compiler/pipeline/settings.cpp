@@ -205,6 +205,20 @@ std::string ReadSetting(const std::filesystem::path& file, const std::string& se
     return value;
 }
 
+std::string ReadSetting(const std::filesystem::path& file, Setting setting) {
+    const SettingKey& row = KeyOf(setting);
+    const std::string value =
+        file.empty() ? std::string() : ReadSetting(file, std::string(row.section), std::string(row.key));
+    return value.empty() ? std::string(row.fallback) : value;
+}
+
+bool SettingIsOn(const std::filesystem::path& file, Setting setting) { return ReadSetting(file, setting) == kYes; }
+
+bool WriteSetting(const std::filesystem::path& file, Setting setting, const std::string& value) {
+    const SettingKey& row = KeyOf(setting);
+    return WriteSetting(file, std::string(row.section), std::string(row.key), value);
+}
+
 bool WriteSetting(const std::filesystem::path& path, const std::string& section, const std::string& key,
                   const std::string& value) {
     if (!SafeName(section, false) || !SafeName(key, true)) return false;

@@ -120,27 +120,20 @@ bool AddressArgument(CompileState& state, std::string text, std::string_view typ
     return false;
 }
 
-void SetTarget(CompileState& state, bool cartridge, bool bootCd, bool cdProgram, std::string_view extension) {
-    state.TargetCartridge = cartridge;
-    state.TargetBootCD = bootCd;
-    state.TargetCDProgram = cdProgram;
-    state.TargetExtension = std::string(extension);
-}
-
 void OptionDedicatedSegaCd(CompileState& state) {
-    if (state.TargetCartridge) ReportCompileError(state, "Program has to be compiled under Sega CD options");
+    if (state.Options.OutputTarget == Target::Cartridge) ReportCompileError(state, "Program has to be compiled under Sega CD options");
 }
 
-void OptionSegaCd(CompileState& state) { SetTarget(state, false, true, false, ".iso"); }
+void OptionSegaCd(CompileState& state) { state.Options.OutputTarget = Target::BootCD; }
 
 void OptionSegaCdProgram(CompileState& state) {
     if (state.AddScdUsed) return ReportCompileError(state, "Cannot switch targets once AddSCD command is used");
-    SetTarget(state, false, false, true, ".scd");
+    state.Options.OutputTarget = Target::CDProgram;
 }
 
 void OptionCartridge(CompileState& state) {
     if (state.CdCommandsUsed) return ReportCompileError(state, "Cannot switch targets once Sega CD commands are used!");
-    SetTarget(state, true, false, false, ".bin");
+    state.Options.OutputTarget = Target::Cartridge;
 }
 
 // The title goes into the image header as written between the quotes.
@@ -153,7 +146,7 @@ void OptionTitle(CompileState& state) {
     }
     std::string title = token.substr(1);
     if (EndsWith(title, "\"")) title.pop_back();
-    state.ProgramTitle = ": " + title;
+    state.Options.ProgramTitle = ": " + title;
 }
 
 // An odd size is rounded up: every string variable then keeps the variables after it at even
@@ -164,10 +157,10 @@ void OptionStringSize(CompileState& state) {
     if (size <= 0) return ReportCompileError(state, "Size value must be greater than 0");
     if (size > kMaxVariableBytes) return ReportCompileError(state, "Invalid Size");
     if (std::fmod(size, 2) != 0) size += 1;
-    state.StringSize = DecimalText(size);
+    state.Options.StringSize = DecimalText(size);
 }
 
-void OptionVarCaseOff(CompileState& state) { state.VarCaseOff = true; }
+void OptionVarCaseOff(CompileState& state) { state.Options.VarCaseOff = true; }
 
 // EXTERNALSRAM [address] [, size] [, EVEN | ODD | BOTH]
 void OptionExternalSram(CompileState& state) {
@@ -184,10 +177,10 @@ void OptionExternalSram(CompileState& state) {
     const double span = (mode == "EVEN" || mode == "ODD" ? 2 : 1) * sizeValue;
     if (!(sizeValue >= 0 && FitsAddress(addressValue + span)))
         return ReportCompileError(state, "Size out of range: the save RAM must end by &HFFFFFF");
-    state.SramAddress = static_cast<std::uint32_t>(static_cast<std::int64_t>(addressValue));
-    state.SramSize = static_cast<std::uint32_t>(static_cast<std::int64_t>(sizeValue));
-    state.SramMode = (mode == "EVEN" || mode == "ODD") ? mode : "BOTH";
-    state.ExternalSram = true;
+    state.Options.SramAddress = static_cast<std::uint32_t>(static_cast<std::int64_t>(addressValue));
+    state.Options.SramSize = static_cast<std::uint32_t>(static_cast<std::int64_t>(sizeValue));
+    state.Options.SramMode = (mode == "EVEN" || mode == "ODD") ? mode : "BOTH";
+    state.Options.ExternalSram = true;
 }
 
 // The variables are laid out from this address on; words there must be at even addresses.
@@ -196,14 +189,14 @@ void OptionReorgVars(CompileState& state) {
     if (!AddressArgument(state, TakeArgument(state), "Value has to be an integer/long constant", address)) return;
     const auto base = static_cast<std::uint32_t>(static_cast<std::int64_t>(address));
     if (base % 2 != 0) return ReportCompileError(state, "Address has to be even");
-    state.VariableBase = base;
+    state.Options.VariableBase = base;
 }
 
 void OptionReorgCode(CompileState& state) {
-    if (!state.TargetCDProgram) return ReportCompileError(state, "Program has to be compiled as a Sega CD Program!");
+    if (state.Options.OutputTarget != Target::CDProgram) return ReportCompileError(state, "Program has to be compiled as a Sega CD Program!");
     double origin = 0;
     if (!AddressArgument(state, TakeArgument(state), "Value has to be an integer/long constant", origin)) return;
-    state.CodeOrigin = static_cast<std::uint32_t>(static_cast<std::int64_t>(origin));
+    state.Options.CodeOrigin = static_cast<std::uint32_t>(static_cast<std::int64_t>(origin));
 }
 
 // Blanks between words are gone by the time OPTION sees its tokens, so an option that takes

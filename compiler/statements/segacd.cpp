@@ -32,14 +32,14 @@ constexpr std::int32_t kClusterBytes = 262144;
 
 // With CD statements switched off they compile to nothing: the argument is consumed unread.
 bool IgnoredStatement(CompileState& state, bool takesArgument) {
-    if (!state.IgnoreScd) return false;
+    if (!state.Options.IgnoreScd) return false;
     if (takesArgument) TakeArgument(state);
     return true;
 }
 
 void GenerateCdCall(CompileState& state, const CdCall& call) {
     if (IgnoredStatement(state, call.takesArgument)) return;
-    if (!state.TargetBootCD && !state.TargetCDProgram) return ReportCompileError(state, call.targetMessage);
+    if (state.Options.OutputTarget == Target::Cartridge) return ReportCompileError(state, call.targetMessage);
     state.CdCommandsUsed = true;
     if (call.takesArgument) {
         CompileExpression(state, TakeArgument(state), "LONG");
@@ -80,7 +80,7 @@ void GenerateLoadScd(CompileState& state) { GenerateCdCall(state, kLoadScd); }
 // boot disc; LOADSCD 2 starts the first one added.
 void GenerateAddScd(CompileState& state) {
     if (IgnoredStatement(state, true)) return;
-    if (!state.TargetBootCD) return ReportCompileError(state, kAddScdTargetMessage);
+    if (state.Options.OutputTarget != Target::BootCD) return ReportCompileError(state, kAddScdTargetMessage);
     state.CdCommandsUsed = true;
     state.AddScdUsed = true;
     const std::string name = WithoutQuotes(TakeArgument(state));

@@ -10,34 +10,34 @@
 
 namespace tarnwick::ide {
 
-// The rows of kSettingKeys the IDE reads and writes, by their place in the table.
+// The rows of kSettingKeys the IDE reads and writes.
 namespace setting {
-inline constexpr const SettingKey& kWindowState = kSettingKeys[0];
-inline constexpr const SettingKey& kWidth = kSettingKeys[1];
-inline constexpr const SettingKey& kHeight = kSettingKeys[2];
-inline constexpr const SettingKey& kStartX = kSettingKeys[3];
-inline constexpr const SettingKey& kStartY = kSettingKeys[4];
-inline constexpr const SettingKey& kForeground = kSettingKeys[5];
-inline constexpr const SettingKey& kBackground = kSettingKeys[6];
-inline constexpr const SettingKey& kFontSize = kSettingKeys[7];
-inline constexpr const SettingKey& kBasicTabSize = kSettingKeys[8];
-inline constexpr const SettingKey& kAsmTabSize = kSettingKeys[9];
-inline constexpr const SettingKey& kUseBoldFont = kSettingKeys[10];
-inline constexpr const SettingKey& kEmulator = kSettingKeys[11];
-inline constexpr const SettingKey& kTileEditor = kSettingKeys[12];
-inline constexpr const SettingKey& kEmulatorArguments = kSettingKeys[13];
-inline constexpr const SettingKey& kSkipLabelChecks = kSettingKeys[14];
-inline constexpr const SettingKey& kOptimizer = kSettingKeys[15];
-inline constexpr const SettingKey& kAsmOutput = kSettingKeys[16];
-inline constexpr const SettingKey& kImageToProjectFolder = kSettingKeys[17];
-inline constexpr const SettingKey& kIgnoreSegaCd = kSettingKeys[18];
-inline constexpr const SettingKey& kRunAfterCompile = kSettingKeys[19];
-inline constexpr const SettingKey& kDestination = kSettingKeys[20];
+inline constexpr const SettingKey& kWindowState = KeyOf(Setting::EditorWindow);
+inline constexpr const SettingKey& kWidth = KeyOf(Setting::EditorWidth);
+inline constexpr const SettingKey& kHeight = KeyOf(Setting::EditorHeight);
+inline constexpr const SettingKey& kStartX = KeyOf(Setting::EditorStartX);
+inline constexpr const SettingKey& kStartY = KeyOf(Setting::EditorStartY);
+inline constexpr const SettingKey& kForeground = KeyOf(Setting::EditorForeground);
+inline constexpr const SettingKey& kBackground = KeyOf(Setting::EditorBackground);
+inline constexpr const SettingKey& kFontSize = KeyOf(Setting::EditorFontSize);
+inline constexpr const SettingKey& kBasicTabSize = KeyOf(Setting::EditorBasicTabSize);
+inline constexpr const SettingKey& kAsmTabSize = KeyOf(Setting::EditorAsmTabSize);
+inline constexpr const SettingKey& kUseBoldFont = KeyOf(Setting::EditorUseBoldFont);
+inline constexpr const SettingKey& kEmulator = KeyOf(Setting::Emulator);
+inline constexpr const SettingKey& kTileEditor = KeyOf(Setting::TileEditor);
+inline constexpr const SettingKey& kEmulatorArguments = KeyOf(Setting::EmulatorArguments);
+inline constexpr const SettingKey& kSkipLabelChecks = KeyOf(Setting::SkipLabelCheck);
+inline constexpr const SettingKey& kOptimizer = KeyOf(Setting::Optimizer);
+inline constexpr const SettingKey& kAsmOutput = KeyOf(Setting::KeepAsm);
+inline constexpr const SettingKey& kImageToProjectFolder = KeyOf(Setting::ImageToSourceFolder);
+inline constexpr const SettingKey& kIgnoreSegaCd = KeyOf(Setting::IgnoreScd);
+inline constexpr const SettingKey& kRunAfterCompile = KeyOf(Setting::RunAfterCompile);
+inline constexpr const SettingKey& kDestination = KeyOf(Setting::Destination);
 // The compile options the dialog shows as check boxes, in table order (the order Ok writes them).
-inline constexpr std::span<const SettingKey> kCompileChecks{kSettingKeys.data() + 14, 6};
+inline constexpr std::span<const SettingKey> kCompileChecks{&KeyOf(Setting::SkipLabelCheck), 6};
 // The recent files, newest first.
-inline constexpr std::span<const SettingKey> kRecentFiles{kSettingKeys.data() + 22, 10};
-inline constexpr const SettingKey& kSplashVersion = kSettingKeys[32];
+inline constexpr std::span<const SettingKey> kRecentFiles{&KeyOf(Setting::RecentFile0), 10};
+inline constexpr const SettingKey& kSplashVersion = KeyOf(Setting::Splash);
 }  // namespace setting
 
 class SettingsFile : public QObject {

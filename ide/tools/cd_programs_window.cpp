@@ -38,7 +38,7 @@ CdProgramsWindow::CdProgramsWindow(const CompileResult& result, QWidget* owner)
     grid->addWidget(ok, 1, 4);
 
     // A program that is not a boot CD has only its one-line note.
-    if (!result.targetBootCD) {
+    if (result.options.OutputTarget != Target::BootCD) {
         list_->addItem("Source Not Compiled as a Sega Boot CD");
         for (QLabel* label : labels) label->hide();
     } else {

@@ -116,7 +116,7 @@ TEST_F(AssembleTest, EachTargetGetsItsCommandLineAndTail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.image);
         WriteInputs();
-        job.target = c.target;
+        job.options.OutputTarget = c.target;
         job.cdProgramText = "\tincbin\tmenu.scd\r\n";
         Assemble();
         EXPECT_EQ(ReadFileText(work / "seen_argv"),
@@ -141,8 +141,8 @@ TEST_F(AssembleTest, RuntimeLibraryIsWrittenWithoutNuls) {
 
 TEST_F(AssembleTest, CdProgramGetsItsOriginFile) {
     ImageOfSize(1024);
-    job.target = Target::CDProgram;
-    job.codeOrigin = 0x20A000;
+    job.options.OutputTarget = Target::CDProgram;
+    job.options.CodeOrigin = 0x20A000;
     Assemble();
     EXPECT_EQ(ReadFileText(work / "seen_basicorg.asm"), "\tORG\t$20A000\r\n");
     EXPECT_FALSE(fs::exists(work / "basicorg.asm"));
@@ -156,7 +156,7 @@ TEST_F(AssembleTest, TemporaryFilesGoAndBasicSStaysOnlyWhenAsked) {
         fs::remove(work / "image_size");
         if (c.assembles) ImageOfSize(1024);
         job.keepAsm = c.keepAsm;
-        job.target = Target::CDProgram;
+        job.options.OutputTarget = Target::CDProgram;
         Assemble();
         for (const char* name : {"basicstr.s", "basicdat.s", "basicasm.cni", "basicorg.asm"})
             EXPECT_FALSE(fs::exists(work / name)) << name;
@@ -189,7 +189,7 @@ TEST_F(AssembleTest, CartridgeNameField) {
     ImageOfSize(512);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        job.programTitle = c.title;
+        job.options.ProgramTitle = c.title;
         Assemble();
         EXPECT_EQ(ImageBytes("basic.bin", 0x150, 48), c.field);
         EXPECT_EQ(ImageBytes("basic.bin", 0x14F, 1), ".");
@@ -209,10 +209,10 @@ TEST_F(AssembleTest, SaveRamFields) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         WriteInputs();
-        job.externalSram = true;
-        job.sramMode = c.mode;
-        job.sramAddress = c.address;
-        job.sramSize = c.size;
+        job.options.ExternalSram = true;
+        job.options.SramMode = c.mode;
+        job.options.SramAddress = c.address;
+        job.options.SramSize = c.size;
         Assemble();
         EXPECT_EQ(ImageBytes("basic.bin", 0x1B0, 12), c.fields);
         EXPECT_EQ(ImageBytes("basic.bin", 0x1BC, 4), "....");
@@ -221,7 +221,7 @@ TEST_F(AssembleTest, SaveRamFields) {
 
 TEST_F(AssembleTest, BootCdNameFieldsAndClusterReport) {
     ImageOfSize(393216);
-    job.target = Target::BootCD;
+    job.options.OutputTarget = Target::BootCD;
     Assemble();
     EXPECT_EQ(ImageBytes("basic.iso", 0x120, 96), "Tarnwick Game" + std::string(83, ' '));
     EXPECT_EQ(ImageBytes("basic.iso", 0x180, 1), ".");
@@ -234,7 +234,7 @@ TEST_F(AssembleTest, BootCdNameFieldsAndClusterReport) {
                      "Compilation Time: .46 Seconds"));
     EXPECT_TRUE(result.compileSucceeded);
 
-    job.programTitle = ": " + std::string(100, 'T');
+    job.options.ProgramTitle = ": " + std::string(100, 'T');
     Assemble();
     EXPECT_EQ(ImageBytes("basic.iso", 0x120, 96), "Tarnwick: " + std::string(86, 'T'));
     EXPECT_EQ(ImageBytes("basic.iso", 0x180, 1), ".");
@@ -258,7 +258,7 @@ TEST_F(AssembleTest, ReportsPerTarget) {
         ImageOfSize(c.size);
         host.messages.clear();
         result = {};
-        job.target = c.target;
+        job.options.OutputTarget = c.target;
         job.compileSeconds = c.seconds;
         Assemble();
         // A boot CD without a security code is preceded by the note about it.
@@ -373,7 +373,7 @@ TEST(WriteAssemblerInputs, WritesEverythingTheAssemblerReadsWithoutRunningIt) {
     testing_support::WriteFileText(work / "basic.s", "\tinclude\tbasicasm.cni\r\n\r\n");
     AssemblyJob job;
     job.workFolder = work.path();
-    job.target = Target::CDProgram;
+    job.options.OutputTarget = Target::CDProgram;
     WriteAssemblerInputs(job);
     EXPECT_EQ(testing_support::ReadFileText(work / "basic.s"),
               "\tinclude\tbasicasm.cni\r\n\r\n__DATA_Pendcode:\r\n\t__END_CODE_:\r\n\r\n\tEND\r\n");
@@ -417,7 +417,7 @@ TEST_F(RealAssemblerTest, TargetSymbolSelectsTheImageAndHeaderIsPatched) {
             work / "basic.s",
             "__initialize_reset_start:\r\n\tdcb.b\t$200,' '\r\n\tif\tdef(SegaCart)\r\n\tdc.b\t'CA'\r\n\telseif\tdef(SegaCD)\r\n\tdc.b\t'CD'\r\n"
             "\tendif\r\nforever:\r\n\tbra.s\tforever\r\n");
-        job.target = c.target;
+        job.options.OutputTarget = c.target;
         AssembleImage(job, host, result);
         ASSERT_TRUE(result.compileSucceeded) << result.assemblerOutput;
         const std::string image = testing_support::ReadFileText(work / c.image);

@@ -125,13 +125,13 @@ TEST(ExpressionStrings, AComparisonIsAnIntegerEvenUnderANumericRequest) {
 
 TEST(ExpressionVariables, AreDeclaredOnFirstUseWithTheirSizes) {
     const ExpressionRunResult run = CompileOneExpression("a+b+a", "", [](CompileState& state) {
-        state.StringSize = "64";
+        state.Options.StringSize = "64";
     });
     EXPECT_EQ(run.variables, (Lines{"__INTEGER_a", "__INTEGER_b"}));
     RecordingHost host;
     CompileState state;
     state.Host = &host;
-    state.StringSize = "64";
+    state.Options.StringSize = "64";
     CompileExpression(state, "s$+t$", "STRING");
     CompileExpression(state, "n&+1", "");
     EXPECT_EQ(state.VariableNames.Entries(), (Lines{"", "__STRING_s", "__STRING_t", "__LONG_n"}));

@@ -99,7 +99,7 @@ std::string ProgramText() {
 std::map<std::string, std::uint32_t> VariableAddresses(const std::string& program) {
     const auto checked = CompileSource(program, [](CompileRequest& r) { r.checkOnly = true; });
     std::map<std::string, std::uint32_t> addresses;
-    std::uint32_t address = checked->result.variableBase;
+    std::uint32_t address = checked->result.options.VariableBase;
     for (std::size_t i = 1; i < checked->result.variableNames.size(); ++i) {
         addresses[checked->result.variableNames[i]] = address;
         address += checked->result.variableSizes[i];

@@ -215,7 +215,7 @@ TEST_F(SegaCdImage, UnusableSecurityCodeStopsTheBuild) {
 // The CD program list of the IDE reads these tables from a check-only compilation.
 TEST_F(SegaCdImage, CheckOnlyCompilationListsTheAddedPrograms) {
     const auto disc = Compile(folder, "disc", kDisc, Target::BootCD, "", true);
-    EXPECT_TRUE(disc->result.targetBootCD);
+    EXPECT_EQ(disc->result.options.OutputTarget, Target::BootCD);
     EXPECT_EQ(disc->result.cdProgramFiles, (std::vector<std::string>{"", "one.scd", "two.scd"}));
     EXPECT_TRUE(disc->image.empty());
 }

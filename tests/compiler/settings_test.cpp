@@ -225,5 +225,25 @@ TEST(SettingKeys, RowsCarryTheFileSpellingAndFallbacks) {
             EXPECT_FALSE(kSettingKeys[i].section == kSettingKeys[j].section && kSettingKeys[i].key == kSettingKeys[j].key);
 }
 
+// Readers name a row of the table; a missing or empty key reads as the row's fallback.
+TEST(SettingKeys, ReadingARowGivesTheValueOrTheFallback) {
+    ScratchFolder folder;
+    const auto file = folder / "settings.ini";
+    WriteFileText(file, "[CompileOps]\nAsmOutput=YESPLEASE\nDestination608=\n[Paths]\nEmulatorArguments=-r %f\n");
+    struct Case { Setting setting; const char* value; };
+    const Case cases[] = {
+        {Setting::KeepAsm, "YESPLEASE"},          {Setting::Destination, "MGDCARTRIDGE"},
+        {Setting::EmulatorArguments, "-r %f"},    {Setting::SkipLabelCheck, "HELLNO"},
+        {Setting::EditorFontSize, "8"},           {Setting::SecurityCode, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadSetting(file, c.setting), c.value) << KeyOf(c.setting).key;
+    EXPECT_TRUE(SettingIsOn(file, Setting::KeepAsm));
+    EXPECT_FALSE(SettingIsOn(file, Setting::IgnoreScd));
+    EXPECT_EQ(ReadSetting(std::filesystem::path(), Setting::EmulatorArguments), "%f");
+    ASSERT_TRUE(WriteSetting(file, Setting::IgnoreScd, kYes));
+    EXPECT_EQ(ReadSetting(file, "compileops", "ignorescd"), "YESPLEASE");
+    EXPECT_TRUE(SettingIsOn(file, Setting::IgnoreScd));
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -79,7 +79,7 @@ TEST(Declarations, OptionsSetTheProgramValues) {
     compiler.Compile({"\tOPTION TITLE \"Run\"", "\tOPTION STRINGSIZE 64", "\toption varcaseoff",
                       "\tOPTION EXTERNALSRAM", "\tOPTION REORGVARS &hFF1000"});
     ASSERT_EQ(compiler.Result().error, "");
-    const CompileState& s = compiler.state;
+    const ProgramOptions& s = compiler.state.Options;
     EXPECT_EQ(s.ProgramTitle, ": Run");
     EXPECT_EQ(s.StringSize, "64");
     EXPECT_TRUE(s.VarCaseOff);
@@ -93,55 +93,53 @@ TEST(Declarations, OptionsSetTheProgramValues) {
 TEST(Declarations, TitleKeepsItsApostrophe) {
     GoldenCompiler compiler;
     compiler.Compile({"\tOPTION TITLE \"Tom's Quest\""});
-    EXPECT_EQ(compiler.state.ProgramTitle, ": Tom's Quest");
+    EXPECT_EQ(compiler.state.Options.ProgramTitle, ": Tom's Quest");
 }
 
 TEST(Declarations, ExternalSramArguments) {
     GoldenCompiler compiler;
     compiler.Compile({"\tOPTION EXTERNALSRAM &h200001, 8192, odd"});
     ASSERT_EQ(compiler.Result().error, "");
-    EXPECT_EQ(compiler.state.SramAddress, 0x200001u);
-    EXPECT_EQ(compiler.state.SramSize, 8192u);
-    EXPECT_EQ(compiler.state.SramMode, "ODD");
+    EXPECT_EQ(compiler.state.Options.SramAddress, 0x200001u);
+    EXPECT_EQ(compiler.state.Options.SramSize, 8192u);
+    EXPECT_EQ(compiler.state.Options.SramMode, "ODD");
     GoldenCompiler other;
     other.Compile({"\tOPTION EXTERNALSRAM , , FAST"});
     ASSERT_EQ(other.Result().error, "");
-    EXPECT_EQ(other.state.SramMode, "BOTH");
-    EXPECT_EQ(other.state.SramAddress, 0x200000u);
-    EXPECT_EQ(other.state.SramSize, 16384u);
+    EXPECT_EQ(other.state.Options.SramMode, "BOTH");
+    EXPECT_EQ(other.state.Options.SramAddress, 0x200000u);
+    EXPECT_EQ(other.state.Options.SramSize, 16384u);
     // An empty address keeps the default and the next argument is still the size.
     GoldenCompiler sizeOnly;
     sizeOnly.Compile({"\tOPTION EXTERNALSRAM , 8192, even"});
     ASSERT_EQ(sizeOnly.Result().error, "");
-    EXPECT_EQ(sizeOnly.state.SramAddress, 0x200000u);
-    EXPECT_EQ(sizeOnly.state.SramSize, 8192u);
-    EXPECT_EQ(sizeOnly.state.SramMode, "EVEN");
+    EXPECT_EQ(sizeOnly.state.Options.SramAddress, 0x200000u);
+    EXPECT_EQ(sizeOnly.state.Options.SramSize, 8192u);
+    EXPECT_EQ(sizeOnly.state.Options.SramMode, "EVEN");
 }
 
 TEST(Declarations, TargetOptions) {
     struct TargetCase {
         std::vector<std::string> source;
-        bool cartridge, bootCd, cdProgram;
+        Target target;
         std::string extension;
     };
     const std::vector<TargetCase> cases = {
-        {{"\tOPTION SEGACD"}, false, true, false, ".iso"},
-        {{"\tOPTION SEGACDPROGRAM", "\tOPTION REORGCODE &h10000"}, false, false, true, ".scd"},
-        {{"\tOPTION SEGACD", "\tOPTION DEDICATEDSEGACD", "\tOPTION CARTRIDGE"}, true, false, false, ".bin"},
+        {{"\tOPTION SEGACD"}, Target::BootCD, ".iso"},
+        {{"\tOPTION SEGACDPROGRAM", "\tOPTION REORGCODE &h10000"}, Target::CDProgram, ".scd"},
+        {{"\tOPTION SEGACD", "\tOPTION DEDICATEDSEGACD", "\tOPTION CARTRIDGE"}, Target::Cartridge, ".bin"},
     };
     for (const TargetCase& c : cases) {
         SCOPED_TRACE(c.source.back());
         GoldenCompiler compiler;
         compiler.Compile(c.source);
         ASSERT_EQ(compiler.Result().error, "");
-        EXPECT_EQ(compiler.state.TargetCartridge, c.cartridge);
-        EXPECT_EQ(compiler.state.TargetBootCD, c.bootCd);
-        EXPECT_EQ(compiler.state.TargetCDProgram, c.cdProgram);
-        EXPECT_EQ(compiler.state.TargetExtension, c.extension);
+        EXPECT_EQ(compiler.state.Options.OutputTarget, c.target);
+        EXPECT_EQ(RowOf(compiler.state.Options.OutputTarget).extension, c.extension);
     }
     GoldenCompiler program;
     program.Compile({"\tOPTION SEGACDPROGRAM", "\tOPTION REORGCODE &h10000"});
-    EXPECT_EQ(program.state.CodeOrigin, 0x10000u);
+    EXPECT_EQ(program.state.Options.CodeOrigin, 0x10000u);
 }
 
 struct ErrorCase {

@@ -51,7 +51,7 @@ TEST(OptionsInOutput, StringSizeAndVariablePlacementShapeTheVariableLayout) {
     EXPECT_TRUE(c.HasCodeLine("__STRING_a\tEQU\t$FF0100")) << c.text.code;
     EXPECT_TRUE(c.HasCodeLine("__INTEGER_b\tEQU\t$FF0122"));
     EXPECT_TRUE(c.HasCodeLine("HEAPSTART\tEQU\t$FF0124"));
-    EXPECT_EQ(c.result.variableBase, 0xFF0100u);
+    EXPECT_EQ(c.result.options.VariableBase, 0xFF0100u);
 }
 
 TEST(OptionsInOutput, TitleAndSaveRamReachTheCartridgeHeader) {
@@ -74,7 +74,7 @@ TEST(OptionsInOutput, TitleAndSaveRamReachTheCartridgeHeader) {
 TEST(OptionsInOutput, SegaCdOptionChangesTheTarget) {
     const WholeCompilation c("\tOPTION SEGACD\r\n\tCLS\r\n", CompileStop::BeforeAssembly);
     ASSERT_TRUE(c.host.errors.empty()) << c.host.errors.front();
-    EXPECT_TRUE(c.result.targetBootCD);
+    EXPECT_EQ(c.result.options.OutputTarget, Target::BootCD);
     EXPECT_TRUE(c.HasCodeLine("__end_segacd:")) << c.text.code;
 }
 

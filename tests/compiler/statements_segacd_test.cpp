@@ -13,15 +13,11 @@ namespace {
 using TargetSetup = void (*)(CompileState&);
 
 void BootCd(CompileState& state) {
-    state.TargetCartridge = false;
-    state.TargetBootCD = true;
-    state.TargetExtension = ".iso";
+    state.Options.OutputTarget = Target::BootCD;
 }
 
 void CdProgram(CompileState& state) {
-    state.TargetCartridge = false;
-    state.TargetCDProgram = true;
-    state.TargetExtension = ".scd";
+    state.Options.OutputTarget = Target::CDProgram;
 }
 
 void Cartridge(CompileState&) {}
@@ -39,7 +35,7 @@ Compiled Compile(const std::vector<std::string>& source, TargetSetup setup, bool
                  const std::string& folder = "/nowhere/") {
     golden::GoldenCompiler compiler;
     setup(compiler.state);
-    compiler.state.IgnoreScd = ignoreScd;
+    compiler.state.Options.IgnoreScd = ignoreScd;
     compiler.state.SourceFolder = folder;
     compiler.state.SourceFolderShort = folder;
     compiler.Compile(source);

@@ -24,7 +24,7 @@ CompileResult TablesOf(std::vector<std::string> names, std::vector<std::int32_t>
     sizes.insert(sizes.begin(), 0);
     result.variableNames = names;
     result.variableSizes = sizes;
-    std::uint32_t heap = result.variableBase;
+    std::uint32_t heap = result.options.VariableBase;
     for (size_t i = 1; i < names.size(); ++i)
         if (names[i].find("_EXT_") == std::string::npos) heap += sizes[i];
     result.heapStart = heap;
@@ -82,7 +82,7 @@ private slots:
     void CdProgramListOfBootCd() {
         IdeFixture ide;
         CompileResult result = TablesOf({}, {});
-        result.targetBootCD = true;
+        result.options.OutputTarget = Target::BootCD;
         CdProgramsWindow plain(result, ide.main.get());
         QCOMPARE(plain.Lines().size(), 3);
         QCOMPARE(Text(&plain, "Label3"), QString("2"));
@@ -162,7 +162,7 @@ private slots:
         IdeFixture ide;
         MemoryWindow memory(TablesOf({}, {}), ide.main.get());
         CompileResult boot = TablesOf({}, {});
-        boot.targetBootCD = true;
+        boot.options.OutputTarget = Target::BootCD;
         CdProgramsWindow programs(boot, ide.main.get());
         ide.Item("mnucolorcode")->trigger();
         QWidget* picker = ide.main->Picker();

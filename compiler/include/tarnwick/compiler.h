@@ -7,9 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "tarnwick/targets.h"
+
 namespace tarnwick {
 
-enum class Target { Cartridge, BootCD, CDProgram };
+// How the program is built and placed: the target from the settings or the command line, then
+// what OPTION statements change. Travels whole into the assembly step and the compile result.
+struct ProgramOptions {
+    Target OutputTarget = Target::Cartridge;
+    bool IgnoreScd = false;                 // the Sega CD statements compile to nothing
+    std::string ProgramTitle = " Game";     // the header names the image "Tarnwick" + this
+    std::string StringSize = "128";         // bytes of a string variable, as OPTION STRINGSIZE wrote it
+    std::uint32_t VariableBase = 0xFF002A;  // the first variable's address in work RAM
+    std::uint32_t CodeOrigin = 0x200000;    // a CD program's origin (OPTION REORGCODE)
+    bool ExternalSram = false;              // OPTION EXTERNALSRAM: the header announces save RAM
+    std::uint32_t SramAddress = 0x200000;
+    std::uint32_t SramSize = 16384;
+    std::string SramMode = "BOTH";          // EVEN, ODD or BOTH
+    bool VarCaseOff = false;                // OPTION VARCASEOFF (names stay case-sensitive all the same)
+};
 
 // Values that replace what the settings file says (command-line flags).
 struct OptionOverrides {
@@ -81,14 +97,9 @@ struct CompileResult {
     // Tables read by the memory report and the CD program list.
     std::vector<std::string> variableNames;   // index 0 is the placeholder ""
     std::vector<std::int32_t> variableSizes;  // parallel to variableNames
-    std::uint32_t variableBase = 0xFF002A;
     std::uint32_t heapStart = 0;
-    bool externalSram = false;
-    std::uint32_t sramAddress = 0x200000;
-    std::uint32_t sramSize = 16384;
-    std::string sramMode = "BOTH";
+    ProgramOptions options;                   // the target, placement and save RAM as compiled
     std::vector<std::string> cdProgramFiles;  // index 0 is the placeholder ""
-    bool targetBootCD = false;                // compiled as a bootable Sega CD image
     std::vector<std::string> includedFiles;   // source files read by INCLUDE, so outputs can avoid them
 };
 

@@ -8,10 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tarnwick {
+#include "tarnwick/targets.h"
 
-// What an image is played from: a cartridge (.bin) or a Sega CD disc (.iso).
-enum class ImageMedium { Cartridge, Disc };
+namespace tarnwick {
 
 struct EmulatorPreset {
     std::string_view name;       // shown in the options dialog
@@ -28,13 +27,13 @@ inline constexpr std::array<EmulatorPreset, 3> kEmulatorPresets{{
     {"MAME (Sega CD disc)", "mame", "segacd -cdrom %f", "mame", ImageMedium::Disc},
 }};
 
-// A disc for an .iso image (any letter case), a cartridge otherwise.
+// The medium of the target whose extension the image has (any letter case); a cartridge otherwise.
 ImageMedium MediumOfImage(const std::filesystem::path& image);
 
 // The image placeholder of an argument template.
 inline constexpr std::string_view kImagePlaceholder = "%f";
 
-// What the settings file says (section "Paths", keys "Emulator" and "EmulatorArguments").
+// What the settings file says (the settings Emulator and EmulatorArguments).
 struct EmulatorSetting {
     std::string program;    // "" when no emulator is configured and none is installed
     std::string arguments;  // the template

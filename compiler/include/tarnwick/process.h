@@ -16,6 +16,9 @@ struct CapturedRun {
 // Runs the program in the folder and waits for it, calling poll about every 100 ms.
 CapturedRun RunCaptured(const std::vector<std::string>& argv, const std::filesystem::path& folder,
                         const std::function<void()>& poll = {});
+// A program's raw output as RunCaptured hands it on: lines joined with CR LF, a CR before an LF
+// dropped, and so are empty lines before the first text.
+std::string JoinCapturedLines(const std::string& raw);
 // Starts the program and leaves it running; false when it cannot be started.
 bool StartDetached(const std::vector<std::string>& argv, const std::filesystem::path& folder);
 
