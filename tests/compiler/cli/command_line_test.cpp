@@ -8,12 +8,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "core_harness.h"
+#include "compile_fixture.h"
 #include "tarnwick/runtime_text.h"
 
 extern char** environ;
 
-namespace tarnwick::core_test {
+namespace tarnwick::compile_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,7 +70,7 @@ const fs::path kTarnwick = fs::path(TARNWICK_BIN_DIR) / "tarnwick";
 class Cli : public ::testing::Test {
 protected:
     ProgramRun Run(const std::vector<std::string>& arguments) { return RunProgram(kTarnwick, arguments, folder.path()); }
-    TempFolder folder;
+    ScratchFolder folder;
 };
 
 TEST_F(Cli, UsageErrorsExitWithTwo) {
@@ -330,4 +330,4 @@ TEST_F(Cli, SecurityCodeFromTheOptionOrTheSetting) {
 }
 
 }  // namespace
-}  // namespace tarnwick::core_test
+}  // namespace tarnwick::compile_test

@@ -13,15 +13,12 @@
 #include <vector>
 
 #include "../bounded_run.h"
-#include "scratch_folder.h"
+#include "compile_fixture.h"
 
-namespace tarnwick {
+namespace tarnwick::compile_test {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ReadFileText;
-using testing_support::ScratchFolder;
-using testing_support::WriteFileText;
 
 const std::string kTarnwick = std::string(TARNWICK_BIN_DIR) + "/tarnwick";
 
@@ -213,4 +210,4 @@ TEST_F(HostileCli, AKilledCompileRemovesItsWorkFolder) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::compile_test

@@ -12,11 +12,11 @@
 #include <map>
 #include <sstream>
 
-#include "core_harness.h"
+#include "compile_fixture.h"
 
 extern char** environ;
 
-namespace tarnwick::core_test {
+namespace tarnwick::compile_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -109,7 +109,7 @@ std::map<std::string, std::uint32_t> VariableAddresses(const std::string& progra
 
 TEST(RuntimeExpressions, ComputeTheRightValuesOnTheConsole) {
     if (!fs::exists(kMame)) GTEST_SKIP() << "MAME is not installed";
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string program = ProgramText();
     std::ofstream(folder.path() / "p.twk", std::ios::binary) << program;
     const fs::path tarnwick = fs::path(TARNWICK_BIN_DIR) / "tarnwick";
@@ -152,4 +152,4 @@ TEST(RuntimeExpressions, ComputeTheRightValuesOnTheConsole) {
 }
 
 }  // namespace
-}  // namespace tarnwick::core_test
+}  // namespace tarnwick::compile_test

@@ -2,9 +2,9 @@
 // constants, string constants and every refusal.
 #include <gtest/gtest.h>
 
-#include "core_harness.h"
+#include "compile_fixture.h"
 
-namespace tarnwick::core_test {
+namespace tarnwick::compile_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -216,4 +216,4 @@ INSTANTIATE_TEST_SUITE_P(Messages, ExpressionRefusal, ::testing::Values(
     RefusalCase{"x+70000", "", "Argument Types Do Not Match!"}));
 
 }  // namespace
-}  // namespace tarnwick::core_test
+}  // namespace tarnwick::compile_test

@@ -2,9 +2,9 @@
 // operator, and each refusal message.
 #include <gtest/gtest.h>
 
-#include "core_harness.h"
+#include "compile_fixture.h"
 
-namespace tarnwick::core_test {
+namespace tarnwick::compile_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -190,4 +190,4 @@ INSTANTIATE_TEST_SUITE_P(Messages, OperatorRefusal, ::testing::Values(
     RefusalCase{"a$[AND]b$", "Argument Type Does Not Support Operator!"}));
 
 }  // namespace
-}  // namespace tarnwick::core_test
+}  // namespace tarnwick::compile_test

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "expression/split_arguments.h"
-#include "functions_fixture.h"
+#include "compile_fixture.h"
 
-namespace tarnwick::testing {
+namespace tarnwick::compile_test {
 namespace {
 
 struct SplitCase {
@@ -19,7 +19,7 @@ class SplitArgumentsTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitArgumentsTest, SplitsIntoTheWantedEntries) {
     const SplitCase& c = GetParam();
-    FunctionsFixture f;
+    CaptureFixture f;
     EXPECT_EQ(SplitArguments(f.state, c.text, c.count), c.arguments);
     EXPECT_FALSE(f.state.CompileFailed);
 }
@@ -52,10 +52,10 @@ struct SplitErrorCase {
 class SplitArgumentsError : public ::testing::TestWithParam<SplitErrorCase> {};
 
 TEST_P(SplitArgumentsError, ReportsTheMessage) {
-    FunctionsFixture f;
+    CaptureFixture f;
     SplitArguments(f.state, GetParam().text, 3);
     EXPECT_TRUE(f.state.CompileFailed);
-    EXPECT_EQ(f.host.message, GetParam().message);
+    EXPECT_EQ(f.Error(), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SplitArgumentsError, ::testing::Values(
@@ -65,4 +65,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitArgumentsError, ::testing::Values(
     SplitErrorCase{"a,f(b", "Extra ('s"}));
 
 }  // namespace
-}  // namespace tarnwick::testing
+}  // namespace tarnwick::compile_test

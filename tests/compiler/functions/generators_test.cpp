@@ -2,10 +2,10 @@
 // exact generated lines (or the exact message) out.
 #include <gtest/gtest.h>
 
-#include "functions_fixture.h"
+#include "compile_fixture.h"
 #include "pipeline/symbols.h"
 
-namespace tarnwick::testing {
+namespace tarnwick::compile_test {
 namespace {
 
 struct GoldenCase {
@@ -29,9 +29,9 @@ class FunctionGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(FunctionGolden, GeneratesExactLines) {
     const GoldenCase& c = GetParam();
-    FunctionsFixture f;
+    CaptureFixture f;
     std::vector<std::string> lines = f.Generate(c.name, c.arguments);
-    EXPECT_EQ(f.host.message, "");
+    EXPECT_EQ(f.Error(), "");
     EXPECT_EQ(lines, Instructions(c.lines));
 }
 
@@ -135,10 +135,10 @@ class FunctionMessage : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(FunctionMessage, ReportsExactMessage) {
     const MessageCase& c = GetParam();
-    FunctionsFixture f;
+    CaptureFixture f;
     std::vector<std::string> lines = f.Generate(c.name, c.arguments);
     EXPECT_TRUE(f.state.CompileFailed);
-    EXPECT_EQ(f.host.message, c.message);
+    EXPECT_EQ(f.Error(), c.message);
     EXPECT_EQ(lines, Instructions(c.linesBefore));
 }
 
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, FunctionMessage, ::testing::Values(
     MessageCase{"STR$", "", "Missing expression", {S}}));
 
 TEST(FunctionVarPtr, DeclaresPlainVariablesWithTheirSizes) {
-    FunctionsFixture f;
+    CaptureFixture f;
     f.Generate("VARPTR&", "a$");
     f.Generate("VARPTR&", "n");
     f.Generate("VARPTR&", "n&");
@@ -175,7 +175,7 @@ TEST(FunctionVarPtr, DeclaresPlainVariablesWithTheirSizes) {
 }
 
 TEST(FunctionVarPtr, ArrayElementAddressesScaleTheIndex) {
-    FunctionsFixture f;
+    CaptureFixture f;
     AddVariable(f.state, "__INTEGER_x", 20);
     AddVariable(f.state, "__LONG_y", 40);
     EXPECT_EQ(f.Generate("VARPTR&", "x(5)"),
@@ -184,16 +184,16 @@ TEST(FunctionVarPtr, ArrayElementAddressesScaleTheIndex) {
     EXPECT_EQ(f.Generate("VARPTR&", "y&(i)"),
               Instructions({S, "clr.l d0", "move.w (__INTEGER_i),d0", R, "move.l d0,d2", "lsl.w #2,d2",
                             "add.l #__LONG_y,d2"}));
-    EXPECT_EQ(f.host.message, "");
+    EXPECT_EQ(f.Error(), "");
 }
 
 TEST(FunctionLblPtr, ChecksLabelsOnlyWhenPrechecked) {
-    FunctionsFixture f;
+    CaptureFixture f;
     f.state.LabelsPrechecked = true;
     AddLabel(f.state, "table");
     EXPECT_EQ(f.Generate("LBLPTR&", "table"), Instructions({"move.l #__DATA_Ptable,d2"}));
     f.Generate("LBLPTR&", "missing");
-    EXPECT_EQ(f.host.message, "Label does not exist!");
+    EXPECT_EQ(f.Error(), "Label does not exist!");
 }
 
 TEST(FunctionTable, EveryFunctionHasAGenerator) {
@@ -204,4 +204,4 @@ TEST(FunctionTable, EveryFunctionHasAGenerator) {
 }
 
 }  // namespace
-}  // namespace tarnwick::testing
+}  // namespace tarnwick::compile_test

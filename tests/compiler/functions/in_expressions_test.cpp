@@ -2,9 +2,9 @@
 // them, and functions whose arguments call other functions that move a2 or d7.
 #include <gtest/gtest.h>
 
-#include "functions_fixture.h"
+#include "compile_fixture.h"
 
-namespace tarnwick::testing {
+namespace tarnwick::compile_test {
 namespace {
 
 const std::string SA = "movem.l d2/a2,-(a7)", RA = "movem.l (a7)+,d2/a2";
@@ -26,9 +26,9 @@ class FunctionInExpression : public ::testing::TestWithParam<ExpressionCase> {};
 
 TEST_P(FunctionInExpression, GeneratesExactLines) {
     const ExpressionCase& c = GetParam();
-    FunctionsFixture f;
+    CaptureFixture f;
     std::vector<std::string> lines = f.Compile(c.expression, c.requestedType);
-    EXPECT_EQ(f.host.message, "");
+    EXPECT_EQ(f.Error(), "");
     EXPECT_EQ(f.resultType, c.resultType);
     EXPECT_EQ(lines, Instructions(c.lines));
 }
@@ -70,18 +70,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, FunctionInExpression, ::testing::Values(
                     "clr.l d0", "move.w d2,d0", "add.w #1,d0"}}));
 
 TEST(FunctionInExpression, StringConstantsOfArgumentsGoToTheStringFile) {
-    FunctionsFixture f;
+    CaptureFixture f;
     f.Compile("LEFT$(\"It's\",2)+MID$(\"abc\",1)", "STRING");
-    EXPECT_EQ(f.strings, "__DATA_0:\tdc.b\t'It',39,'s',0\r\n__DATA_1:\tdc.b\t'abc',0\r\n");
+    EXPECT_EQ(f.stringText, "__DATA_0:\tdc.b\t'It',39,'s',0\r\n__DATA_1:\tdc.b\t'abc',0\r\n");
 }
 
 TEST(FunctionInExpression, BlanksAreDroppedBetweenArgumentsAndKeptInsideQuotes) {
-    FunctionsFixture f;
+    CaptureFixture f;
     std::vector<std::string> lines = f.Compile("LEFT$( \"A B\" ,\t1 )", "STRING");
-    EXPECT_EQ(f.host.message, "");
+    EXPECT_EQ(f.Error(), "");
     EXPECT_EQ(lines, Instructions({MARK, SA, "move.l #__DATA_0,a0", "jsr push_string", RA, SA, "move.l #1,d0", RA,
                                    "jsr strings_left"}));
-    EXPECT_EQ(f.strings, "__DATA_0:\tdc.b\t'A B',0\r\n");
+    EXPECT_EQ(f.stringText, "__DATA_0:\tdc.b\t'A B',0\r\n");
 }
 
 struct ExpressionMessageCase {
@@ -95,10 +95,10 @@ std::ostream& operator<<(std::ostream& out, const ExpressionMessageCase& c) { re
 class FunctionInExpressionMessage : public ::testing::TestWithParam<ExpressionMessageCase> {};
 
 TEST_P(FunctionInExpressionMessage, ReportsExactMessage) {
-    FunctionsFixture f;
+    CaptureFixture f;
     f.Compile(GetParam().expression, GetParam().requestedType);
     EXPECT_TRUE(f.state.CompileFailed);
-    EXPECT_EQ(f.host.message, GetParam().message);
+    EXPECT_EQ(f.Error(), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FunctionInExpressionMessage, ::testing::Values(
@@ -111,4 +111,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, FunctionInExpressionMessage, ::testing::Values(
     ExpressionMessageCase{"CALL(,1)", "INTEGER", "Missing Call Name"}));
 
 }  // namespace
-}  // namespace tarnwick::testing
+}  // namespace tarnwick::compile_test

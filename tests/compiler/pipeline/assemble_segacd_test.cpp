@@ -5,34 +5,18 @@
 
 #include <filesystem>
 
+#include "compile_fixture.h"
 #include "pipeline/assemble.h"
-#include "scratch_folder.h"
-#include "tarnwick/compiler.h"
 
-namespace tarnwick {
+namespace tarnwick::compile_test {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ReadFileText;
-using testing_support::ScratchFolder;
-using testing_support::WriteFileText;
 
 constexpr std::size_t kCluster = 262144;
 
-class MessageHost : public CompileHost {
-public:
-    void ShowCompileError(const CompileError& error) override { errors.push_back(error.message); }
-    void ShowMessage(const std::string&, const std::string& text, MessageIcon icon) override {
-        messages.push_back(text);
-        icons.push_back(icon);
-    }
-    std::vector<std::string> errors;
-    std::vector<std::string> messages;
-    std::vector<MessageIcon> icons;
-};
-
 struct Build {
-    MessageHost host;
+    compile_test::RecordingHost host;
     CompileResult result;
     std::string image;  // the image's bytes ("" when none was made)
 };
@@ -75,8 +59,9 @@ std::string Blanks(std::size_t count) { return std::string(count, ' '); }
 
 std::string Zeros(std::size_t count) { return std::string(count, '\0'); }
 
-int Count(const std::vector<std::string>& lines, const std::string& text) {
-    return static_cast<int>(std::count(lines.begin(), lines.end(), text));
+int Count(const std::vector<compile_test::ShownMessage>& messages, const std::string& text) {
+    return static_cast<int>(std::count_if(messages.begin(), messages.end(),
+                                           [&](const compile_test::ShownMessage& m) { return m.text == text; }));
 }
 
 class SegaCdImage : public ::testing::Test {
@@ -111,7 +96,7 @@ TEST_F(SegaCdImage, CdProgramHasBothEntriesAndNoHeader) {
 TEST_F(SegaCdImage, BootDiscLayout) {
     WriteFileText(folder / "code.bin", std::string("\x12\x34\x56\x78\x9A\xBC", 6));
     const auto disc = Compile(folder, "disc", kDisc, Target::BootCD, (folder / "code.bin").string());
-    ASSERT_TRUE(disc->host.errors.empty()) << disc->host.errors.front();
+    ASSERT_TRUE(disc->host.errors.empty()) << disc->host.FirstError();
     ASSERT_TRUE(disc->result.compileSucceeded) << disc->result.assemblerOutput;
     const std::string& iso = disc->image;
     // IP and SP (128 KB each), the program's cluster 1, clusters 2 and 3 for the two programs.
@@ -176,7 +161,7 @@ TEST_F(SegaCdImage, BootDiscLayout) {
     // The report names the image by its full path in the work folder.
     const std::string report = "Successfully Compiled for a Sega Boot CD!\r\n" + (folder / "work-disc" / "basic.iso").string() +
                                " - 4 Clusters\r\n";
-    EXPECT_EQ(disc->host.messages.back().rfind(report, 0), 0u) << disc->host.messages.back();
+    EXPECT_EQ(disc->host.messages.back().text.rfind(report, 0), 0u) << disc->host.messages.back().text;
 }
 
 TEST_F(SegaCdImage, WithoutSecurityCodeTheSlotIsEmptyAndTheBuildSaysSo) {
@@ -206,8 +191,8 @@ TEST_F(SegaCdImage, UnusableSecurityCodeStopsTheBuild) {
         EXPECT_FALSE(disc->result.compileSucceeded);
         EXPECT_TRUE(disc->image.empty());
         ASSERT_EQ(disc->host.messages.size(), 1u);
-        EXPECT_EQ(disc->host.messages[0], c.message);
-        EXPECT_EQ(disc->host.icons[0], MessageIcon::Critical);
+        EXPECT_EQ(disc->host.messages[0].text, c.message);
+        EXPECT_EQ(disc->host.messages[0].icon, MessageIcon::Critical);
         EXPECT_FALSE(fs::exists(folder / "work-disc" / "basic.iso"));
     }
 }
@@ -221,4 +206,4 @@ TEST_F(SegaCdImage, CheckOnlyCompilationListsTheAddedPrograms) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::compile_test

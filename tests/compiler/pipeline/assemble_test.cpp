@@ -5,17 +5,14 @@
 
 #include <algorithm>
 
+#include "compile_fixture.h"
 #include "pipeline/assemble.h"
-#include "scratch_folder.h"
 #include "tarnwick/runtime_text.h"
 
-namespace tarnwick {
+namespace tarnwick::compile_test {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ReadFileText;
-using testing_support::ScratchFolder;
-using testing_support::WriteFileText;
 
 // Records its arguments and folder, keeps copies of the inputs (the step deletes them), fills
 // the image with '.' so that every patched byte stands out.
@@ -33,27 +30,6 @@ fi
 echo "basic.s(3) : Error : no image today"
 exit 1
 )SH";
-
-struct Message {
-    std::string caption;
-    std::string text;
-    MessageIcon icon;
-};
-
-class RecordingHost : public CompileHost {
-public:
-    void ShowCompileError(const CompileError& error) override { errors.push_back(error.boxText); }
-    void ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon) override {
-        messages.push_back({caption, text, icon});
-    }
-    void Yield() override { ++yields; }
-    void ShowAssemblerOutput(const std::string& text) override { assemblerOutputs.push_back(text); }
-
-    std::vector<std::string> errors;
-    std::vector<Message> messages;
-    std::vector<std::string> assemblerOutputs;
-    int yields = 0;
-};
 
 class AssembleTest : public ::testing::Test {
 protected:
@@ -363,9 +339,9 @@ TEST(DeleteGeneratedFiles, KeepsBasicSOnlyWhenAsked) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::compile_test
 
-namespace tarnwick {
+namespace tarnwick::compile_test {
 namespace {
 
 TEST(WriteAssemblerInputs, WritesEverythingTheAssemblerReadsWithoutRunningIt) {
@@ -383,9 +359,9 @@ TEST(WriteAssemblerInputs, WritesEverythingTheAssemblerReadsWithoutRunningIt) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::compile_test
 
-namespace tarnwick {
+namespace tarnwick::compile_test {
 namespace {
 
 // The bundled assembler built beside this test program, on a small source of our own (the
@@ -447,4 +423,4 @@ TEST_F(RealAssemblerTest, AssemblerErrorsReachTheOutputWindow) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::compile_test

@@ -2,9 +2,9 @@
 // through the whole driver.
 #include <gtest/gtest.h>
 
-#include "core_harness.h"
+#include "compile_fixture.h"
 
-namespace tarnwick::core_test {
+namespace tarnwick::compile_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -138,4 +138,4 @@ TEST(AssignmentCode, ALongTargetAcceptsAnIntegerResultAndRejectsAString) {
 }
 
 }  // namespace
-}  // namespace tarnwick::core_test
+}  // namespace tarnwick::compile_test

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "core_harness.h"
+#include "compile_fixture.h"
 
-namespace tarnwick::core_test {
+namespace tarnwick::compile_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, DriverError, ::testing::Values(
     DriverErrorCase{"\tINCLUDE", false, "File does not exist!", 1}));
 
 TEST(DriverWorkFolder, WithoutOneNothingIsWrittenOrDeleted) {
-    TempFolder folder;
+    ScratchFolder folder;
     const fs::path before = fs::current_path();
     fs::current_path(folder.path());
     WriteFile(folder.path() / "basic.s", "keep");
@@ -173,7 +173,7 @@ TEST(DriverLabels, WithoutThePrePassDuplicateLabelsAreLeftToTheAssembler) {
 }
 
 TEST(DriverInclude, CompilesTheFileInPlaceOfTheStatement) {
-    TempFolder folder;
+    ScratchFolder folder;
     WriteFile(folder.path() / "lib.twk", "\tx = 1\r\nsub: y = 2");
     const auto compiled = CompileSource("\tINCLUDE lib.twk : z = 9\n\tw = 3", [&folder](CompileRequest& r) {
         r.fileName = (folder.path() / "main.twk").string();
@@ -186,7 +186,7 @@ TEST(DriverInclude, CompilesTheFileInPlaceOfTheStatement) {
 }
 
 TEST(DriverInclude, ErrorsNameTheIncludedFileAndItsLine) {
-    TempFolder folder;
+    ScratchFolder folder;
     WriteFile(folder.path() / "lib.twk", "\tx = 1\n\t5 = 1\n");
     const auto compiled = CompileSource("\ta = 1\n\tINCLUDE lib.twk\n", [&folder](CompileRequest& r) {
         r.fileName = (folder.path() / "main.twk").string();
@@ -200,7 +200,7 @@ TEST(DriverInclude, ErrorsNameTheIncludedFileAndItsLine) {
 }
 
 TEST(DriverInclude, TheMainProgramGoesOnWithItsOwnLineNumbers) {
-    TempFolder folder;
+    ScratchFolder folder;
     WriteFile(folder.path() / "lib.twk", "\tx = 1\n\tx = 2\n\tx = 3\n");
     const auto compiled = CompileSource("\tINCLUDE lib.twk\n\ta = 1\n\t5 = 1", [&folder](CompileRequest& r) {
         r.fileName = (folder.path() / "main.twk").string();
@@ -211,7 +211,7 @@ TEST(DriverInclude, TheMainProgramGoesOnWithItsOwnLineNumbers) {
 }
 
 TEST(DriverInclude, IncludesCannotBeNested) {
-    TempFolder folder;
+    ScratchFolder folder;
     WriteFile(folder.path() / "lib.twk", "\tINCLUDE other.twk\n");
     WriteFile(folder.path() / "other.twk", "\tx = 1\n");
     const auto compiled = CompileSource("\tINCLUDE lib.twk", [&folder](CompileRequest& r) {
@@ -238,4 +238,4 @@ TEST(DriverHostileInput, ATenMegabyteLineCompiles) {
 }
 
 }  // namespace
-}  // namespace tarnwick::core_test
+}  // namespace tarnwick::compile_test

@@ -5,16 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "scratch_folder.h"
+#include "compile_fixture.h"
 #include "tarnwick/emulator.h"
 #include "tarnwick/settings.h"
 
-namespace tarnwick {
+namespace tarnwick::compile_test {
 namespace {
 
 using Words = std::vector<std::string>;
-using testing_support::ScratchFolder;
-using testing_support::WriteFileText;
 
 void MakeProgram(const std::filesystem::path& path) {
     WriteFileText(path, "#!/bin/sh\n");
@@ -125,4 +123,4 @@ TEST(EmulatorSetting, DiscFallsBackToAnyInstalledPreset) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::compile_test

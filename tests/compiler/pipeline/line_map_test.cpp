@@ -5,9 +5,9 @@
 
 #include <fstream>
 
-#include "core_harness.h"
+#include "compile_fixture.h"
 
-namespace tarnwick::core_test {
+namespace tarnwick::compile_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -187,7 +187,7 @@ TEST(CompilerMessage, DialectFormsStayAccepted) {
 // --- labels --------------------------------------------------------------------------------
 
 TEST(LabelCheck, SeesTheLabelsOfIncludedFiles) {
-    TempFolder folder;
+    ScratchFolder folder;
     WriteFile(folder.path() / "lib.twk", "helper:\n\tRETURN\n");
     const auto compilation = CompileSource("\tGOSUB helper\n\tEND\n\tINCLUDE lib.twk\n", [&](CompileRequest& request) {
         request.fileName = (folder.path() / "main.twk").string();
@@ -197,7 +197,7 @@ TEST(LabelCheck, SeesTheLabelsOfIncludedFiles) {
 }
 
 TEST(LabelCheck, ReportsADuplicateInAnIncludedFileAtItsLine) {
-    TempFolder folder;
+    ScratchFolder folder;
     WriteFile(folder.path() / "lib.twk", "\tx = 1\nstart:\n\tRETURN\n");
     const auto compilation = CompileSource("start:\n\tINCLUDE lib.twk\n", [&](CompileRequest& request) {
         request.fileName = (folder.path() / "main.twk").string();
@@ -281,4 +281,4 @@ TEST(DataAlignment, ALabelOfWordDataFollowsTheAlignment) {
 }
 
 }  // namespace
-}  // namespace tarnwick::core_test
+}  // namespace tarnwick::compile_test

@@ -1,9 +1,9 @@
 // The normaliser: every token shape a line can produce, and every message it reports.
 #include <gtest/gtest.h>
 
-#include "core_harness.h"
+#include "compile_fixture.h"
 
-namespace tarnwick::core_test {
+namespace tarnwick::compile_test {
 namespace {
 
 struct TokenCase {
@@ -151,4 +151,4 @@ TEST(SourceLines, EveryLineEndEndsALine) {
 }
 
 }  // namespace
-}  // namespace tarnwick::core_test
+}  // namespace tarnwick::compile_test

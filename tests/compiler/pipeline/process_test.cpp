@@ -6,15 +6,12 @@
 #include <cerrno>
 #include <thread>
 
-#include "scratch_folder.h"
+#include "compile_fixture.h"
 #include "tarnwick/process.h"
 
-namespace tarnwick {
+namespace tarnwick::compile_test {
 namespace {
 
-using testing_support::ReadFileText;
-using testing_support::ScratchFolder;
-using testing_support::WriteFileText;
 
 TEST(RunCaptured, ArgumentsReachTheProgramUntouched) {
     const CapturedRun run = RunCaptured({"/bin/echo", "hello", "a b", "$HOME;*|x"}, {});
@@ -99,4 +96,4 @@ TEST(StartDetached, MissingProgramOrFolderIsReported) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::compile_test

@@ -6,17 +6,14 @@
 
 #include <cstdlib>
 
-#include "scratch_folder.h"
+#include "compile_fixture.h"
 #include "tarnwick/compiler.h"
 #include "tarnwick/settings.h"
 #include "tarnwick/settings_keys.h"
 
-namespace tarnwick {
+namespace tarnwick::compile_test {
 namespace {
 
-using testing_support::ReadFileText;
-using testing_support::ScratchFolder;
-using testing_support::WriteFileText;
 
 TEST(Settings, MissingFileSectionOrKeyReadsEmpty) {
     ScratchFolder folder;
@@ -226,4 +223,4 @@ TEST(SettingKeys, RowsCarryTheFileSpellingAndFallbacks) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::compile_test

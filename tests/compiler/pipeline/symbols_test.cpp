@@ -1,9 +1,9 @@
 // Operand classes, the number reader and writers, the tables and the compile-error text.
 #include <gtest/gtest.h>
 
-#include "core_harness.h"
+#include "compile_fixture.h"
 
-namespace tarnwick::core_test {
+namespace tarnwick::compile_test {
 namespace {
 
 struct ClassCase {
@@ -152,4 +152,4 @@ TEST(CompileErrorText, NamesTheLineAndTheIncludedProgram) {
 }
 
 }  // namespace
-}  // namespace tarnwick::core_test
+}  // namespace tarnwick::compile_test

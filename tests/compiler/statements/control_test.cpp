@@ -2,18 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "statements/generators.h"
-#include "statements_golden.h"
+#include "compile_fixture.h"
 
-namespace tarnwick {
+namespace tarnwick::compile_test {
 namespace {
 
-using golden::CompileLines;
-
-struct CodeCase {
-    const char* name;
-    std::vector<std::string> source;
-    std::vector<std::string> code;
-};
 
 // Loads and tests of the conditions used below.
 const std::vector<std::string> kTestA = {"\tclr.l\td0", "\tmove.w\t(__INTEGER_a),d0", "\ttst.l\td0"};
@@ -24,15 +17,6 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
     std::vector<std::string> all;
     for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
-}
-
-void ExpectCases(const std::vector<CodeCase>& cases, const std::function<void(CompileState&)>& setup = {}) {
-    for (const CodeCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto out = CompileLines(c.source, setup);
-        EXPECT_EQ(out.error, "");
-        EXPECT_EQ(out.code, c.code);
-    }
 }
 
 TEST(ControlStatements, WhileLoops) {
@@ -108,7 +92,7 @@ TEST(ControlStatements, IfBlocks) {
 }
 
 TEST(ControlStatements, ElseIfCountIsBackToZeroAfterTheChain) {
-    golden::GoldenCompiler compiler;
+    compile_test::CaptureFixture compiler;
     compiler.Compile({"\tIF a THEN", "\tELSEIF b THEN", "\tELSEIF c THEN", "\tENDIF"});
     EXPECT_EQ(compiler.state.ElseIfCount, 0);
     EXPECT_EQ(compiler.state.IfDepth, 0);
@@ -256,4 +240,4 @@ TEST(ControlStatements, TwentyOneOpenBlocksOfOneKindAreRefused) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::compile_test

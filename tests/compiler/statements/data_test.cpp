@@ -4,12 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "statements_golden.h"
+#include "compile_fixture.h"
 
-namespace tarnwick {
+namespace tarnwick::compile_test {
 namespace {
 
-using golden::CompileLines;
 
 TEST(DataStatements, WriteDataLines) {
     struct DataCase {
@@ -40,12 +39,6 @@ TEST(DataStatements, LabelsMarkTheDataThatFollows) {
     EXPECT_EQ(out.code, (std::vector<std::string>{"__LABEL_tbl:", "\tmove.l\t#__DATA_Ptbl,a6", "\tmove.l\t#4,d0",
                                                   "\tadd.l\td0,a6"}));
 }
-
-struct CodeCase {
-    const char* name;
-    std::vector<std::string> source;
-    std::vector<std::string> code;
-};
 
 TEST(DataStatements, GenerateExactCode) {
     const std::vector<CodeCase> cases = {
@@ -79,7 +72,7 @@ TEST(DataStatements, GenerateExactCode) {
 }
 
 TEST(DataStatements, ReadDeclaresItsVariables) {
-    golden::GoldenCompiler compiler;
+    compile_test::CaptureFixture compiler;
     compiler.Compile({"\tREAD a, s$", "\tREADLONG l&"});
     EXPECT_EQ(compiler.state.VariableNames.Entries(),
               (std::vector<std::string>{"", "__INTEGER_a", "__STRING_s", "__LONG_l"}));
@@ -137,4 +130,4 @@ TEST(DataStatements, DataFileIncludesOrEmbedsAFileBesideTheSource) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::compile_test

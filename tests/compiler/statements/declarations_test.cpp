@@ -2,13 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "pipeline/symbols.h"
-#include "statements_golden.h"
+#include "compile_fixture.h"
 
-namespace tarnwick {
+namespace tarnwick::compile_test {
 namespace {
 
-using golden::CompileLines;
-using golden::GoldenCompiler;
 
 struct SizeCase {
     std::vector<std::string> source;
@@ -38,7 +36,7 @@ TEST(Declarations, DimReservesTheDeclaredSize) {
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.source.back());
-        GoldenCompiler compiler;
+        CaptureFixture compiler;
         compiler.Compile(c.source);
         EXPECT_EQ(compiler.Result().error, "");
         EXPECT_EQ(SizeOf(compiler.state, c.symbol), c.size);
@@ -46,7 +44,7 @@ TEST(Declarations, DimReservesTheDeclaredSize) {
 }
 
 TEST(Declarations, TheSameNameMayBeDeclaredOncePerType) {
-    GoldenCompiler compiler;
+    CaptureFixture compiler;
     compiler.Compile({"\tDIM x AS INTEGER", "\tDIM x AS LONG", "\tDIM x AS STRING"});
     EXPECT_EQ(compiler.Result().error, "");
     EXPECT_EQ(compiler.state.VariableNames.Entries(),
@@ -67,7 +65,7 @@ TEST(Declarations, FakeWritesTwoEquates) {
 }
 
 TEST(Declarations, FakeAddsItsLabel) {
-    GoldenCompiler compiler;
+    CaptureFixture compiler;
     compiler.state.LabelsPrechecked = true;
     compiler.Compile({"\tFAKE tbl, 100", "\tRESTORE tbl"});
     EXPECT_EQ(compiler.Result().error, "");
@@ -75,7 +73,7 @@ TEST(Declarations, FakeAddsItsLabel) {
 }
 
 TEST(Declarations, OptionsSetTheProgramValues) {
-    GoldenCompiler compiler;
+    CaptureFixture compiler;
     compiler.Compile({"\tOPTION TITLE \"Run\"", "\tOPTION STRINGSIZE 64", "\toption varcaseoff",
                       "\tOPTION EXTERNALSRAM", "\tOPTION REORGVARS &hFF1000"});
     ASSERT_EQ(compiler.Result().error, "");
@@ -91,26 +89,26 @@ TEST(Declarations, OptionsSetTheProgramValues) {
 }
 
 TEST(Declarations, TitleKeepsItsApostrophe) {
-    GoldenCompiler compiler;
+    CaptureFixture compiler;
     compiler.Compile({"\tOPTION TITLE \"Tom's Quest\""});
     EXPECT_EQ(compiler.state.ProgramTitle, ": Tom's Quest");
 }
 
 TEST(Declarations, ExternalSramArguments) {
-    GoldenCompiler compiler;
+    CaptureFixture compiler;
     compiler.Compile({"\tOPTION EXTERNALSRAM &h200001, 8192, odd"});
     ASSERT_EQ(compiler.Result().error, "");
     EXPECT_EQ(compiler.state.SramAddress, 0x200001u);
     EXPECT_EQ(compiler.state.SramSize, 8192u);
     EXPECT_EQ(compiler.state.SramMode, "ODD");
-    GoldenCompiler other;
+    CaptureFixture other;
     other.Compile({"\tOPTION EXTERNALSRAM , , FAST"});
     ASSERT_EQ(other.Result().error, "");
     EXPECT_EQ(other.state.SramMode, "BOTH");
     EXPECT_EQ(other.state.SramAddress, 0x200000u);
     EXPECT_EQ(other.state.SramSize, 16384u);
     // An empty address keeps the default and the next argument is still the size.
-    GoldenCompiler sizeOnly;
+    CaptureFixture sizeOnly;
     sizeOnly.Compile({"\tOPTION EXTERNALSRAM , 8192, even"});
     ASSERT_EQ(sizeOnly.Result().error, "");
     EXPECT_EQ(sizeOnly.state.SramAddress, 0x200000u);
@@ -131,7 +129,7 @@ TEST(Declarations, TargetOptions) {
     };
     for (const TargetCase& c : cases) {
         SCOPED_TRACE(c.source.back());
-        GoldenCompiler compiler;
+        CaptureFixture compiler;
         compiler.Compile(c.source);
         ASSERT_EQ(compiler.Result().error, "");
         EXPECT_EQ(compiler.state.TargetCartridge, c.cartridge);
@@ -139,7 +137,7 @@ TEST(Declarations, TargetOptions) {
         EXPECT_EQ(compiler.state.TargetCDProgram, c.cdProgram);
         EXPECT_EQ(compiler.state.TargetExtension, c.extension);
     }
-    GoldenCompiler program;
+    CaptureFixture program;
     program.Compile({"\tOPTION SEGACDPROGRAM", "\tOPTION REORGCODE &h10000"});
     EXPECT_EQ(program.state.CodeOrigin, 0x10000u);
 }
@@ -198,4 +196,4 @@ TEST(Declarations, FakeLabelCollidesWithALineLabelWhenLabelsAreChecked) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::compile_test

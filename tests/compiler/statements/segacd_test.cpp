@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "scratch_folder.h"
-#include "statements_golden.h"
+#include "compile_fixture.h"
 
-namespace tarnwick {
+namespace tarnwick::compile_test {
 namespace {
 
 using TargetSetup = void (*)(CompileState&);
@@ -27,7 +27,7 @@ void CdProgram(CompileState& state) {
 void Cartridge(CompileState&) {}
 
 struct Compiled {
-    golden::GeneratedLines lines;
+    compile_test::GeneratedLines lines;
     bool cdCommandsUsed = false;
     bool addScdUsed = false;
     std::string cdProgramText;
@@ -37,7 +37,7 @@ struct Compiled {
 
 Compiled Compile(const std::vector<std::string>& source, TargetSetup setup, bool ignoreScd = false,
                  const std::string& folder = "/nowhere/") {
-    golden::GoldenCompiler compiler;
+    compile_test::CaptureFixture compiler;
     setup(compiler.state);
     compiler.state.IgnoreScd = ignoreScd;
     compiler.state.SourceFolder = folder;
@@ -111,7 +111,7 @@ TEST(SegaCdStatements, AddScdAppendsOneClusterPerProgram) {
     const Compiled out = Compile({"\tADDSCD \"level1.scd\"", "\tADDSCD \"level 2.scd\""}, BootCd, false, base);
     ASSERT_EQ(out.lines.error, "");
     EXPECT_TRUE(out.lines.code.empty()) << "the programs go to the image's tail, not the program text";
-    EXPECT_EQ(golden::SplitCrLf(out.cdProgramText),
+    EXPECT_EQ(compile_test::SplitCrLf(out.cdProgramText),
               (std::vector<std::string>{
                   "__segacd_program_0_start:", "\tincbin\t" + base + "level1.scd", "__segacd_program_0_end:",
                   "\tds.b\t262144-(__segacd_program_0_end-__segacd_program_0_start)",
@@ -166,4 +166,4 @@ TEST(SegaCdStatements, TargetOptionsLockedAfterCdStatements) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::compile_test

@@ -5,40 +5,22 @@
 #include <cstdlib>
 #include <regex>
 
-#include "core_harness.h"
+#include "compile_fixture.h"
 #include "pipeline/paths.h"
 #include "pipeline/symbols.h"
 #include "scratch_folder.h"
 #include "statements/generators.h"
-#include "statements_golden.h"
+#include "compile_fixture.h"
 
-namespace tarnwick {
+namespace tarnwick::compile_test {
 namespace {
 
 namespace fs = std::filesystem;
-using golden::CompileLines;
-using testing_support::ScratchFolder;
-using testing_support::WriteFileText;
-
-struct CodeCase {
-    const char* name;
-    std::vector<std::string> source;
-    std::vector<std::string> code;
-};
 
 struct ErrorCase {
     const char* source;
     const char* message;
 };
-
-void ExpectCases(const std::vector<CodeCase>& cases, const std::function<void(CompileState&)>& setup = {}) {
-    for (const CodeCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto out = CompileLines(c.source, setup);
-        EXPECT_EQ(out.error, "");
-        EXPECT_EQ(out.code, c.code);
-    }
-}
 
 void ExpectErrors(const std::vector<ErrorCase>& cases, const std::function<void(CompileState&)>& setup = {}) {
     for (const ErrorCase& c : cases) {
@@ -145,7 +127,7 @@ TEST(SystemStatements, RegMoveConstantsAreWrittenAsTheAssemblerReadsThem) {
 }
 
 TEST(SystemStatements, RegMoveDeclaresItsVariables) {
-    golden::GoldenCompiler compiler;
+    compile_test::CaptureFixture compiler;
     compiler.Compile({"\tREGMOVE.L d0, fresh", "\tREGMOVE.W big&, d1"});
     EXPECT_EQ(compiler.Result().error, "");
     const CompileState& state = compiler.state;
@@ -240,10 +222,9 @@ TEST(SystemStatements, RandomizeSeeds) {
 
 // --- whole programs: ASM blocks, LIBRARY, INCASM -------------------------------------------------
 
-using core_test::CompileSource;
 
 // The lines of basic.s from the end loop up to the variables: the collected library text.
-std::vector<std::string> AfterEndLoop(const core_test::Compilation& compilation) {
+std::vector<std::string> AfterEndLoop(const compile_test::Compilation& compilation) {
     const std::vector<std::string> code = compilation.Code();
     std::vector<std::string> tail;
     bool inside = false;
@@ -291,7 +272,7 @@ TEST(SystemStatements, AsmBlockLineIsTheCurrentLineWhileItIsEmitted) {
     // Whatever records where generated text came from reads LineNumber / CurrentLine when the
     // text is appended: after each block line they must name that line.
     CompileState state;
-    golden::RecordingHost host;
+    compile_test::RecordingHost host;
     state.Host = &host;
     state.SourceLines = {"\tASM", "\tbogus d0", "\tENDASM", ""};
     state.SourceLineCount = 3;
@@ -327,7 +308,7 @@ protected:
         fs::create_directories(library_ / "");
         fs::create_directories(sources_);
     }
-    std::unique_ptr<core_test::Compilation> Compile(const std::string& source) {
+    std::unique_ptr<compile_test::Compilation> Compile(const std::string& source) {
         WriteFileText(sources_ / "main.twk", source);
         return CompileSource(source, [this](CompileRequest& request) {
             request.fileName = (sources_ / "main.twk").string();
@@ -449,4 +430,4 @@ TEST(SystemStatements, AssemblerPathsWithBlanksAreQuoted) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::compile_test

@@ -1,18 +1,11 @@
 // Generated text of the text and input statements, and their messages.
 #include <gtest/gtest.h>
 
-#include "statements_golden.h"
+#include "compile_fixture.h"
 
-namespace tarnwick {
+namespace tarnwick::compile_test {
 namespace {
 
-using golden::CompileLines;
-
-struct CodeCase {
-    const char* name;
-    std::vector<std::string> source;
-    std::vector<std::string> code;
-};
 
 const std::string kLoadA[] = {"\tclr.l\td0", "\tmove.w\t(__INTEGER_a),d0"};
 
@@ -121,7 +114,7 @@ TEST(TextStatements, ReportTheirMessages) {
 }
 
 TEST(TextStatements, InputDeclaresItsVariable) {
-    golden::GoldenCompiler compiler;
+    compile_test::CaptureFixture compiler;
     compiler.Compile({"\tINPUT a$", "\tGETS n", "\tINPUT \"x\"; l&"});
     const auto& names = compiler.state.VariableNames.Entries();
     EXPECT_EQ(names, (std::vector<std::string>{"", "__STRING_a", "__INTEGER_n", "__LONG_l"}));
@@ -129,4 +122,4 @@ TEST(TextStatements, InputDeclaresItsVariable) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::compile_test

@@ -2,28 +2,12 @@
 // and every message they report.
 #include <gtest/gtest.h>
 
-#include "statements_golden.h"
+#include "compile_fixture.h"
 
-namespace tarnwick {
+namespace tarnwick::compile_test {
 namespace {
 
-using golden::CompileLines;
 using Lines = std::vector<std::string>;
-
-struct CodeCase {
-    const char* name;
-    Lines source;
-    Lines code;
-};
-
-void ExpectCases(const std::vector<CodeCase>& cases, const std::function<void(CompileState&)>& setup = {}) {
-    for (const CodeCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto out = CompileLines(c.source, setup);
-        EXPECT_EQ(out.error, "");
-        EXPECT_EQ(out.code, c.code);
-    }
-}
 
 // A constant operand and an INTEGER variable, as the expression compiler loads them.
 std::string Constant(int value) { return "\tmove.l\t#" + std::to_string(value) + ",d0"; }
@@ -318,4 +302,4 @@ TEST(VideoStatements, StopAtTheFirstError) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::compile_test
