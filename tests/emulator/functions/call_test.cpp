@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "harness/child_process.h"
-#include "harness/emulator.h"
-#include "harness/image_builder.h"
+#include "harness/program_run.h"
 
 namespace tarnwick::emulator {
 namespace {
@@ -84,19 +83,13 @@ BuildResult BuildWithRoutines() {
     return result;
 }
 
-TEST(FunctionsCall, RoutinesFindTheirArgumentsOnTheHeap) {
-    if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
-    const BuildResult build = BuildWithRoutines();
-    ASSERT_TRUE(build.ok) << build.log;
-    RunOptions options;
-    options.frames = 40;
-    const RunResult run = RunImage(build.image, options);
-    ASSERT_TRUE(run.ran) << run.error;
-    for (std::size_t y = 0; y < kRows.size(); ++y) {
-        std::string row = run.screen.at(y);
-        row.erase(row.find_last_not_of(' ') + 1);
-        EXPECT_EQ(row, kRows[y]) << "row " << y << "\n" << run.ScreenDump();
-    }
+class FunctionsCall : public MameTest {};
+
+TEST_F(FunctionsCall, RoutinesFindTheirArgumentsOnTheHeap) {
+    const ProgramRun program = RunBuilt(BuildWithRoutines(), ForFrames(40));
+    ASSERT_EQ(program.Problem(), "");
+    for (std::size_t y = 0; y < kRows.size(); ++y)
+        EXPECT_EQ(program.Row(static_cast<int>(y)), kRows[y]) << "row " << y << "\n" << program.run.ScreenDump();
 }
 
 }  // namespace

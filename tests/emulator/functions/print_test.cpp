@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/emulator.h"
-#include "harness/image_builder.h"
+#include "harness/program_run.h"
 
 namespace tarnwick::emulator {
 namespace {
@@ -72,34 +71,11 @@ const std::vector<std::string> kRows = {
     "300",
 };
 
-class FunctionsPrinted : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (MamePath().empty()) return;
-        build_ = new BuildResult(CompileBasic(kProgram));
-        if (!build_->ok) return;
-        RunOptions options;
-        options.frames = 60;
-        run_ = new RunResult(RunImage(build_->image, options));
+class FunctionsPrinted : public SharedRun<FunctionsPrinted> {
+public:
+    static ProgramRun BuildAndRun() {
+        return RunBasic(kProgram, ForFrames(60));
     }
-    static void TearDownTestSuite() {
-        delete build_;
-        delete run_;
-        build_ = nullptr;
-        run_ = nullptr;
-    }
-    void SetUp() override {
-        if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
-        ASSERT_TRUE(build_->ok) << build_->log;
-        ASSERT_TRUE(run_->ran) << run_->error;
-    }
-    static std::string Row(int y) {
-        std::string row = run_->screen.at(y);
-        row.erase(row.find_last_not_of(' ') + 1);
-        return row;
-    }
-    static inline BuildResult* build_ = nullptr;
-    static inline RunResult* run_ = nullptr;
 };
 
 TEST_F(FunctionsPrinted, EachRowShowsItsFunctionsValue) {

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "expression/expression.h"
-#include "harness/emulator.h"
-#include "harness/image_builder.h"
+#include "harness/program_run.h"
 #include "pipeline/compile_state.h"
 #include "pipeline/symbols.h"
 
@@ -283,10 +282,9 @@ const std::vector<ValueCase>& VideoCases() {
     return cases;
 }
 
-class FunctionValues : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (MamePath().empty()) return;
+class FunctionValues : public SharedRun<FunctionValues> {
+public:
+    static ProgramRun BuildAndRun() {
         DriverBuilder builder;
         int index = 0;
         for (const ValueCase& c : StringCases()) builder.AddCase(c, index++);
@@ -301,23 +299,18 @@ protected:
         AssembleOptions assemble;
         assemble.heapStart = kHeapStart;
         assemble.data = "\tdc.b\t'HI',0\n\tdc.b\t7\n\tdc.w\t$1234\n\tdc.l\t$89ABCDEF\n";
-        build_ = std::make_unique<BuildResult>(AssembleProgram(builder.Driver(), assemble));
-        if (!build_->ok) return;
         RunOptions options;
         options.frames = 600;
         options.presses = {{.frame = 1, .buttons = {"Start", "A"}, .frames = 599}};
         options.stopWhen = StopCondition{.address = kDoneFlag, .value = kDone, .size = 4, .settleFrames = 2};
-        run_ = std::make_unique<RunResult>(RunImage(build_->image, options));
+        return RunBuilt(AssembleProgram(builder.Driver(), assemble), options);
     }
-    static void TearDownTestSuite() {
-        build_.reset();
-        run_.reset();
-    }
+
+protected:
     void SetUp() override {
-        if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
+        SharedRun::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(compileErrors_, "");
-        ASSERT_TRUE(build_->ok) << build_->log;
-        ASSERT_TRUE(run_->ran) << run_->error;
         ASSERT_TRUE(run_->stopConditionMet) << "the driver did not finish:\n" << run_->ScreenDump();
     }
     static std::string EntryText(int index) {
@@ -332,8 +325,6 @@ protected:
     static std::uint32_t EntryLong(int index) { return run_->ReadLong(kResults + kEntrySize * index); }
 
     static inline std::string compileErrors_;
-    static inline std::unique_ptr<BuildResult> build_;
-    static inline std::unique_ptr<RunResult> run_;
 };
 
 TEST_F(FunctionValues, StringFunctionsGiveTheirText) {

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "harness/child_process.h"
-#include "harness/emulator.h"
-#include "harness/image_builder.h"
+#include "harness/program_run.h"
 
 namespace tarnwick::emulator {
 namespace {
@@ -52,14 +51,11 @@ TEST_P(ProgramCollection, ShowsItsExpectedScreen) {
     const std::string expected = ReadFileText(kProgramFolder + program.name + ".screen");
     ASSERT_FALSE(source.empty());
     ASSERT_FALSE(expected.empty());
-    const BuildResult build = CompileBasic(source);
-    ASSERT_TRUE(build.ok) << build.log;
-    RunOptions options;
-    options.frames = program.frames;
+    RunOptions options = ForFrames(program.frames);
     options.presses = program.presses;
-    const RunResult run = RunImage(build.image, options);
-    ASSERT_TRUE(run.ran) << run.error;
-    EXPECT_EQ(ScreenText(run), expected);
+    const ProgramRun run = RunBasic(source, options);
+    ASSERT_EQ(run.Problem(), "");
+    EXPECT_EQ(ScreenText(run.run), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramCollection, ::testing::ValuesIn(kPrograms),

@@ -19,7 +19,7 @@ BuildResult CompileCollector() {
     return CompileBasic(ReadFileText(kSourceDir / "examples" / "collector.twk"));
 }
 
-TEST_F(VideoProgramTest, CollectorFirstFrameMatchesTheReferencePicture) {
+TEST_F(MameTest, CollectorFirstFrameMatchesTheReferencePicture) {
     const BuildResult build = CompileCollector();
     ASSERT_TRUE(build.ok) << build.log;
     RunOptions options;
@@ -58,7 +58,7 @@ TEST_F(VideoProgramTest, CollectorFirstFrameMatchesTheReferencePicture) {
 
 // The ball starts with its middle on cell (20, 15) and the first gem lies at (24, 15): holding
 // Right brings the ball over it.
-TEST_F(VideoProgramTest, CollectorScoresAGemPickedUpWithThePad) {
+TEST_F(MameTest, CollectorScoresAGemPickedUpWithThePad) {
     const BuildResult build = CompileCollector();
     ASSERT_TRUE(build.ok) << build.log;
     RunOptions options;

@@ -349,7 +349,7 @@ vbl:
 // Names the program in gtest's messages.
 void PrintTo(const HobbyProgram& program, std::ostream* out) { *out << program.name; }
 
-class VideoHobbyPrograms : public VideoProgramTest, public ::testing::WithParamInterface<HobbyProgram> {};
+class VideoHobbyPrograms : public MameTest, public ::testing::WithParamInterface<HobbyProgram> {};
 
 TEST_P(VideoHobbyPrograms, LeavesTheExpectedVideoState) {
     const HobbyProgram& program = GetParam();

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "harness/child_process.h"
-#include "harness/emulator.h"
-#include "harness/image_builder.h"
+#include "harness/program_run.h"
 
 namespace tarnwick::emulator {
 namespace {
@@ -17,38 +16,28 @@ constexpr std::uint32_t kResults = 0xFF8000;   // consecutive longs (pad_driver.
 constexpr std::uint32_t kDoneFlag = 0xFF8FF0;
 constexpr std::uint32_t kDone = 0x600D600D;
 
-class RuntimeLibPad : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (MamePath().empty()) return;
+class RuntimeLibPad : public SharedRun<RuntimeLibPad> {
+public:
+    static ProgramRun BuildAndRun() {
         AssembleOptions assemble;
         assemble.heapStart = kHeapStart;
-        build_ = new BuildResult(
-            AssembleProgram(ReadFileText(std::string(TARNWICK_TEST_DATA) + "/runtime_lib/pad_driver.asm"), assemble));
-        if (!build_->ok) return;
         RunOptions options;
         options.frames = 400;
         options.presses = {{.frame = 40, .buttons = {"Start", "A"}, .frames = 20},
                            {.frame = 90, .buttons = {"Up", "Right"}, .frames = 20}};
         options.stopWhen = StopCondition{.address = kDoneFlag, .value = kDone, .size = 4, .settleFrames = 20};
-        run_ = new RunResult(RunImage(build_->image, options));
+        return RunBuilt(
+            AssembleProgram(ReadFileText(std::string(TARNWICK_TEST_DATA) + "/runtime_lib/pad_driver.asm"), assemble),
+            options);
     }
-    static void TearDownTestSuite() {
-        delete build_;
-        delete run_;
-        build_ = nullptr;
-        run_ = nullptr;
-    }
+
+protected:
     void SetUp() override {
-        if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
-        ASSERT_TRUE(build_->ok) << build_->log;
-        ASSERT_TRUE(run_->ran) << run_->error;
+        SharedRun::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(run_->stopConditionMet) << "the driver did not finish:\n" << run_->ScreenDump();
     }
     static std::uint32_t Result(int i) { return run_->ReadLong(kResults + 4 * i); }
-
-    static inline BuildResult* build_ = nullptr;
-    static inline RunResult* run_ = nullptr;
 };
 
 TEST_F(RuntimeLibPad, NothingHeldReadsZeroAndTheRoutineKeepsItsCallersState) {

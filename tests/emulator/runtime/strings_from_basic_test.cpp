@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/emulator.h"
-#include "harness/image_builder.h"
+#include "harness/program_run.h"
 
 namespace tarnwick::emulator {
 namespace {
@@ -28,14 +27,11 @@ constexpr const char* kProgram = R"(	a$ = "HELLO"
 	DATA "AB"
 )";
 
-TEST(RuntimeLibBasic, StringFunctionsLeaveTheHeapReadyForWhatFollows) {
-    if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
-    const BuildResult build = CompileBasic(kProgram);
-    ASSERT_TRUE(build.ok) << build.log;
-    RunOptions options;
-    options.frames = 30;
-    const RunResult run = RunImage(build.image, options);
-    ASSERT_TRUE(run.ran) << run.error;
+class RuntimeLibBasic : public MameTest {};
+
+TEST_F(RuntimeLibBasic, StringFunctionsLeaveTheHeapReadyForWhatFollows) {
+    const ProgramRun program = RunBasic(kProgram, ForFrames(30));
+    ASSERT_EQ(program.Problem(), "");
     const std::vector<std::string> expected = {
         "5",                     // LEN drops the measured string ...
         "WORLD",                 // ... so the next PRINT shows only b$
@@ -48,11 +44,8 @@ TEST(RuntimeLibBasic, StringFunctionsLeaveTheHeapReadyForWhatFollows) {
         "ZZZ!",
         "HELLO|",                // JOYPAD leaves the string under construction intact
     };
-    for (std::size_t y = 0; y < expected.size(); ++y) {
-        std::string row = run.screen.at(y);
-        row.erase(row.find_last_not_of(' ') + 1);
-        EXPECT_EQ(row, expected[y]) << "row " << y << "\n" << run.ScreenDump();
-    }
+    for (std::size_t y = 0; y < expected.size(); ++y)
+        EXPECT_EQ(program.Row(static_cast<int>(y)), expected[y]) << "row " << y << "\n" << program.run.ScreenDump();
 }
 
 }  // namespace

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "harness/child_process.h"
-#include "harness/emulator.h"
-#include "harness/image_builder.h"
+#include "harness/program_run.h"
 
 namespace tarnwick::emulator {
 namespace {
@@ -30,30 +29,24 @@ std::string DataFile(const std::string& name) {
     return ReadFileText(std::string(TARNWICK_TEST_DATA) + "/runtime_lib/" + name);
 }
 
-class RuntimeLibStrings : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (MamePath().empty()) return;
+class RuntimeLibStrings : public SharedRun<RuntimeLibStrings> {
+public:
+    static ProgramRun BuildAndRun() {
         AssembleOptions assemble;
         assemble.heapStart = kHeapStart;
-        build_ = new BuildResult(AssembleProgram(
-            DataFile("strings_driver.asm") + DataFile("arith_driver.asm") + DataFile("vblank_heap_driver.asm"), assemble));
-        if (!build_->ok) return;
         RunOptions options;
         options.frames = 120;
         options.stopWhen = StopCondition{.address = kVblankDone, .value = kDone, .size = 4, .settleFrames = 2};
-        run_ = new RunResult(RunImage(build_->image, options));
+        return RunBuilt(AssembleProgram(DataFile("strings_driver.asm") + DataFile("arith_driver.asm") +
+                                            DataFile("vblank_heap_driver.asm"),
+                                        assemble),
+                        options);
     }
-    static void TearDownTestSuite() {
-        delete build_;
-        delete run_;
-        build_ = nullptr;
-        run_ = nullptr;
-    }
+
+protected:
     void SetUp() override {
-        if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
-        ASSERT_TRUE(build_->ok) << build_->log;
-        ASSERT_TRUE(run_->ran) << run_->error;
+        SharedRun::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(run_->ReadLong(kStringResults + 0xFF0), kDone) << "string driver did not finish";
         ASSERT_EQ(run_->ReadLong(kArithResults + 0xFFC), kDone) << "arithmetic driver did not finish";
         ASSERT_EQ(run_->ReadLong(kVblankDone), kDone) << "vertical-blank driver did not finish";
@@ -78,9 +71,6 @@ protected:
     static std::uint32_t EntryLong(int i) { return run_->ReadLong(kStringResults + 32 * i); }
     static std::uint32_t EntryHeapOffset(int i) { return run_->ReadLong(kStringResults + 32 * i + 28); }
     static std::uint32_t ArithLong(int i) { return run_->ReadLong(kArithResults + 4 * i); }
-
-    static inline BuildResult* build_ = nullptr;
-    static inline RunResult* run_ = nullptr;
 };
 
 struct StringCase {

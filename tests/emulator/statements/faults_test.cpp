@@ -6,45 +6,17 @@
 #include <regex>
 #include <string>
 
-#include "harness/emulator.h"
-#include "harness/image_builder.h"
+#include "harness/program_run.h"
 
 namespace tarnwick::emulator {
 namespace {
 
-// Compiles and runs one program; the screen rows with trailing blanks removed.
-struct FaultRun {
-    FaultRun(const std::string& source, int frames) {
-        build = CompileBasic(source);
-        if (!build.ok) return;
-        RunOptions options;
-        options.frames = frames;
-        run = RunImage(build.image, options);
-    }
-    std::string Problem() const {
-        if (!build.ok) return "build failed:\n" + build.log;
-        if (!run.ran) return "run failed:\n" + run.error;
-        return "";
-    }
-    std::string Row(int y) const {
-        std::string row = run.screen.at(y);
-        row.erase(row.find_last_not_of(' ') + 1);
-        return row;
-    }
-    BuildResult build;
-    RunResult run;
-};
-
-#define REQUIRE_MAME()                                                   \
-    do {                                                                 \
-        if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed"; \
-    } while (0)
+class RuntimeFaults : public MameTest {};
 
 // The main loop keeps the heap busy; every frame the VBLANK routine builds "OK" and checks it.
 // A heap base that is briefly wrong when the interrupt arrives makes the check fail.
-TEST(RuntimeFaults, VblankStringsStayRightWhileTheMainLoopBuildsStrings) {
-    REQUIRE_MAME();
-    const FaultRun program(R"(	ENABLE INTERRUPTVBLANK
+TEST_F(RuntimeFaults, VblankStringsStayRightWhileTheMainLoopBuildsStrings) {
+    const ProgramRun program = RunBasic(R"(	ENABLE INTERRUPTVBLANK
 	ON VBLANKGOSUB tick
 	WHILE frames < 500
 		a$ = "HELLO"
@@ -61,7 +33,7 @@ tick:
 	frames = frames + 1
 	RETURN
 )",
-                           620);
+                           ForFrames(620));
     ASSERT_EQ(program.Problem(), "");
     EXPECT_EQ(program.Row(0), "BAD=0") << program.run.ScreenDump();
     EXPECT_EQ(program.Row(1), "A=HELLO WORLD!") << program.run.ScreenDump();
@@ -69,9 +41,8 @@ tick:
 
 // RESTORE to a word or long table that follows an odd number of DATA bytes reads it back
 // instead of stopping on the address-error screen.
-TEST(RuntimeFaults, WordDataAfterOddBytesIsReadBackFromItsLabel) {
-    REQUIRE_MAME();
-    const FaultRun program(R"(	DATA 1,2,3
+TEST_F(RuntimeFaults, WordDataAfterOddBytesIsReadBackFromItsLabel) {
+    const ProgramRun program = RunBasic(R"(	DATA 1,2,3
 words: DATAINT 1000, 2000
 	DATA 9
 longs:
@@ -88,7 +59,7 @@ longs:
 	y& = x& - h&
 	PRINT "ODD="; y&
 )",
-                           90);
+                           ForFrames(90));
     ASSERT_EQ(program.Problem(), "");
     EXPECT_EQ(program.Row(0), "1000,2000") << program.run.ScreenDump();
     EXPECT_EQ(program.Row(1), "123456") << program.run.ScreenDump();
@@ -96,9 +67,8 @@ longs:
 }
 
 // PUTS in the main loop while the VBLANK routine prints elsewhere: neither text lands in the other.
-TEST(RuntimeFaults, PutsTextDoesNotInterleaveWithVblankPrinting) {
-    REQUIRE_MAME();
-    const FaultRun program(R"(	ENABLE INTERRUPTVBLANK
+TEST_F(RuntimeFaults, PutsTextDoesNotInterleaveWithVblankPrinting) {
+    const ProgramRun program = RunBasic(R"(	ENABLE INTERRUPTVBLANK
 	ON VBLANKGOSUB clock
 	WHILE frames < 300
 		PUTS 65, "SCORE "; score
@@ -111,7 +81,7 @@ clock:
 	frames = frames + 1
 	RETURN
 )",
-                           400);
+                           ForFrames(400));
     ASSERT_EQ(program.Problem(), "");
     EXPECT_TRUE(std::regex_match(program.Row(0), std::regex("SCORE [0-9]+"))) << program.run.ScreenDump();
     EXPECT_TRUE(std::regex_match(program.Row(5), std::regex("CLOCK[0-9]+"))) << program.run.ScreenDump();
@@ -119,14 +89,13 @@ clock:
 
 // A body of about 45 KB: the loop's branch back and the IF's branch forward cannot reach with a
 // 16-bit displacement; the assembler turns them into jumps and the program runs as written.
-TEST(RuntimeFaults, BodiesLongerThan32KilobytesAssembleAndRun) {
-    REQUIRE_MAME();
+TEST_F(RuntimeFaults, BodiesLongerThan32KilobytesAssembleAndRun) {
     std::string body;
     for (int i = 0; i < 2500; ++i) body += "\t\tx = x + 1\n";
     const std::string source = "\tWHILE n < 2\n" + body + "\t\tn = n + 1\n\tWEND\n\tPRINT x\n" +
                                "\tIF x = 0 THEN\n" + body + "\tENDIF\n\tPRINT x\n" +
                                "\tIF x = 5000 THEN\n" + body + "\tENDIF\n\tPRINT x\n";
-    const FaultRun program(source, 120);
+    const ProgramRun program = RunBasic(source, ForFrames(120));
     ASSERT_EQ(program.Problem(), "");
     EXPECT_EQ(program.Row(0), "5000") << program.run.ScreenDump();
     EXPECT_EQ(program.Row(1), "5000") << program.run.ScreenDump();

@@ -6,39 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "harness/emulator.h"
-#include "harness/image_builder.h"
+#include "harness/program_run.h"
 
 namespace tarnwick::emulator {
 namespace {
-
-// Compiles one program once per suite and runs it once; every test of the suite reads the result.
-class ProgramRun {
-public:
-    ProgramRun(const std::string& source, const RunOptions& options) {
-        build = CompileBasic(source);
-        if (build.ok) run = RunImage(build.image, options);
-    }
-    // Empty when the program ran; otherwise why not.
-    std::string Problem() const {
-        if (!build.ok) return "build failed:\n" + build.log;
-        if (!run.ran) return "run failed:\n" + run.error;
-        return "";
-    }
-    std::string Row(int y) const {
-        std::string row = run.screen.at(y);
-        row.erase(row.find_last_not_of(' ') + 1);
-        return row;
-    }
-    BuildResult build;
-    RunResult run;
-};
-
-#define REQUIRE_RUN(program)                                            \
-    do {                                                                \
-        if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed"; \
-        ASSERT_EQ((program).Problem(), "");                              \
-    } while (0)
 
 // --- printing, blocks, subroutines, arrays, DATA and WRITE ---------------------------------
 
@@ -141,17 +112,11 @@ tbl: DATA "HI",0,7
 	DATALONG 305419896
 )";
 
-class StatementsProgram : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (MamePath().empty()) return;
-        RunOptions options;
-        options.frames = 90;
-        program_ = std::make_unique<ProgramRun>(kStatementsProgram, options);
+class StatementsProgram : public SharedRun<StatementsProgram> {
+public:
+    static ProgramRun BuildAndRun() {
+        return RunBasic(kStatementsProgram, ForFrames(90));
     }
-    static void TearDownTestSuite() { program_.reset(); }
-    void SetUp() override { REQUIRE_RUN(*program_); }
-    static inline std::unique_ptr<ProgramRun> program_;
 };
 
 TEST_F(StatementsProgram, PrintListsWithCommasAndSemicolons) {
@@ -218,17 +183,11 @@ constexpr const char* kScrollProgram = R"(	FOR i = 1 TO 30
 	PRINT "NOT REACHED"
 )";
 
-class ScrollProgram : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (MamePath().empty()) return;
-        RunOptions options;
-        options.frames = 60;
-        program_ = std::make_unique<ProgramRun>(kScrollProgram, options);
+class ScrollProgram : public SharedRun<ScrollProgram> {
+public:
+    static ProgramRun BuildAndRun() {
+        return RunBasic(kScrollProgram, ForFrames(60));
     }
-    static void TearDownTestSuite() { program_.reset(); }
-    void SetUp() override { REQUIRE_RUN(*program_); }
-    static inline std::unique_ptr<ProgramRun> program_;
 };
 
 TEST_F(ScrollProgram, LongLinesWrapAndTheScreenScrolls) {
@@ -267,18 +226,14 @@ std::vector<PadPress> InputPresses() {
     return presses;
 }
 
-class InputProgram : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (MamePath().empty()) return;
+class InputProgram : public SharedRun<InputProgram> {
+public:
+    static ProgramRun BuildAndRun() {
         RunOptions options;
         options.frames = 100 + 20 * 17;
         options.presses = InputPresses();
-        program_ = std::make_unique<ProgramRun>(kInputProgram, options);
+        return RunBasic(kInputProgram, options);
     }
-    static void TearDownTestSuite() { program_.reset(); }
-    void SetUp() override { REQUIRE_RUN(*program_); }
-    static inline std::unique_ptr<ProgramRun> program_;
 };
 
 TEST_F(InputProgram, PadPressesAnswerInputAndGets) {

@@ -5,7 +5,7 @@
 namespace tarnwick::emulator {
 namespace {
 
-class SystemCalls : public SystemProgramTest {};
+class SystemCalls : public MameTest {};
 
 // Library routines: the sum of three long arguments, and two word arguments (CALL passes an
 // INTEGER as a word) combined as 10 * first + second.

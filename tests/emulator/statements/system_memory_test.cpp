@@ -5,7 +5,7 @@
 namespace tarnwick::emulator {
 namespace {
 
-class SystemMemory : public SystemProgramTest {};
+class SystemMemory : public MameTest {};
 
 TEST_F(SystemMemory, PokesWriteEachWidthIntoWorkRam) {
     const SystemProgram program = BuildSystemProgram(std::string(

@@ -46,7 +46,7 @@ std::vector<int> PsgRegistersAfterRun(const std::vector<std::uint8_t>& image, st
     return registers;
 }
 
-class SystemSound : public SystemProgramTest {};
+class SystemSound : public MameTest {};
 
 TEST_F(SystemSound, PsgAndPsgVolProgramTheChipRegisters) {
     const SystemProgram program = BuildSystemProgram(std::string(

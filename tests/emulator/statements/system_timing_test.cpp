@@ -6,7 +6,7 @@
 namespace tarnwick::emulator {
 namespace {
 
-class SystemTiming : public SystemProgramTest {
+class SystemTiming : public MameTest {
 protected:
     std::vector<int> Words(const RunResult& run, std::uint32_t address, int count) {
         std::vector<int> words;

@@ -60,27 +60,17 @@ big:
 )";
 }
 
-class VideoTiles : public VideoProgramTest {
+class VideoTiles : public SharedProgramRun<VideoTiles> {
+public:
+    static inline const std::string kProgram = TileProgram();
+
 protected:
-    static void SetUpTestSuite() {
-        if (MamePath().empty()) return;
-        run_ = new RunResult(RunUntilDone(TileProgram()));
-    }
-    static void TearDownTestSuite() {
-        delete run_;
-        run_ = nullptr;
-    }
-    void SetUp() override {
-        VideoProgramTest::SetUp();
-        if (!IsSkipped()) ASSERT_TRUE(run_->ran && run_->stopConditionMet);
-    }
     static std::uint16_t A(int column, int row) { return run_->VramWord(PlaneCell(kPlaneA, column, row)); }
     // Every word of the pattern (16 words).
     static void ExpectPattern(int pattern, std::uint16_t word) {
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(run_->VramWord(static_cast<std::uint32_t>(pattern * 32 + i * 2)), word) << "pattern " << pattern;
     }
-    static inline RunResult* run_ = nullptr;
 };
 
 TEST_F(VideoTiles, LoadTilesPutsPatternsWhereAsked) {
