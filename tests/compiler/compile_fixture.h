@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,6 +85,13 @@ inline std::vector<std::string> Instructions(const std::vector<std::string>& sho
     std::vector<std::string> lines;
     for (const auto& line : shortForms) lines.push_back(Instruction(line));
     return lines;
+}
+
+// Expected lines put together from named pieces.
+inline std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 
 struct GeneratedLines {

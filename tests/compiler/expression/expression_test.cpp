@@ -11,12 +11,6 @@ using Lines = std::vector<std::string>;
 const Lines kLoadA = {"clr.l d0", "move.w (__INTEGER_a),d0"};
 const std::string kSave = "movem.l d0/d1/d4,-(a7)", kRestore = "movem.l (a7)+,d0/d1/d4";
 
-Lines Join(std::initializer_list<Lines> parts) {
-    Lines all;
-    for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 struct ExpressionCase {
     std::string expression;
     std::string requested;

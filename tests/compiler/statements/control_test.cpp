@@ -13,12 +13,6 @@ const std::vector<std::string> kTestA = {"\tclr.l\td0", "\tmove.w\t(__INTEGER_a)
 const std::vector<std::string> kTestB = {"\tclr.l\td0", "\tmove.w\t(__INTEGER_b),d0", "\ttst.l\td0"};
 const std::vector<std::string> kTestC = {"\tclr.l\td0", "\tmove.w\t(__INTEGER_c),d0", "\ttst.l\td0"};
 
-std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 TEST(ControlStatements, WhileLoops) {
     ExpectCases({
         {"endless loop has no test",

@@ -31,12 +31,6 @@ void ExpectErrors(const std::vector<ErrorCase>& cases, const std::function<void(
 
 const std::vector<std::string> kHeapBaseA5 = {"\tmove.l\t#HEAPSTART,a5", "\tadda.w\t(HEAP_OFFSET),a5"};
 
-std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // --- POKE, MEMCOPY ------------------------------------------------------------------------------
 
 TEST(SystemStatements, PokeWritesEachWidthThroughA4) {

@@ -22,12 +22,6 @@ Lines VdpRamWriteTail() {
             "\tmove.l\td0,($C00004)", "\tmove.w\td1,($C00000)", "\tmove\t#$2000,sr"};
 }
 
-Lines Join(std::initializer_list<Lines> parts) {
-    Lines all;
-    for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // The family model: each argument checked, compiled and pushed, the last left in d0.
 TEST(VideoStatements, DrawTileIsTheCallFamilysModel) {
     ExpectCases({
