@@ -13,7 +13,7 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;  // stays empty when /tmp is unusable
     }
     ~ScratchFolder() {
         std::error_code error;

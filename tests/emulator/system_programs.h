@@ -11,8 +11,7 @@
 #include <string>
 
 #include "harness/child_process.h"
-#include "harness/emulator.h"
-#include "harness/image_builder.h"
+#include "harness/program_run.h"
 
 namespace tarnwick::emulator {
 
@@ -79,12 +78,5 @@ inline RunResult RunUntilProgramDone(const SystemProgram& program, int frames = 
     options.stopWhen = StopCondition{kProgramDone, 1, 2, 1};
     return RunImage(program.build.image, options);
 }
-
-class SystemProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
-    }
-};
 
 }  // namespace tarnwick::emulator

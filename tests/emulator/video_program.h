@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
-#include "harness/emulator.h"
-#include "harness/image_builder.h"
+#include "harness/program_run.h"
 
 namespace tarnwick::emulator::video {
 
@@ -30,44 +30,30 @@ inline std::uint32_t SpriteWord(int sprite, int word) {
     return kSpriteTable + static_cast<std::uint32_t>(sprite * 8 + word * 2);
 }
 
-// Compiles and runs the program until `done` is 1; the test fails when that does not happen.
-inline RunResult RunUntilDone(const std::string& source, RunOptions options = {}) {
-    const BuildResult build = CompileBasic(source);
-    EXPECT_TRUE(build.ok) << build.log;
-    if (!build.ok) return {};
+// The run stops once `done` is 1 (300 frames at the most unless told otherwise).
+inline RunOptions UntilDone(RunOptions options = {}) {
     options.stopWhen = StopCondition{kFirstVariable, 1, 2, 2};
     if (options.frames == RunOptions{}.frames) options.frames = 300;
-    RunResult run = RunImage(build.image, options);
-    EXPECT_TRUE(run.ran) << run.error;
-    EXPECT_TRUE(run.stopConditionMet) << "the program did not reach done = 1\n" << run.ScreenDump();
-    return run;
+    return options;
 }
 
-// Skips the test when MAME is not there.
-class VideoProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
-    }
-};
+// Compiles and runs the program until `done` is 1; the test fails when that does not happen.
+inline RunResult RunUntilDone(const std::string& source, RunOptions options = {}) {
+    return ExpectRun(CompileBasic(source), UntilDone(std::move(options)), true);
+}
 
-// One run of Suite::kProgram shared by every test of the suite (MAME starts once).
+// One run of Suite::kProgram until done = 1, shared by every test of the suite.
 template <typename Suite>
-class SharedProgramRun : public VideoProgramTest {
+class SharedProgramRun : public SharedRun<SharedProgramRun<Suite>> {
+public:
+    static ProgramRun BuildAndRun() { return RunBasic(Suite::kProgram, UntilDone()); }
+
 protected:
-    static void SetUpTestSuite() {
-        if (MamePath().empty()) return;
-        run_ = new RunResult(RunUntilDone(Suite::kProgram));
-    }
-    static void TearDownTestSuite() {
-        delete run_;
-        run_ = nullptr;
-    }
     void SetUp() override {
-        VideoProgramTest::SetUp();
-        if (!IsSkipped()) ASSERT_TRUE(run_->ran && run_->stopConditionMet);
+        SharedRun<SharedProgramRun<Suite>>::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure()) return;
+        ASSERT_TRUE(this->run_->stopConditionMet) << "the program did not reach done = 1\n" << this->run_->ScreenDump();
     }
-    static inline RunResult* run_ = nullptr;
 };
 
 }  // namespace tarnwick::emulator::video

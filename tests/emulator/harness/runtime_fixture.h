@@ -5,8 +5,7 @@
 
 #include <string>
 
-#include "harness/emulator.h"
-#include "harness/image_builder.h"
+#include "harness/program_run.h"
 
 namespace tarnwick::emulator {
 
@@ -16,12 +15,8 @@ constexpr std::uint32_t kResults = 0xFF8000;
 constexpr std::uint32_t kDoneFlag = 0xFF8FFE;
 constexpr std::uint32_t kHeapStart = 0xFF1000;
 
-class RuntimeTest : public ::testing::Test {
+class RuntimeTest : public MameTest {
 protected:
-    void SetUp() override {
-        if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
-    }
-
     // Assembles the driver; the test fails when that does not work.
     std::vector<std::uint8_t> Build(const std::string& driver, const AssembleOptions& options = {}) {
         const BuildResult build = AssembleProgram(driver, options);
@@ -32,11 +27,7 @@ protected:
     // Runs the driver until it sets the done flag (or `frames` frames have passed).
     RunResult RunUntilDone(const std::string& driver, RunOptions options = {}) {
         if (!options.stopWhen) options.stopWhen = StopCondition{kDoneFlag, 1, 2, 2};
-        const std::vector<std::uint8_t> image = Build(driver);
-        if (image.empty()) return {};
-        RunResult run = RunImage(image, options);
-        EXPECT_TRUE(run.ran) << run.error;
-        return run;
+        return ExpectRun(AssembleProgram(driver), options);
     }
 };
 

@@ -1,0 +1,126 @@
+// The emulator setting: template words, the argument vector per preset, the installed default.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "compile_fixture.h"
+#include "tarnwick/emulator.h"
+#include "tarnwick/settings.h"
+
+namespace tarnwick::compile_test {
+namespace {
+
+using Words = std::vector<std::string>;
+
+void MakeProgram(const std::filesystem::path& path) {
+    WriteFileText(path, "#!/bin/sh\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+TEST(EmulatorSetting, TemplateSplitsAtBlanksAndKeepsQuotedBlanks) {
+    struct Case { const char* text; Words words; };
+    const Case cases[] = {
+        {"%f", {"%f"}},
+        {"  genesis   -cart\t%f ", {"genesis", "-cart", "%f"}},
+        {"-cfg \"/home/a b/my cfg\" %f", {"-cfg", "/home/a b/my cfg", "%f"}},
+        {"'it''s' x", {"its", "x"}},
+        {"\"\" %f", {"", "%f"}},
+        {"$HOME;rm -rf * `x`", {"$HOME;rm", "-rf", "*", "`x`"}},  // nothing is special but blanks and quotes
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitArgumentTemplate(c.text), c.words) << c.text;
+}
+
+TEST(EmulatorSetting, EveryPresetGivesItsArgumentVector) {
+    const std::string image = "/home/u/My Games/basic.bin";
+    const Words expected[] = {
+        {"blastem", image},
+        {"mame", "genesis", "-cart", image},
+        {"mame", "segacd", "-cdrom", image},
+    };
+    ASSERT_EQ(kEmulatorPresets.size(), std::size(expected));
+    for (std::size_t i = 0; i < kEmulatorPresets.size(); ++i) {
+        const EmulatorPreset& preset = kEmulatorPresets[i];
+        const EmulatorSetting setting{std::string(preset.program), std::string(preset.arguments)};
+        EXPECT_EQ(EmulatorCommand(setting, image), expected[i]) << preset.name;
+    }
+}
+
+TEST(EmulatorSetting, ImagePlacementWithAndWithoutPlaceholder) {
+    struct Case { const char* arguments; const char* image; Words command; };
+    const Case cases[] = {
+        {"%f", "", {"emu"}},                                    // Run Emulator before any compilation
+        {"-cart %f -window", "", {"emu", "-cart", "-window"}},
+        {"--rom=%f", "/a.bin", {"emu", "--rom=/a.bin"}},        // inside a word
+        {"--rom=%f", "", {"emu", "--rom="}},
+        {"-fullscreen", "/a.bin", {"emu", "-fullscreen", "/a.bin"}},  // no placeholder: appended
+        {"", "/a.bin", {"emu", "/a.bin"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EmulatorCommand({"emu", c.arguments}, c.image), c.command) << c.arguments;
+}
+
+TEST(EmulatorSetting, FirstInstalledPresetIsTheDefault) {
+    ScratchFolder folder;
+    const std::filesystem::path bin = folder / "bin", games = folder / "games";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(games);
+    const std::string search = bin.string() + ":" + games.string();
+    const auto settings = folder / "settings.ini";
+    EXPECT_EQ(FirstInstalledPreset(search), nullptr);
+    EXPECT_EQ(ReadEmulatorSetting(settings, search).program, "");
+
+    MakeProgram(games / "mame");
+    ASSERT_NE(FirstInstalledPreset(search), nullptr);
+    EXPECT_EQ(FirstInstalledPreset(search)->name, "MAME (cartridge)");
+    EmulatorSetting setting = ReadEmulatorSetting(settings, search);
+    EXPECT_EQ(setting.program, (games / "mame").string());
+    EXPECT_EQ(setting.arguments, "genesis -cart %f");
+
+    // A disc image gets MAME's disc form.
+    EXPECT_EQ(ReadEmulatorSetting(settings, search, ImageMedium::Disc).arguments, "segacd -cdrom %f");
+
+    MakeProgram(bin / "blastem");
+    setting = ReadEmulatorSetting(settings, search);
+    EXPECT_EQ(setting.program, (bin / "blastem").string());
+    EXPECT_EQ(setting.arguments, "%f");
+    setting = ReadEmulatorSetting(settings, search, ImageMedium::Disc);
+    EXPECT_EQ(setting.program, (games / "mame").string());
+    EXPECT_EQ(setting.arguments, "segacd -cdrom %f");
+
+    WriteFileText(folder / "plain", "not executable");
+    EXPECT_EQ(FindProgram("plain", folder.path().string()), "");
+    EXPECT_EQ(FindProgram((bin / "blastem").string(), ""), (bin / "blastem").string());
+}
+
+TEST(EmulatorSetting, StoredProgramWinsAndMissingTemplateReadsAsImageAlone) {
+    ScratchFolder folder;
+    MakeProgram(folder / "blastem");
+    const auto settings = folder / "settings.ini";
+    WriteSetting(settings, "Paths", "Emulator", "/opt/emu/genplus");
+    EmulatorSetting setting = ReadEmulatorSetting(settings, folder.path().string());
+    EXPECT_EQ(setting.program, "/opt/emu/genplus");
+    EXPECT_EQ(setting.arguments, "%f");
+    WriteSetting(settings, "Paths", "EmulatorArguments", "-r %f");
+    EXPECT_EQ(ReadEmulatorSetting(settings, folder.path().string()).arguments, "-r %f");
+}
+
+TEST(EmulatorSetting, DiscsAreIsoImages) {
+    EXPECT_EQ(MediumOfImage("/w/basic.iso"), ImageMedium::Disc);
+    EXPECT_EQ(MediumOfImage("game.ISO"), ImageMedium::Disc);
+    EXPECT_EQ(MediumOfImage("/w/basic.bin"), ImageMedium::Cartridge);
+    EXPECT_EQ(MediumOfImage("/w/basic.scd"), ImageMedium::Cartridge);
+}
+
+// With only a cartridge emulator installed, a disc still gets it rather than nothing.
+TEST(EmulatorSetting, DiscFallsBackToAnyInstalledPreset) {
+    ScratchFolder folder;
+    MakeProgram(folder / "blastem");
+    const EmulatorSetting setting =
+        ReadEmulatorSetting(folder / "settings.ini", folder.path().string(), ImageMedium::Disc);
+    EXPECT_EQ(setting.program, (folder / "blastem").string());
+}
+
+}  // namespace
+}  // namespace tarnwick::compile_test
