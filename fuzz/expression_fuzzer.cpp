@@ -9,6 +9,7 @@
 #include "fuzz_support.h"
 #include "pipeline/compile_state.h"
 #include "pipeline/driver.h"
+#include "pipeline/normalise.h"
 #include "pipeline/symbols.h"
 
 namespace {
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int last = NormaliseLine(*state, line);
     for (const char* requested : {"", "INTEGER", "LONG", "STRING"}) {
         CompileWith(line, requested);
-        for (int i = 0; i <= last && i < kTokenSlots && !state->CompileFailed; ++i) CompileWith(state->Tokens[i], requested);
+        for (int i = 0; i <= last && i < kTokenSlots && !state->CompileFailed; ++i) CompileWith(state->Tokens[i].text, requested);
     }
     return 0;
 }

@@ -439,7 +439,7 @@ bool RefuseJoinedOperands(CompileState& state, std::string_view expression) {
     if (text.empty()) return true;
     for (const auto& [token, offset] : state.JoinedOperands) {
         if (token < 0 || token >= kTokenSlots) continue;
-        const std::string& joined = state.Tokens[static_cast<std::size_t>(token)];
+        const std::string& joined = state.Tokens[static_cast<std::size_t>(token)].text;
         for (auto at = joined.find(text); at != std::string::npos; at = joined.find(text, at + 1)) {
             if (at < offset && offset < at + text.size() && IsOperandEnd(joined[offset - 1])) {
                 ReportCompileError(state, "Two operands with nothing between them: \"" +

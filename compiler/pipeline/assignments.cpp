@@ -21,7 +21,7 @@ bool IsDataPointer(const std::string& name) { return ToUpper(name) == "DATAPTR";
 // The token after the assignment token: the value expression's text ("" when missing).
 std::string ValueText(const CompileState& state) {
     const int index = state.TokenIndex + 1;
-    return index < kTokenSlots ? state.Tokens[index] : std::string();
+    return index < kTokenSlots ? state.Tokens[index].text : std::string();
 }
 
 // Compiles the value; true when its type is one of the accepted ones.
@@ -124,7 +124,7 @@ void StoreValue(CompileState& state, std::string name, const std::string& index,
 }  // namespace
 
 void CompileAssignment(CompileState& state) {
-    const std::string target = state.Tokens[state.TokenIndex].substr(11);
+    const std::string target = state.Tokens[state.TokenIndex].text;
     if (StartsWith(target, "#")) {
         DefineConstant(state, target);
         return;
@@ -136,18 +136,19 @@ void CompileAssignment(CompileState& state) {
 }
 
 void CompileCompoundAssignment(CompileState& state) {
-    const std::string& token = state.Tokens[state.TokenIndex];
+    const std::string& token = state.Tokens[state.TokenIndex].text;
     const std::string op = token.back() == '+' ? "add" : "sub";
-    std::string name = token.substr(11, token.size() - 12);
+    std::string name = token.substr(0, token.size() - 1);
     std::string index;
     const std::string kind = ClassifyOperand(name, index);
     StoreValue(state, name, index, kind, op);
 }
 
 void CompileIncrement(CompileState& state) {
-    const std::string& token = state.Tokens[state.TokenIndex];
-    const std::string op = EndsWith(token, "++") ? "add" : "sub";
-    std::string name = token.size() > 12 ? token.substr(10, token.size() - 12) : std::string();
+    const Token& token = state.Tokens[state.TokenIndex];
+    const std::string op = EndsWith(token.text, "++") ? "add" : "sub";
+    // Only a statement is an increment: "x++" in an argument's place names nothing to change.
+    std::string name = token.Is(TokenKind::Statement) ? token.text.substr(0, token.text.size() - 2) : std::string();
     if (name.empty()) {
         ReportCompileError(state, "?");
         return;

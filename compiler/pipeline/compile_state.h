@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pipeline/token.h"
 #include "tarnwick/compiler.h"
 
 namespace tarnwick {
@@ -129,7 +130,7 @@ struct CompileState {
     std::uint32_t HeapStart = 0;
 
     // --- the current line (normaliser) ---
-    std::array<std::string, kTokenSlots> Tokens;
+    std::array<Token, kTokenSlots> Tokens;
     std::int32_t TokenIndex = 0;
     std::int32_t LastToken = -1;
     std::string LineLabel;

@@ -1,6 +1,7 @@
 // The compile driver: options, label pre-pass, the main pass over the source lines, the end of
 // the program, the variable layout and the hand-over to the assembly step.
 #include "pipeline/driver.h"
+#include "pipeline/normalise.h"
 
 #include <chrono>
 #include <memory>
@@ -108,7 +109,7 @@ bool EnterPrecheckedLabel(CompileState& state) {
 // The file named by an INCLUDE statement of the current line, or "".
 std::string IncludedFileOfLine(const CompileState& state) {
     for (int i = 0; i <= state.LastToken && i + 1 < kTokenSlots; ++i)
-        if (ToUpper(state.Tokens[i]) == "__COMMAND_INCLUDE") return state.Tokens[i + 1];
+        if (state.Tokens[i].IsStatement("INCLUDE")) return state.Tokens[i + 1].text;
     return "";
 }
 
@@ -196,8 +197,8 @@ bool EndOfSource(CompileState& state) {
 
 // The first statement keyword of the line ("" when the line starts with no statement keyword).
 std::string FirstKeywordOfLine(const CompileState& state) {
-    if (state.LastToken < 0 || !StartsWith(state.Tokens[0], "__COMMAND_")) return "";
-    return ToUpper(std::string_view(state.Tokens[0]).substr(10));
+    if (state.LastToken < 0 || !state.Tokens[0].Is(TokenKind::Statement)) return "";
+    return ToUpper(state.Tokens[0].text);
 }
 
 bool IsStatementKeyword(const std::string& upperWord) { return FindKeyword(upperWord) != nullptr; }
@@ -361,16 +362,16 @@ void CountCompiledLine(CompileState& state) {
 
 void CompileStatements(CompileState& state) {
     while (state.TokenIndex <= state.LastToken && state.TokenIndex < kTokenSlots && !state.CompileFailed) {
-        const std::string& token = state.Tokens[state.TokenIndex];
-        if (StartsWith(token, "__EQUATION_")) {
-            if (EndsWith(token, "+") || EndsWith(token, "-")) CompileCompoundAssignment(state);
+        const Token& token = state.Tokens[state.TokenIndex];
+        if (token.Is(TokenKind::Assignment)) {
+            if (EndsWith(token.text, "+") || EndsWith(token.text, "-")) CompileCompoundAssignment(state);
             else CompileAssignment(state);
-        } else if (EndsWith(token, "++") || EndsWith(token, "--")) {
+        } else if (token.IsIncrement()) {
             CompileIncrement(state);
-        } else if (!StartsWith(token, "__COMMAND_")) {
+        } else if (!token.Is(TokenKind::Statement)) {
             ++state.TokenIndex;
         } else {
-            const std::string keyword = ToUpper(std::string_view(token).substr(10));
+            const std::string keyword = ToUpper(token.text);
             ++state.TokenIndex;
             const KeywordRow* row = FindKeyword(keyword);
             if (row == nullptr || (row->action == KeywordAction::Generate && row->generator == nullptr)) {

@@ -1,5 +1,6 @@
 // INCLUDE: the driver reads its lines from another source file for a while.
 #include "pipeline/driver.h"
+#include "pipeline/normalise.h"
 #include "pipeline/include_program.h"
 #include "pipeline/symbols.h"
 #include "tarnwick/file_reading.h"
@@ -30,7 +31,7 @@ bool IncludeProgram(CompileState& state) {
         ReportCompileError(state, "Include programs cannot be nested into other included programs");
         return false;
     }
-    const std::string name = state.TokenIndex < kTokenSlots ? state.Tokens[state.TokenIndex] : std::string();
+    const std::string name = state.TokenIndex < kTokenSlots ? state.Tokens[state.TokenIndex].text : std::string();
     const std::filesystem::path path = state.SourceFolder + name;
     std::error_code error;
     if (name.empty() || !std::filesystem::is_regular_file(path, error)) {

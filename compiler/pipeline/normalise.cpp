@@ -1,12 +1,13 @@
 // Source preparation: one source line becomes the flat token array that every generator reads.
-// Each statement starts with a marker token ("__COMMAND_", "__EQUATION_"), keyword arguments are
-// split at their separators, blanks outside string literals are dropped, and IF ... THEN,
+// Each statement starts with a Statement or Assignment token, keyword arguments are split at
+// their separators, blanks outside string literals are dropped, and IF ... THEN,
 // FOR ... TO ... STEP and DIM ... AS are rewritten into fixed token shapes.
+#include "pipeline/normalise.h"
+
 #include <cctype>
 #include <optional>
 #include <string>
 
-#include "pipeline/driver.h"
 #include "pipeline/symbols.h"
 
 namespace tarnwick {
@@ -49,7 +50,7 @@ public:
     Normaliser(CompileState& state, const std::string& line) : state_(state), text_(line) {}
 
     int Run() {
-        for (auto& token : state_.Tokens) token.clear();
+        for (auto& token : state_.Tokens) token = Token{};
         state_.LineLabel.clear();
         state_.JoinedOperands.clear();
         ReadLabel();
@@ -69,11 +70,13 @@ private:
         return false;
     }
 
-    bool Store(std::string token) {
+    bool Store(TokenKind kind, std::string text) {
         if (count_ >= kTokenSlots) return Fail(kTooManyTokens);
-        state_.Tokens[count_++] = std::move(token);
+        state_.Tokens[count_++] = Token{kind, std::move(text)};
         return true;
     }
+    bool Store(std::string text) { return Store(TokenKind::Argument, std::move(text)); }
+    bool StoreStatement(std::string word) { return Store(TokenKind::Statement, std::move(word)); }
 
     void SkipBlanks() {
         while (!AtEnd() && IsBlank(Here())) ++pos_;
@@ -84,8 +87,8 @@ private:
     // "a % b" is a remainder, not the suffix of "a%": a "%" after a blank ends no operand.
     void Append(std::string& word, char c) {
         const bool operandEnds = IsOperandEnd(word.empty() ? ' ' : word.back()) &&
-                                 !(word.size() > wordStart_ && word.back() == '%' && lastAfterBlank_);
-        if (blankDropped_ && word.size() > wordStart_ && operandEnds && IsOperandStart(c))
+                                 !(!word.empty() && word.back() == '%' && lastAfterBlank_);
+        if (blankDropped_ && !word.empty() && operandEnds && IsOperandStart(c))
             state_.JoinedOperands.emplace_back(count_, word.size());
         lastAfterBlank_ = blankDropped_;
         blankDropped_ = false;
@@ -126,19 +129,19 @@ private:
         std::string word;
         while (!AtEnd() && !IsBlank(Here()) && Here() != ':' && Here() != '=' && Here() != '\'') word += text_[pos_++];
         if (AtEnd() || Here() == '\'') {
-            Store("__COMMAND_" + word);
+            StoreStatement(word);
             return Next::Stop;
         }
         if (Here() == ':') {
             ++pos_;
-            return Store("__COMMAND_" + word) ? Next::Statement : Next::Stop;
+            return StoreStatement(word) ? Next::Statement : Next::Stop;
         }
         if (Here() == '=') {
             if (word.empty()) return Fail("Missing left side of equation"), Next::Stop;
             return ReadAssignment(word);
         }
         // A blank ended the word.
-        if (!Store("__COMMAND_" + word)) return Next::Stop;
+        if (!StoreStatement(word)) return Next::Stop;
         SkipBlanks();
         if (AtEnd() || Here() == '\'') return Next::Stop;
         if (Here() == ':') return Next::Statement;
@@ -151,23 +154,24 @@ private:
         if (keyword == "IF" || keyword == "ELSEIF") return ReadIf();
         if (keyword == "FOR") return ReadFor();
         if (keyword == "DIM") return ReadDim();
-        return ReadArguments("", keyword == "REM");
+        return ReadArguments(TokenKind::Argument, keyword == "REM");
     }
 
     // pos_ is on the "=" of "target = value".
     Next ReadAssignment(const std::string& target) {
         if (pos_ + 1 >= text_.size()) return Fail("Missing right side of equation"), Next::Stop;
         ++pos_;
-        if (!Store("__EQUATION_" + target)) return Next::Stop;
-        return ReadArguments("");
+        if (!Store(TokenKind::Assignment, target)) return Next::Stop;
+        return ReadArguments(TokenKind::Argument);
     }
 
-    // Arguments split at "," and ";" (depth 0, outside literals), blanks dropped.
-    Next ReadArguments(std::string word, bool remark = false) {
+    // Arguments split at "," and ";" (depth 0, outside literals), blanks dropped; the first one
+    // is of the given kind (ForStep after STEP), the others are arguments.
+    Next ReadArguments(TokenKind kind, bool remark = false) {
+        std::string word;
         int depth = 0;
         bool quoted = false;
         blankDropped_ = false;
-        wordStart_ = word.size();
         while (!AtEnd()) {
             const char c = text_[pos_++];
             if (quoted) {
@@ -196,16 +200,16 @@ private:
                         break;
                     }
                     if (c == ';') word += ';';
-                    if (!Store(std::move(word))) return Next::Stop;
+                    if (!Store(kind, std::move(word))) return Next::Stop;
                     word.clear();
+                    kind = TokenKind::Argument;
                     blankDropped_ = false;
-                    wordStart_ = 0;
                     if (const auto next = AfterSeparator()) return *next;
                     break;
                 case ':':
                 case '\'':
                     if (depth != 0) return Fail("No ) with ("), Next::Stop;
-                    if (!Store(std::move(word))) return Next::Stop;
+                    if (!Store(kind, std::move(word))) return Next::Stop;
                     return c == ':' ? Next::Statement : Next::Stop;
                 case ' ':
                 case '\t':
@@ -221,7 +225,7 @@ private:
             word += '"';
         }
         if (depth > 0) return Fail("Extra ('s"), Next::Stop;
-        Store(std::move(word));
+        Store(kind, std::move(word));
         return Next::Stop;
     }
 
@@ -253,7 +257,6 @@ private:
         std::string condition;
         bool quoted = false;
         blankDropped_ = false;
-        wordStart_ = 0;
         while (true) {
             if (AtEnd()) return Fail(quoted ? kOpenString : "If without Then"), Next::Stop;
             const char c = Here();
@@ -340,7 +343,7 @@ private:
             if (c == '\'') return Fail("For without To"), Next::Stop;
             if (c == ':') return Fail("Unexpected Colon"), Next::Stop;
             if (c == '=') {
-                if (!Store("__VAR_" + word)) return Next::Stop;
+                if (!Store(TokenKind::ForVariable, word)) return Next::Stop;
                 word.clear();
                 ++pos_;
                 continue;
@@ -348,7 +351,7 @@ private:
             if (IsBlank(c)) {
                 if (WordThenBlankAt(text_, pos_ + 1, "TO")) break;
                 if (WordEndsLineAt(text_, pos_ + 1, "TO")) {
-                    Store("__INIT_" + word);
+                    Store(TokenKind::ForStart, word);
                     return Next::Stop;
                 }
                 ++pos_;
@@ -357,16 +360,15 @@ private:
             word += c;
             ++pos_;
         }
-        if (!Store("__INIT_" + word)) return Next::Stop;
+        if (!Store(TokenKind::ForStart, word)) return Next::Stop;
         pos_ += 4;  // the blank, "TO" and its blank
         return ReadForEnd();
     }
 
     Next ReadForEnd() {
-        std::string word = "__TO_";
+        std::string word;
         bool quoted = false;
         blankDropped_ = false;
-        wordStart_ = word.size();
         while (!AtEnd()) {
             const char c = Here();
             if (quoted || c == '"') {
@@ -379,13 +381,13 @@ private:
             if (c == '\'') break;
             if (c == ':') {
                 ++pos_;
-                return Store(std::move(word)) ? Next::Statement : Next::Stop;
+                return Store(TokenKind::ForEnd, std::move(word)) ? Next::Statement : Next::Stop;
             }
             if (IsBlank(c)) {
                 if (WordThenBlankAt(text_, pos_ + 1, "STEP")) {
-                    if (!Store(std::move(word))) return Next::Stop;
+                    if (!Store(TokenKind::ForEnd, std::move(word))) return Next::Stop;
                     pos_ += 6;  // the blank, "STEP" and its blank
-                    return ReadArguments("__STEP_");
+                    return ReadArguments(TokenKind::ForStep);
                 }
                 if (WordEndsLineAt(text_, pos_ + 1, "STEP")) return Fail("Missing STEP Argument"), Next::Stop;
                 blankDropped_ = true;
@@ -396,7 +398,7 @@ private:
             ++pos_;
         }
         if (quoted) return Fail(kOpenString), Next::Stop;
-        Store(std::move(word));
+        Store(TokenKind::ForEnd, std::move(word));
         return Next::Stop;
     }
 
@@ -416,7 +418,7 @@ private:
         }
         if (!Store(std::move(name))) return Next::Stop;
         pos_ += 4;  // the blank, "AS" and its blank
-        return ReadArguments("");
+        return ReadArguments(TokenKind::Argument);
     }
 
     CompileState& state_;
@@ -426,7 +428,6 @@ private:
     bool stopped_ = false;
     bool blankDropped_ = false;  // a blank was dropped since the last character appended
     bool lastAfterBlank_ = false;  // the last character appended followed a dropped blank
-    std::size_t wordStart_ = 0;  // length of the token prefix ("__STEP_") before the argument
 };
 
 }  // namespace

@@ -129,9 +129,7 @@ std::string ClassifyOperand(std::string& operand, std::string& index) {
 
 bool MoreArguments(const CompileState& state) {
     if (state.TokenIndex > state.LastToken || state.TokenIndex < 0 || state.TokenIndex >= kTokenSlots) return false;
-    const std::string& token = state.Tokens[state.TokenIndex];
-    return !StartsWith(token, "__COMMAND_") && !StartsWith(token, "__EQUATION_") && !EndsWith(token, "--") &&
-           !EndsWith(token, "++");
+    return state.Tokens[state.TokenIndex].IsArgument();
 }
 
 void ReportCompileError(CompileState& state, std::string_view message) {

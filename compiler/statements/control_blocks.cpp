@@ -109,11 +109,10 @@ void GenerateLoopJump(CompileState& state, bool isExit) {
 
 // --- FOR -----------------------------------------------------------------------------------
 
-// The text after a FOR token's prefix, or "" when the token lacks the prefix or anything after it.
-std::string ForPart(CompileState& state, int offset, std::string_view prefix) {
-    const std::string token = ArgumentText(state, offset);
-    if (!StartsWith(token, prefix) || token.size() <= prefix.size()) return "";
-    return token.substr(prefix.size());
+// The text of the FOR part at the offset, or "" when that token is another part or empty.
+std::string ForPart(CompileState& state, int offset, TokenKind kind) {
+    if (!ArgumentAt(state, offset) || !state.Tokens[state.TokenIndex + offset].Is(kind)) return "";
+    return ArgumentText(state, offset);
 }
 
 }  // namespace
@@ -185,12 +184,12 @@ void GenerateEnd(CompileState& state) {
 void GenerateFor(CompileState& state) {
     if (!RoomForBlock(state, state.ForDepth, "Too many nested For loops (at most 20)")) return;
     const std::int32_t number = state.ForCount;
-    const std::string start = ForPart(state, 1, "__INIT_");
+    const std::string start = ForPart(state, 1, TokenKind::ForStart);
     if (start.empty()) return ReportCompileError(state, "For Statement must have a valid initial value!");
     CompileExpression(state, start, "LONG");
     if (state.CompileFailed) return;
 
-    std::string name = ForPart(state, 0, "__VAR_");
+    std::string name = ForPart(state, 0, TokenKind::ForVariable);
     if (name.empty()) return ReportCompileError(state, "For Statement must have a valid variable!");
     std::string index;
     const std::string kind = ClassifyOperand(name, index);
@@ -202,10 +201,10 @@ void GenerateFor(CompileState& state) {
     DeclareVariable(state, symbol, isInteger ? 2 : 4);
     EmitLine(state, (isInteger ? "\tmove.w\td0,(" : "\tmove.l\td0,(") + symbol + ")");
 
-    const std::string end = ForPart(state, 2, "__TO_");
+    const std::string end = ForPart(state, 2, TokenKind::ForEnd);
     if (end.empty()) return ReportCompileError(state, "FOR statement must have a valid end value!");
     state.TokenIndex += 3;
-    std::string step = ForPart(state, 0, "__STEP_");
+    std::string step = ForPart(state, 0, TokenKind::ForStep);
     if (step.empty()) step = "1";
     else ++state.TokenIndex;
     if (!RefuseJoinedOperands(state, end) || !RefuseJoinedOperands(state, step)) return;

@@ -273,7 +273,7 @@ void GenerateOption(CompileState& state) {
     if (row->takesArguments) {
         // The rest of the token is the first argument, even when it is empty: in
         // "EXTERNALSRAM , 8192" the address is left out and 8192 is the size.
-        state.Tokens[state.TokenIndex] = token.substr(row->word.size());
+        state.Tokens[state.TokenIndex].text = token.substr(row->word.size());
     } else {
         TakeArgument(state);
     }

@@ -18,7 +18,7 @@ bool ArgumentAt(CompileState& state, int offset) {
 
 std::string ArgumentText(CompileState& state, int offset) {
     if (!ArgumentAt(state, offset)) return "";
-    return state.Tokens[state.TokenIndex + offset];
+    return state.Tokens[state.TokenIndex + offset].text;
 }
 
 std::string TakeArgument(CompileState& state) {

@@ -81,13 +81,9 @@ void GenerateAsmBlock(CompileState& state) {
 
 bool OpensAsmBlock(const CompileState& state) {
     for (std::int32_t i = 0; i <= state.LastToken && i < kTokenSlots; ++i) {
-        if (ToUpper(state.Tokens[i]) != "__COMMAND_ASM") continue;
+        if (!state.Tokens[i].IsStatement("ASM")) continue;
         const std::int32_t next = i + 1;
-        if (next > state.LastToken || next >= kTokenSlots) return true;
-        const std::string& following = state.Tokens[next];
-        if (StartsWith(following, "__COMMAND_") || StartsWith(following, "__EQUATION_") ||
-            EndsWith(following, "++") || EndsWith(following, "--"))
-            return true;
+        if (next > state.LastToken || next >= kTokenSlots || !state.Tokens[next].IsArgument()) return true;
     }
     return false;
 }

@@ -122,6 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Messages, AssignmentRefusal, ::testing::Values(
     AssignmentError{"\t\"a\"++", "Expecting a variable"},
     AssignmentError{"\ts$++", "Expecting a variable"},
     AssignmentError{"\t++", "?"},
+    // An argument ending in "++" is no increment statement, however long its name.
+    AssignmentError{"\tPRINT x++", "?"},
+    AssignmentError{"\tPRINT abcdefghijkl++", "?"},
     AssignmentError{"\tCONST #A = 1\n\tCONST #a = 2", "Constant Name Already Exists"},
     AssignmentError{"\tCONST #B = 5000000000", "Constant exceeds data width"},
     AssignmentError{"\tCONST #B = -2147483649", "Constant exceeds data width"}));

@@ -4,6 +4,7 @@
 #pragma once
 #include <stdlib.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "expression/expression.h"
 #include "pipeline/compile_state.h"
 #include "pipeline/driver.h"
+#include "pipeline/normalise.h"
 #include "pipeline/symbols.h"
 #include "tarnwick/compiler.h"
 #include "crlf_lines.h"
@@ -145,6 +147,14 @@ struct NormalisedLine {
     std::string error;
 };
 
+// A token written with its kind as a prefix, as the token tables of these tests spell them
+// ("__COMMAND_PRINT", "__EQUATION_x", "__TO_10"; an argument has no prefix).
+inline std::string Spelling(const Token& token) {
+    static constexpr std::array<std::string_view, 7> kPrefixes{"", "__COMMAND_", "__EQUATION_", "__VAR_",
+                                                              "__INIT_", "__TO_", "__STEP_"};
+    return std::string(kPrefixes[static_cast<std::size_t>(token.kind)]) + token.text;
+}
+
 inline NormalisedLine Normalise(const std::string& line) {
     RecordingHost host;
     auto state = std::make_unique<CompileState>();
@@ -152,7 +162,7 @@ inline NormalisedLine Normalise(const std::string& line) {
     NormalisedLine result;
     result.last = NormaliseLine(*state, line);
     result.label = state->LineLabel;
-    for (int i = 0; i <= result.last && i < kTokenSlots; ++i) result.tokens.push_back(state->Tokens[i]);
+    for (int i = 0; i <= result.last && i < kTokenSlots; ++i) result.tokens.push_back(Spelling(state->Tokens[i]));
     result.error = host.errors.empty() ? "" : host.errors.front().message;
     return result;
 }

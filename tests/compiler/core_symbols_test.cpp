@@ -111,10 +111,10 @@ TEST(Tables, IndexZeroIsNeverCompared) {
 
 TEST(MoreArgumentsTest, StopsAtTheNextStatement) {
     CompileState state;
-    state.Tokens[0] = "a";
-    state.Tokens[1] = "__COMMAND_CLS";
-    state.Tokens[2] = "__EQUATION_x";
-    state.Tokens[3] = "x++";
+    state.Tokens[0] = Token{TokenKind::Argument, "a"};
+    state.Tokens[1] = Token{TokenKind::Statement, "CLS"};
+    state.Tokens[2] = Token{TokenKind::Assignment, "x"};
+    state.Tokens[3] = Token{TokenKind::Statement, "x++"};
     state.LastToken = 3;
     const std::vector<bool> expected{true, false, false, false, false};
     for (int i = 0; i <= 4; ++i) {

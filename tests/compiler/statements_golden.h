@@ -7,6 +7,7 @@
 
 #include "pipeline/compile_state.h"
 #include "pipeline/driver.h"
+#include "pipeline/normalise.h"
 #include "tarnwick/compiler.h"
 #include "crlf_lines.h"
 
