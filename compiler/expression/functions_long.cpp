@@ -9,13 +9,13 @@ namespace {
 
 // VARPTR& of a plain variable: its storage label, declared on first use like any operand.
 struct PlainVariableKind {
-    std::string_view operandClass;
+    OperandClass operandClass;
     std::string_view labelPrefix;
 };
 constexpr PlainVariableKind kPlainVariables[] = {
-    {operand_class::kStringVar, "__STRING_"},
-    {operand_class::kIntegerVar, "__INTEGER_"},
-    {operand_class::kLongVar, "__LONG_"},
+    {OperandClass::StringVar, "__STRING_"},
+    {OperandClass::IntegerVar, "__INTEGER_"},
+    {OperandClass::LongVar, "__LONG_"},
 };
 
 std::int32_t StorageSize(const CompileState& state, std::string_view labelPrefix) {
@@ -44,12 +44,12 @@ void GenerateElementAddress(CompileState& state, const std::string& label, const
 void GenerateVarPtr(CompileState& state, const std::string& argumentText) {
     std::string name = argumentText;
     std::string index;
-    const std::string operandClass = ClassifyOperand(name, index);
-    if (operandClass == operand_class::kArrayIntegerVar) {
+    const OperandClass operandClass = ClassifyOperand(name, index);
+    if (operandClass == OperandClass::ArrayIntegerVar) {
         GenerateElementAddress(state, "__INTEGER_" + name, index, "\tlsl.w\t#1,d2");
         return;
     }
-    if (operandClass == operand_class::kArrayLongVar) {
+    if (operandClass == OperandClass::ArrayLongVar) {
         GenerateElementAddress(state, "__LONG_" + name, index, "\tlsl.w\t#2,d2");
         return;
     }

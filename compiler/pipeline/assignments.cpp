@@ -66,10 +66,10 @@ void DefineConstant(CompileState& state, const std::string& target) {
 }
 
 // Stores d0 (or operates on it) into the target of an assignment; op is "" for a plain store.
-void StoreValue(CompileState& state, std::string name, const std::string& index, const std::string& kind,
+void StoreValue(CompileState& state, std::string name, const std::string& index, OperandClass kind,
                 std::string_view op) {
     const bool plain = op.empty();
-    if (kind == "ARRAY_INTEGER_VAR") {
+    if (kind == OperandClass::ArrayIntegerVar) {
         const std::string label = "__INTEGER_" + name;
         if (!CheckPredimensioned(state, label) || !CompileValue(state, "INTEGER", false)) return;
         EmitLine(state, "\tmove.w\td0,-(a7)");
@@ -82,7 +82,7 @@ void StoreValue(CompileState& state, std::string name, const std::string& index,
             EmitLine(state, "\tmove.w\t(a7)+,d1");
             EmitLine(state, "\t" + std::string(op) + ".w\td1,0(d0.w,a0)");
         }
-    } else if (kind == "ARRAY_LONG_VAR") {
+    } else if (kind == OperandClass::ArrayLongVar) {
         const std::string label = "__LONG_" + name;
         if (!CheckPredimensioned(state, label) || !CompileValue(state, "LONG", true)) return;
         EmitLine(state, "\tmove.l\td0,-(a7)");
@@ -95,21 +95,21 @@ void StoreValue(CompileState& state, std::string name, const std::string& index,
             EmitLine(state, "\tmove.l\t(a7)+,d1");
             EmitLine(state, "\t" + std::string(op) + ".l\td1,0(d0.w,a0)");
         }
-    } else if (kind == "STRING_VAR" && plain) {
+    } else if (kind == OperandClass::StringVar && plain) {
         const std::string label = "__STRING_" + name;
         DeclareVariable(state, label, StringSizeBytes(state));
         if (!CompileValue(state, "STRING", false)) return;
         EmitLine(state, "\tmove.l\t#" + label + ",a0");
         EmitLine(state, "\tjsr\tpopstring");
-    } else if (kind == "INTEGER_VAR") {
+    } else if (kind == OperandClass::IntegerVar) {
         const std::string label = "__INTEGER_" + name;
         DeclareVariable(state, label, 2);
         if (!CompileValue(state, "INTEGER", false)) return;
         EmitLine(state, "\t" + std::string(plain ? "move" : op) + ".w\td0,(" + label + ")");
-    } else if (kind == "LONG_VAR" && IsDataPointer(name)) {
+    } else if (kind == OperandClass::LongVar && IsDataPointer(name)) {
         if (!CompileValue(state, "LONG", true)) return;
         EmitLine(state, "\t" + std::string(plain ? "move" : op) + ".l\td0,a6");
-    } else if (kind == "LONG_VAR") {
+    } else if (kind == OperandClass::LongVar) {
         const std::string label = "__LONG_" + name;
         DeclareVariable(state, label, 4);
         if (!CompileValue(state, "LONG", true)) return;
@@ -131,7 +131,7 @@ void CompileAssignment(CompileState& state) {
     }
     std::string name = target;
     std::string index;
-    const std::string kind = ClassifyOperand(name, index);
+    const OperandClass kind = ClassifyOperand(name, index);
     StoreValue(state, name, index, kind, "");
 }
 
@@ -140,7 +140,7 @@ void CompileCompoundAssignment(CompileState& state) {
     const std::string op = token.back() == '+' ? "add" : "sub";
     std::string name = token.substr(0, token.size() - 1);
     std::string index;
-    const std::string kind = ClassifyOperand(name, index);
+    const OperandClass kind = ClassifyOperand(name, index);
     StoreValue(state, name, index, kind, op);
 }
 
@@ -154,20 +154,20 @@ void CompileIncrement(CompileState& state) {
         return;
     }
     std::string index;
-    const std::string kind = ClassifyOperand(name, index);
-    if (kind == "ARRAY_INTEGER_VAR" || kind == "ARRAY_LONG_VAR") {
-        const bool isLong = kind == "ARRAY_LONG_VAR";
+    const OperandClass kind = ClassifyOperand(name, index);
+    if (kind == OperandClass::ArrayIntegerVar || kind == OperandClass::ArrayLongVar) {
+        const bool isLong = kind == OperandClass::ArrayLongVar;
         const std::string label = (isLong ? "__LONG_" : "__INTEGER_") + name;
         if (!CheckPredimensioned(state, label) || !CompileIndex(state, index, kIncrementIndexType)) return;
         EmitLine(state, isLong ? "\tlsl.w\t#2,d0" : "\tlsl.w\t#1,d0");
         EmitLine(state, "\tmove.l\t#" + label + ",a0");
         EmitLine(state, isLong ? "\t" + op + "q.l\t#1,0(d0.w,a0)" : "\t" + op + ".w\t#1,0(d0.w,a0)");
-    } else if (kind == "INTEGER_VAR") {
+    } else if (kind == OperandClass::IntegerVar) {
         DeclareVariable(state, "__INTEGER_" + name, 2);
         EmitLine(state, "\t" + op + "q.w\t#1,(__INTEGER_" + name + ")");
-    } else if (kind == "LONG_VAR" && IsDataPointer(name)) {
+    } else if (kind == OperandClass::LongVar && IsDataPointer(name)) {
         EmitLine(state, "\t" + op + "q\t#1,a6");
-    } else if (kind == "LONG_VAR") {
+    } else if (kind == OperandClass::LongVar) {
         DeclareVariable(state, "__LONG_" + name, 4);
         EmitLine(state, "\t" + op + "q.l\t#1,(__LONG_" + name + ")");
     } else {

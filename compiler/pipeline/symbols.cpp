@@ -89,9 +89,9 @@ bool LooksLikeNumber(const std::string& s) {
 
 // --- ClassifyOperand -----------------------------------------------------------------------
 
-std::string ClassifyOperand(std::string& operand, std::string& index) {
+OperandClass ClassifyOperand(std::string& operand, std::string& index) {
     std::string s = TrimBlanks(operand);
-    std::string prefix;
+    bool element = false;
     const bool literal = !s.empty() && s[0] == '"';
     if (!literal) {
         const auto open = s.find('(');
@@ -100,29 +100,36 @@ std::string ClassifyOperand(std::string& operand, std::string& index) {
             // an operand that ends at its "(" has an empty index.
             index = s.size() >= open + 2 ? s.substr(open + 1, s.size() - open - 2) : std::string();
             s.erase(open);
-            prefix = "ARRAY_";
+            element = true;
         }
     }
-    static constexpr std::pair<char, std::string_view> kSuffixes[] = {
-        {'$', "STRING_VAR"}, {'&', "LONG_VAR"}, {'%', "INTEGER_VAR"}};
-    for (const auto& [suffix, kind] : kSuffixes) {
-        if (!s.empty() && s.back() == suffix) {
+    struct SuffixRow {
+        char suffix;
+        OperandClass scalar;
+        OperandClass element;
+    };
+    static constexpr SuffixRow kSuffixes[] = {
+        {'$', OperandClass::StringVar, OperandClass::ArrayStringVar},
+        {'&', OperandClass::LongVar, OperandClass::ArrayLongVar},
+        {'%', OperandClass::IntegerVar, OperandClass::ArrayIntegerVar}};
+    for (const SuffixRow& row : kSuffixes) {
+        if (!s.empty() && s.back() == row.suffix) {
             operand = s.substr(0, s.size() - 1);
-            return prefix + std::string(kind);
+            return element ? row.element : row.scalar;
         }
     }
     if (!literal) {
         if (LooksLikeNumber(s)) {
             const double value = NumericValue(s);
-            return (value < -32768 || value > 65535) ? "LONG_CON" : "INTEGER_CON";
+            return (value < -32768 || value > 65535) ? OperandClass::LongCon : OperandClass::IntegerCon;
         }
         operand = s;
-        return prefix + "INTEGER_VAR";
+        return element ? OperandClass::ArrayIntegerVar : OperandClass::IntegerVar;
     }
     std::string body = s.substr(1);
     if (!body.empty() && body.back() == '"') body.pop_back();
     operand = QuoteApostrophes(body);
-    return "STRING_CON";
+    return OperandClass::StringCon;
 }
 
 // --- statements and errors -----------------------------------------------------------------

@@ -192,9 +192,9 @@ void GenerateFor(CompileState& state) {
     std::string name = ForPart(state, 0, TokenKind::ForVariable);
     if (name.empty()) return ReportCompileError(state, "For Statement must have a valid variable!");
     std::string index;
-    const std::string kind = ClassifyOperand(name, index);
-    const bool isInteger = kind == operand_class::kIntegerVar;
-    if (!isInteger && kind != operand_class::kLongVar) {
+    const OperandClass kind = ClassifyOperand(name, index);
+    const bool isInteger = kind == OperandClass::IntegerVar;
+    if (!isInteger && kind != OperandClass::LongVar) {
         return ReportCompileError(state, "Cannot use this variable type with the FOR command");
     }
     const std::string symbol = (isInteger ? "__INTEGER_" : "__LONG_") + name;

@@ -62,22 +62,22 @@ constexpr ReadForm kReadLongs{"\tmove.l\t(a6)+,d0", "READLONG does not support s
 void ReadOneVariable(CompileState& state, const ReadForm& form, std::string variable) {
     if (variable.empty()) return ReportCompileError(state, "Expecting a variable");
     std::string index;
-    const std::string kind = ClassifyOperand(variable, index);
-    if (kind == operand_class::kStringVar) {
+    const OperandClass kind = ClassifyOperand(variable, index);
+    if (kind == OperandClass::StringVar) {
         if (!form.stringMessage.empty()) return ReportCompileError(state, form.stringMessage);
         DeclareVariable(state, "__STRING_" + variable, StringSizeBytes(state));
         EmitLine(state, "\tmove.l\t#__STRING_" + variable + ",a0");
         EmitLine(state, "\tjsr\tpopdatastring");
         return;
     }
-    if (kind == operand_class::kIntegerVar) {
+    if (kind == OperandClass::IntegerVar) {
         if (!form.integerMessage.empty()) return ReportCompileError(state, form.integerMessage);
         DeclareVariable(state, "__INTEGER_" + variable, 2);
         EmitLine(state, form.readLine);
         EmitLine(state, "\tmove.w\td0,(__INTEGER_" + variable + ")");
         return;
     }
-    if (kind == operand_class::kLongVar) {
+    if (kind == OperandClass::LongVar) {
         DeclareVariable(state, "__LONG_" + variable, 4);
         EmitLine(state, form.readLine);
         EmitLine(state, "\tmove.l\td0,(__LONG_" + variable + ")");

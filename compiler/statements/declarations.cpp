@@ -64,28 +64,29 @@ void DimVariable(CompileState& state, const std::string& name, const std::string
 // storage. "" after an error.
 std::string FakeValue(CompileState& state, std::string operand) {
     std::string index;
-    const std::string kind = ClassifyOperand(operand, index);
-    using namespace operand_class;
-    if (kind == kLongCon || kind == kIntegerCon) {
+    const OperandClass kind = ClassifyOperand(operand, index);
+    if (IsNumericConstant(kind)) {
         if (FitsLongValue(NumericValue(operand))) return IntegerPartText(NumericValue(operand));
         ReportCompileError(state, "Constant exceeds data width");
         return "";
     }
     struct VariableKind {
-        std::string_view kind;
+        OperandClass kind;
         std::string_view prefix;
         std::int32_t size;  // 0: the string size
     };
     static constexpr std::array<VariableKind, 3> kVariables{{
-        {kIntegerVar, "__INTEGER_", 2}, {kLongVar, "__LONG_", 4}, {kStringVar, "__STRING_", 0}}};
+        {OperandClass::IntegerVar, "__INTEGER_", 2},
+        {OperandClass::LongVar, "__LONG_", 4},
+        {OperandClass::StringVar, "__STRING_", 0}}};
     for (const VariableKind& row : kVariables) {
         if (row.kind != kind) continue;
         const std::string symbol = std::string(row.prefix) + operand;
         DeclareVariable(state, symbol, row.size != 0 ? row.size : StringSizeBytes(state));
         return symbol;
     }
-    if (kind == kArrayIntegerVar || kind == kArrayLongVar) {
-        const bool isLong = kind == kArrayLongVar;
+    if (kind == OperandClass::ArrayIntegerVar || kind == OperandClass::ArrayLongVar) {
+        const bool isLong = kind == OperandClass::ArrayLongVar;
         const std::string symbol = (isLong ? "__LONG_" : "__INTEGER_") + operand;
         if (IsNewVariable(state, symbol)) {
             ReportCompileError(state, "Arrays have to be predimensioned!");
@@ -103,8 +104,8 @@ std::string FakeValue(CompileState& state, std::string operand) {
 // The integer part of a numeric constant argument, or false (with typeMessage reported).
 bool ConstantArgument(CompileState& state, std::string text, std::string_view typeMessage, double& value) {
     std::string index;
-    const std::string kind = ClassifyOperand(text, index);
-    if (kind != operand_class::kIntegerCon && kind != operand_class::kLongCon) {
+    const OperandClass kind = ClassifyOperand(text, index);
+    if (kind != OperandClass::IntegerCon && kind != OperandClass::LongCon) {
         ReportCompileError(state, typeMessage);
         return false;
     }
@@ -148,7 +149,7 @@ void OptionTitle(CompileState& state) {
     const std::string token = TakeArgument(state);
     std::string text = token;
     std::string index;
-    if (ClassifyOperand(text, index) != operand_class::kStringCon) {
+    if (ClassifyOperand(text, index) != OperandClass::StringCon) {
         return ReportCompileError(state, "Title has to be a string constant");
     }
     std::string title = token.substr(1);
@@ -245,9 +246,9 @@ void GenerateDim(CompileState& state) {
     std::string name = TakeArgument(state);
     if (name.empty()) return ReportCompileError(state, "Missing variable name in Dim");
     std::string index;
-    const std::string kind = ClassifyOperand(name, index);
+    const OperandClass kind = ClassifyOperand(name, index);
     const std::string type = ToUpper(TakeArgument(state));
-    if (StartsWith(kind, "ARRAY")) return DimArray(state, name, index, type);
+    if (IsArrayClass(kind)) return DimArray(state, name, index, type);
     DimVariable(state, name, type);
 }
 

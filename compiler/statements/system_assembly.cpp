@@ -53,7 +53,7 @@ void GenerateAsmLine(CompileState& state) {
     const std::string token = TakeArgument(state);
     std::string operand = token;
     std::string index;
-    if (ClassifyOperand(operand, index) != operand_class::kStringCon)
+    if (ClassifyOperand(operand, index) != OperandClass::StringCon)
         return ReportCompileError(state, "Assembly Statement must be a String Constant");
     // The text as written: a quote inside it stays a quote (the classifier would turn it into
     // the ',39,' of a data string).

@@ -63,16 +63,16 @@ void GenerateDelay(CompileState& state, std::string_view routineCall) {
 void EmitReadSequence(CompileState& state, std::string variable) {
     if (variable.empty()) return ReportCompileError(state, "Missing Variable");
     std::string index;
-    const std::string kind = ClassifyOperand(variable, index);
-    if (kind == operand_class::kStringVar) {
+    const OperandClass kind = ClassifyOperand(variable, index);
+    if (kind == OperandClass::StringVar) {
         DeclareVariable(state, "__STRING_" + variable, StringSizeBytes(state));
         EmitLine(state, "\tjsr\tstring_input");
         EmitLine(state, "\tmove.l\t#__STRING_" + variable + ",a0");
         EmitLine(state, "\tjsr\tpopstring");
         return;
     }
-    const bool isInteger = kind == operand_class::kIntegerVar;
-    if (!isInteger && kind != operand_class::kLongVar) return ReportCompileError(state, "Variable can only be a string");
+    const bool isInteger = kind == OperandClass::IntegerVar;
+    if (!isInteger && kind != OperandClass::LongVar) return ReportCompileError(state, "Variable can only be a string");
     const std::string symbol = (isInteger ? "__INTEGER_" : "__LONG_") + variable;
     DeclareVariable(state, symbol, isInteger ? 2 : 4);
     // The text is read into the heap at its base (HEAPSTART, or an interrupt routine's own
@@ -188,7 +188,7 @@ void GenerateWaitPadUp(CompileState& state) {
 void GenerateInput(CompileState& state) {
     std::string first = ArgumentText(state);
     std::string index;
-    if (ClassifyOperand(first, index) != operand_class::kStringCon) {
+    if (ClassifyOperand(first, index) != OperandClass::StringCon) {
         EmitLine(state, "\tmove.b\t#'?',d0");
         EmitLine(state, "\tjsr\tprint_c");
     } else {

@@ -21,7 +21,7 @@ TEST_P(Classify, GivesClassOperandAndIndex) {
     const ClassCase& c = GetParam();
     std::string operand = c.text;
     std::string index;
-    EXPECT_EQ(ClassifyOperand(operand, index), c.kind);
+    EXPECT_EQ(OperandClassName(ClassifyOperand(operand, index)), c.kind);
     EXPECT_EQ(operand, c.operand);
     EXPECT_EQ(index, c.index);
 }
