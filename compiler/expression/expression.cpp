@@ -8,6 +8,7 @@
 
 #include "expression/function_table.h"
 #include "expression/operand.h"
+#include "pipeline/quote_scan.h"
 #include "pipeline/symbols.h"
 
 namespace tarnwick {
@@ -118,10 +119,8 @@ private:
 
     // Reads one character or operator; returns the operator found, or None.
     Operator ScanStep() {
-        if (quoted_) {
-            const char c = text_[pos_++];
-            operand_ += c;
-            if (c == '"') quoted_ = false;
+        if (quotes_.InLiteral(text_[pos_])) {
+            operand_ += text_[pos_++];
             return Operator::None;
         }
         std::size_t length = 0;
@@ -135,11 +134,6 @@ private:
 
     Operator ScanCharacter() {
         const char c = text_[pos_++];
-        if (c == '"') {
-            operand_ += c;
-            quoted_ = true;
-            return Operator::None;
-        }
         const Operator op = CharacterOperator(c);
         const bool negativeSign = c == '-' && operand_.empty() && previous_ != Operator::Open;
         if (op == Operator::None || negativeSign) {
@@ -186,16 +180,12 @@ private:
     bool ReadArgumentText() {
         std::string argument;
         int depth = 1;
-        bool quoted = false;
+        QuoteScan quotes;
         while (pos_ < text_.size()) {
             const char c = text_[pos_++];
-            if (quoted) {
-                if (c == '"') quoted = false;
-            } else if (c == '"') {
-                quoted = true;
-            } else if (c == '(') {
-                ++depth;
-            } else if (c == ')' && --depth == 0) {
+            const bool text = quotes.InLiteral(c);
+            if (!text && c == '(') ++depth;
+            if (!text && c == ')' && --depth == 0) {
                 state_.ArgumentText = std::move(argument);
                 return true;
             }
@@ -381,7 +371,7 @@ private:
     std::string operand_;
     Operand current_;
     Operator previous_ = Operator::None;
-    bool quoted_ = false;
+    QuoteScan quotes_;
     bool stringUnderNumericRequest_ = false;
     bool terminatorConsumed_ = false;
 };

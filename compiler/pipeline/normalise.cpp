@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "pipeline/quote_scan.h"
 #include "pipeline/symbols.h"
 
 namespace tarnwick {
@@ -95,6 +96,15 @@ private:
         word += c;
     }
 
+    // A character of a string literal is kept as it is; the opening quote starts an operand.
+    bool AppendLiteral(QuoteScan& quotes, std::string& word, char c) {
+        const bool opens = quotes.Opens(c);
+        if (!quotes.InLiteral(c)) return false;
+        if (opens) Append(word, c);
+        else word += c;
+        return true;
+    }
+
     // A word at column 1 is a label; it ends at a blank, a ":" (consumed) or a comment.
     void ReadLabel() {
         if (AtEnd() || IsBlank(Here())) return;
@@ -170,20 +180,12 @@ private:
     Next ReadArguments(TokenKind kind, bool remark = false) {
         std::string word;
         int depth = 0;
-        bool quoted = false;
+        QuoteScan quotes;
         blankDropped_ = false;
         while (!AtEnd()) {
             const char c = text_[pos_++];
-            if (quoted) {
-                word += c;
-                if (c == '"') quoted = false;
-                continue;
-            }
+            if (AppendLiteral(quotes, word, c)) continue;
             switch (c) {
-                case '"':
-                    quoted = true;
-                    Append(word, c);
-                    break;
                 case '(':
                     ++depth;
                     Append(word, c);
@@ -219,7 +221,7 @@ private:
                     Append(word, c);
             }
         }
-        if (quoted) {
+        if (quotes.Open()) {
             // A remark may hold any text; elsewhere an open string would swallow what follows.
             if (!remark) return Fail(kOpenString), Next::Stop;
             word += '"';
@@ -255,20 +257,12 @@ private:
     // IF / ELSEIF condition THEN [statements [ELSE statements]]
     Next ReadIf() {
         std::string condition;
-        bool quoted = false;
+        QuoteScan quotes;
         blankDropped_ = false;
         while (true) {
-            if (AtEnd()) return Fail(quoted ? kOpenString : "If without Then"), Next::Stop;
+            if (AtEnd()) return Fail(quotes.Open() ? kOpenString : "If without Then"), Next::Stop;
             const char c = Here();
-            if (quoted) {
-                condition += c;
-                if (c == '"') quoted = false;
-                ++pos_;
-                continue;
-            }
-            if (c == '"') {
-                quoted = true;
-                Append(condition, c);
+            if (AppendLiteral(quotes, condition, c)) {
                 ++pos_;
                 continue;
             }
@@ -315,11 +309,10 @@ private:
 
     // The statements after THEN end with an ENDIF, placed before a trailing comment.
     void CloseSingleLineIf() {
-        bool quoted = false;
+        QuoteScan quotes;
         std::size_t comment = text_.size();
         for (std::size_t i = pos_; i < text_.size(); ++i) {
-            if (text_[i] == '"') quoted = !quoted;
-            else if (text_[i] == '\'' && !quoted) {
+            if (!quotes.InLiteral(text_[i]) && text_[i] == '\'') {
                 comment = i;
                 break;
             }
@@ -330,12 +323,11 @@ private:
     // FOR var = start TO end [STEP step]
     Next ReadFor() {
         std::string word;
-        bool quoted = false;
+        QuoteScan quotes;
         while (true) {
             if (AtEnd()) return Fail("For without To"), Next::Stop;
             const char c = Here();
-            if (quoted || c == '"') {
-                quoted = quoted ? c != '"' : true;
+            if (quotes.InLiteral(c)) {
                 word += c;
                 ++pos_;
                 continue;
@@ -367,14 +359,11 @@ private:
 
     Next ReadForEnd() {
         std::string word;
-        bool quoted = false;
+        QuoteScan quotes;
         blankDropped_ = false;
         while (!AtEnd()) {
             const char c = Here();
-            if (quoted || c == '"') {
-                if (!quoted) Append(word, c);
-                else word += c;
-                quoted = quoted ? c != '"' : true;
+            if (AppendLiteral(quotes, word, c)) {
                 ++pos_;
                 continue;
             }
@@ -397,7 +386,7 @@ private:
             Append(word, c);
             ++pos_;
         }
-        if (quoted) return Fail(kOpenString), Next::Stop;
+        if (quotes.Open()) return Fail(kOpenString), Next::Stop;
         Store(TokenKind::ForEnd, std::move(word));
         return Next::Stop;
     }

@@ -68,7 +68,14 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-// Inside an assembler string written between single quotes, a quote is the byte 39.
+bool LooksLikeNumber(const std::string& s) {
+    if (StartsWith(s, "&h") || StartsWith(s, "&H")) return true;
+    if (!s.empty() && s[0] == '0') return true;
+    return NumericValue(s) != 0;
+}
+
+}  // namespace
+
 std::string QuoteApostrophes(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -78,14 +85,6 @@ std::string QuoteApostrophes(std::string_view text) {
     }
     return out;
 }
-
-bool LooksLikeNumber(const std::string& s) {
-    if (StartsWith(s, "&h") || StartsWith(s, "&H")) return true;
-    if (!s.empty() && s[0] == '0') return true;
-    return NumericValue(s) != 0;
-}
-
-}  // namespace
 
 // --- ClassifyOperand -----------------------------------------------------------------------
 

@@ -58,6 +58,9 @@ std::string DecimalText(double number);
 // Upper-case hexadecimal without leading zeros ("FF002A").
 std::string HexText(std::uint32_t value);
 
+// Text for an assembler string between single quotes: a quote inside is written as the byte 39.
+std::string QuoteApostrophes(std::string_view text);
+
 std::string ToUpper(std::string_view text);
 bool StartsWith(std::string_view text, std::string_view prefix);
 bool EndsWith(std::string_view text, std::string_view suffix);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "expression/expression.h"
+#include "pipeline/paths.h"
 #include "pipeline/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
@@ -17,13 +18,8 @@ namespace {
 // A string item becomes an assembler string between single quotes; a quote inside it is
 // written as the byte 39 so that the line still assembles.
 std::string DataStringItem(const std::string& item) {
-    std::string body = item.size() >= 2 ? item.substr(1, item.size() - 2) : "";
-    std::string quoted = "'";
-    for (char c : body) {
-        if (c == '\'') quoted += "',39,'";
-        else quoted += c;
-    }
-    return quoted + "'";
+    const std::string body = item.size() >= 2 ? item.substr(1, item.size() - 2) : "";
+    return "'" + QuoteApostrophes(body) + "'";
 }
 
 std::string DataItem(const std::string& item) {
@@ -107,11 +103,6 @@ bool CompileWrittenValue(CompileState& state, std::string_view requestedType, st
     return !state.CompileFailed;
 }
 
-// A path written into the generated assembly; quoted when it holds a blank.
-std::string AssemblerPath(const std::string& path) {
-    return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
-}
-
 }  // namespace
 
 void GenerateData(CompileState& state) { GenerateDataLine(state, "dc.b", false); }
@@ -134,7 +125,7 @@ void GenerateDataFile(CompileState& state) {
     }
     const bool binary = ToUpper(ArgumentText(state)) == "BIN";
     if (binary) TakeArgument(state);
-    WriteDataLine(state, (binary ? "\tincbin\t" : "\tinclude\t") + AssemblerPath(path));
+    WriteDataLine(state, (binary ? "\tincbin\t" : "\tinclude\t") + AssemblerPathText(path));
 }
 
 // RESTORE / RELOAD [label [, offset]]: points a6 at the data after a label, or at the start.
