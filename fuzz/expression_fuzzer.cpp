@@ -14,7 +14,7 @@
 
 namespace {
 
-void CompileWith(const std::string& expression, const char* requested) {
+void CompileWith(const std::string& expression, tarnwick::Requested requested) {
     using namespace tarnwick;
     fuzz::QuietHost host;
     auto state = std::make_unique<CompileState>();
@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto state = std::make_unique<CompileState>();
     state->Host = &host;
     const int last = NormaliseLine(*state, line);
-    for (const char* requested : {"", "INTEGER", "LONG", "STRING"}) {
+    for (const Requested requested : {Requested::Any, Requested::Integer, Requested::Long, Requested::String,
+                                      Requested::OnlyInteger, Requested::OnlyLong, Requested::OnlyString}) {
         CompileWith(line, requested);
         for (int i = 0; i <= last && i < kTokenSlots && !state->CompileFailed; ++i) CompileWith(state->Tokens[i].text, requested);
     }

@@ -64,22 +64,22 @@ std::string TrimSpaces(std::string_view text) {
 
 class ExpressionCompiler {
 public:
-    ExpressionCompiler(CompileState& state, std::string text, std::string_view requested)
-        : state_(state), text_(std::move(text)), requested_(requested), run_{state, "", "", "", false} {}
+    ExpressionCompiler(CompileState& state, std::string text, Requested requested)
+        : state_(state), text_(std::move(text)), requested_(requested), run_{state, ValueType::None, "", "", false} {}
 
-    std::string Compile() {
+    ValueType Compile() {
         state_.WholeValueResult = true;
         if (text_.empty()) return Fail("Missing expression");
         while (pos_ < text_.size()) {
             const Operator found = ScanStep();
             if (found == Operator::None && pos_ < text_.size()) continue;
-            if (!CheckOperandPresent(found)) return "";
+            if (!CheckOperandPresent(found)) return ValueType::None;
             CompleteOperand(found);
-            if (state_.CompileFailed) return "";
+            if (state_.CompileFailed) return ValueType::None;
             Apply();
-            if (state_.CompileFailed) return "";
+            if (state_.CompileFailed) return ValueType::None;
             if (constantTooWide_) return Fail("Constant exceeds data width");
-            if (pos_ >= text_.size() && !CheckTrailingOperator(found)) return "";
+            if (pos_ >= text_.size() && !CheckTrailingOperator(found)) return ValueType::None;
             operand_.clear();
             if (pos_ < text_.size()) previous_ = found;
         }
@@ -87,9 +87,9 @@ public:
     }
 
 private:
-    std::string Fail(std::string_view message) {
+    ValueType Fail(std::string_view message) {
         ReportCompileError(state_, message);
-        return "";
+        return ValueType::None;
     }
 
     bool constantTooWide_ = false;  // the operand just read is a number beyond 32 bits (or infinite)
@@ -209,7 +209,7 @@ private:
     }
 
     bool CompileSubExpression(const std::string& argument) {
-        if (requested_ == "STRING") {
+        if (requested_ == Requested::String) {
             Fail("No parenthesis in string expressions!");
             return false;
         }
@@ -218,9 +218,10 @@ private:
         if (state_.CompileFailed) return false;
         EmitLine(state_, "\tmove.l\td0,d2");
         EmitLine(state_, "\tmovem.l\t(a7)+,d0/d1/d4");
-        current_.kind = requested_ == "INTEGER" ? OperandClass::IntegerFun
-                        : requested_ == "LONG"  ? OperandClass::LongFun
-                                                : OperandClass::Unclassified;
+        // An Only... request or none gives a class that no operator takes, as it always has.
+        current_.kind = requested_ == Requested::Integer ? OperandClass::IntegerFun
+                        : requested_ == Requested::Long  ? OperandClass::LongFun
+                                                         : OperandClass::Unclassified;
         return true;
     }
 
@@ -253,9 +254,9 @@ private:
     bool CompileArrayElement(const std::string& argument, bool isLong) {
         const std::string label = (isLong ? "__LONG_" : "__INTEGER_") + current_.text;
         if (IsNewVariable(state_, label)) return Fail("Cannot Identify Function!"), false;
-        const std::string type = CompileExpression(state_, argument, "");
+        const ValueType type = CompileExpression(state_, argument, Requested::Any);
         if (state_.CompileFailed) return false;
-        if (type != "INTEGER") return Fail("Arguments in an array have to be integers"), false;
+        if (type != ValueType::Integer) return Fail("Arguments in an array have to be integers"), false;
         if (isLong) {
             EmitLine(state_, "\tlsl.w\t#2,d0");
             EmitLine(state_, "\tmove.l\t#" + label + ",a0");
@@ -323,19 +324,20 @@ private:
     // Fixes the expression type from the first operand and the requested type, then loads it.
     void LoadFirstOperand() {
         const OperandClass kind = current_.kind;
-        const std::string_view r = requested_;
+        using enum Requested;
+        const Requested r = requested_;
         if (IsLongClass(kind)) {
-            if (r == "INTEGER" || r == "STRING") return (void)Fail("Data Types Do Not Match!");
-            if (r == "IFF_INTEGER" || r == "IFF_STRING") return (void)Fail("Expecting a long data type");
-            run_.type = "LONG";
+            if (r == Integer || r == String) return (void)Fail("Data Types Do Not Match!");
+            if (r == OnlyInteger || r == OnlyString) return (void)Fail("Expecting a long data type");
+            run_.type = ValueType::Long;
         } else if (IsIntegerClass(kind)) {
-            if (r == "STRING") return (void)Fail("Data Types Do Not Match!");
-            if (r == "IFF_LONG" || r == "IFF_STRING") return (void)Fail("Expecting an integer data type");
-            run_.type = r == "LONG" ? "LONG" : "INTEGER";
+            if (r == String) return (void)Fail("Data Types Do Not Match!");
+            if (r == OnlyLong || r == OnlyString) return (void)Fail("Expecting an integer data type");
+            run_.type = r == Long ? ValueType::Long : ValueType::Integer;
         } else if (IsStringClass(kind)) {
-            if (r == "IFF_LONG" || r == "IFF_INTEGER") return (void)Fail("Expecting a string data type");
-            stringUnderNumericRequest_ = r == "LONG" || r == "INTEGER";
-            run_.type = "STRING";
+            if (r == OnlyLong || r == OnlyInteger) return (void)Fail("Expecting a string data type");
+            stringUnderNumericRequest_ = r == Long || r == Integer;
+            run_.type = ValueType::String;
         }
         if (LoadOperand(state_, current_, "d0", LoadMode::ZeroExtended)) {
             // a number: in d0
@@ -346,18 +348,18 @@ private:
         }
     }
 
-    std::string Finish() {
-        std::string result = run_.type;
+    ValueType Finish() {
+        ValueType result = run_.type;
         if (!run_.pendingCompare.empty()) {
-            if (result == "STRING") EmitLine(state_, "\tjsr\tstr_cmp");
-            else EmitLine(state_, result == "LONG" ? "\tcmp.l\td1,d0" : "\tcmp.w\td1,d0");
+            if (result == ValueType::String) EmitLine(state_, "\tjsr\tstr_cmp");
+            else EmitLine(state_, result == ValueType::Long ? "\tcmp.l\td1,d0" : "\tcmp.w\td1,d0");
             EmitLine(state_, "\t" + run_.pendingCompare + "\td0");
-            result = "INTEGER";
+            result = ValueType::Integer;
         }
         if (!run_.pendingLogic.empty())
-            EmitLine(state_, "\t" + run_.pendingLogic + (run_.type == "LONG" ? ".l" : ".w") + "\td4,d0");
+            EmitLine(state_, "\t" + run_.pendingLogic + (run_.type == ValueType::Long ? ".l" : ".w") + "\td4,d0");
         if (stringUnderNumericRequest_) {
-            if (run_.stringCompareSeen) return "INTEGER";
+            if (run_.stringCompareSeen) return ValueType::Integer;
             return Fail("Data Types Do Not Match!");
         }
         return result;
@@ -365,7 +367,7 @@ private:
 
     CompileState& state_;
     std::string text_;
-    std::string_view requested_;
+    Requested requested_;
     ExpressionRun run_;
     std::size_t pos_ = 0;
     std::string operand_;
@@ -426,17 +428,16 @@ bool RefuseJoinedOperands(CompileState& state, std::string_view expression) {
     return true;
 }
 
-std::string CompileExpression(CompileState& state, std::string expression, std::string_view requestedType) {
-    if (state.CompileFailed) return "";
+ValueType CompileExpression(CompileState& state, std::string expression, Requested requested) {
+    if (state.CompileFailed) return ValueType::None;
     NestingGuard guard(state);
     if (state.ExpressionDepth > kMaxNesting) {
         ReportCompileError(state, "Expression nested too deeply");
-        return "";
+        return ValueType::None;
     }
     // The whole text of a statement's expression is checked once, at the outermost level.
     if (state.ExpressionDepth == 1 && state.DeferredFrom.file < 0 && !RefuseJoinedOperands(state, expression))
-        return "";
-    const std::string requested(requestedType);
+        return ValueType::None;
     ExpressionCompiler compiler(state, TrimSpaces(expression), requested);
     return compiler.Compile();
 }

@@ -30,7 +30,7 @@ void GenerateElementAddress(CompileState& state, const std::string& label, const
         ReportCompileError(state, "Arrays have to be predimensioned!");
         return;
     }
-    CompileArgument(state, index, "LONG");
+    CompileArgument(state, index, Requested::Long);
     if (state.CompileFailed) return;
     EmitLine(state, "\tmove.l\td0,d2");
     EmitLine(state, shift);
@@ -65,7 +65,7 @@ void GenerateVarPtr(CompileState& state, const std::string& argumentText) {
 }
 
 void GeneratePeekLong(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "IFF_LONG", {"\tmove.l\td0,a0", "\tmove.l\t(a0),d2"});
+    CompileOneArgument(state, argumentText, Requested::OnlyLong, {"\tmove.l\td0,a0", "\tmove.l\t(a0),d2"});
 }
 
 // DATAPTR&: the current DATA pointer.
@@ -81,7 +81,7 @@ void GenerateLblPtr(CompileState& state, const std::string& argumentText) {
 }
 
 void GenerateNotLong(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "LONG", {"\tmove.l\td0,d2", "\tnot.l\td2"});
+    CompileOneArgument(state, argumentText, Requested::Long, {"\tmove.l\td0,d2", "\tnot.l\td2"});
 }
 
 // ASCL&: the first four bytes of the string, read a byte at a time by the runtime because the

@@ -18,7 +18,7 @@ struct Operand {
 // The state of one CompileExpression call that operators read and change.
 struct ExpressionRun {
     CompileState& state;
-    std::string type;            // "", "INTEGER", "LONG" or "STRING"
+    ValueType type = ValueType::None;
     std::string pendingCompare;  // Scc mnemonic, or ""
     std::string pendingLogic;    // "and", "or", "eor", or ""
     bool stringCompareSeen = false;

@@ -16,7 +16,7 @@ void Emit(ExpressionRun& run, const std::string& line) { EmitLine(run.state, lin
 void Refuse(ExpressionRun& run, std::string_view message) { ReportCompileError(run.state, message); }
 
 std::string_view Refusal(const ExpressionRun& run, const OperatorRow& row) {
-    return run.type == "LONG" ? row.longRefusal : row.integerRefusal;
+    return run.type == ValueType::Long ? row.longRefusal : row.integerRefusal;
 }
 
 // --- arithmetic ----------------------------------------------------------------------------
@@ -82,7 +82,7 @@ void LongShift(ExpressionRun& run, const OperatorRow& row, const Operand& o) {
 }
 
 void Arithmetic(ExpressionRun& run, const OperatorRow& row, const Operand& o) {
-    if (run.type == "STRING") {
+    if (run.type == ValueType::String) {
         if (row.op != Operator::Add) return Refuse(run, kArgumentMismatch);
         if (o.kind == OperandClass::StringFun) return;  // already appended to the heap
         if (!PushString(run.state, o)) Refuse(run, kArgumentMismatch);
@@ -93,7 +93,7 @@ void Arithmetic(ExpressionRun& run, const OperatorRow& row, const Operand& o) {
         const double count = NumericValue(o.text);
         if (count < 1 || count > 8) return Refuse(run, "Shift count must be 1 to 8");
     }
-    if (run.type == "INTEGER") return IntegerArithmetic(run, row, o);
+    if (run.type == ValueType::Integer) return IntegerArithmetic(run, row, o);
     if (row.op == Operator::Add || row.op == Operator::Sub) return LongAddSub(run, row, o);
     if (IsShift(row.op)) return LongShift(run, row, o);
     LongMultiplyDivide(run, row, o);
@@ -103,14 +103,14 @@ void Arithmetic(ExpressionRun& run, const OperatorRow& row, const Operand& o) {
 
 // Loads the right operand of a comparison or logical operator into d0; false when refused.
 bool LoadRightOperand(ExpressionRun& run, const Operand& o) {
-    if (run.type == "LONG") {
+    if (run.type == ValueType::Long) {
         const bool numeric = IsIntegerClass(o.kind) || IsLongClass(o.kind);
         return numeric && LoadOperand(run.state, o, "d0", LoadMode::FunctionLong);
     }
     return IsIntegerClass(o.kind) && LoadOperand(run.state, o, "d0", LoadMode::ZeroExtended);
 }
 
-std::string CompareLine(const ExpressionRun& run) { return run.type == "LONG" ? "\tcmp.l\td1,d0" : "\tcmp.w\td1,d0"; }
+std::string CompareLine(const ExpressionRun& run) { return run.type == ValueType::Long ? "\tcmp.l\td1,d0" : "\tcmp.w\td1,d0"; }
 
 void FinishPendingCompare(ExpressionRun& run) {
     if (run.pendingCompare.empty()) return;
@@ -133,7 +133,7 @@ void StringComparison(ExpressionRun& run, const OperatorRow& row, const Operand&
 
 void Comparison(ExpressionRun& run, const OperatorRow& row, const Operand& o) {
     run.state.WholeValueResult = false;
-    if (run.type == "STRING") return StringComparison(run, row, o);
+    if (run.type == ValueType::String) return StringComparison(run, row, o);
     FinishPendingCompare(run);
     run.pendingCompare = std::string(row.instruction);
     Emit(run, "\tmove.l\td0,d1");
@@ -141,8 +141,8 @@ void Comparison(ExpressionRun& run, const OperatorRow& row, const Operand& o) {
 }
 
 void Logical(ExpressionRun& run, const OperatorRow& row, const Operand& o) {
-    if (run.type == "STRING") return Refuse(run, "Argument Type Does Not Support Operator!");
-    const bool isLong = run.type == "LONG";
+    if (run.type == ValueType::String) return Refuse(run, "Argument Type Does Not Support Operator!");
+    const bool isLong = run.type == ValueType::Long;
     FinishPendingCompare(run);
     if (!run.pendingLogic.empty()) {
         Emit(run, "\t" + run.pendingLogic + (isLong ? ".l" : ".w") + "\td4,d0");

@@ -25,19 +25,19 @@ std::string ValueText(const CompileState& state) {
 }
 
 // Compiles the value; true when its type is one of the accepted ones.
-bool CompileValue(CompileState& state, std::string_view requested, bool longAccepted) {
-    const std::string type = CompileExpression(state, ValueText(state), requested);
+bool CompileValue(CompileState& state, Requested requested, bool longAccepted) {
+    const ValueType type = CompileExpression(state, ValueText(state), requested);
     if (state.CompileFailed) return false;
-    if (type == requested || (longAccepted && type == "INTEGER")) return true;
+    if (type == TypeRequested(requested) || (longAccepted && type == ValueType::Integer)) return true;
     ReportCompileError(state, kTypesDontMatch);
     return false;
 }
 
 // The array index into d0; true when it is an INTEGER or LONG.
 bool CompileIndex(CompileState& state, const std::string& index, std::string_view message) {
-    const std::string type = CompileExpression(state, index, "");
+    const ValueType type = CompileExpression(state, index, Requested::Any);
     if (state.CompileFailed) return false;
-    if (type == "INTEGER" || type == "LONG") return true;
+    if (type == ValueType::Integer || type == ValueType::Long) return true;
     ReportCompileError(state, message);
     return false;
 }
@@ -71,7 +71,7 @@ void StoreValue(CompileState& state, std::string name, const std::string& index,
     const bool plain = op.empty();
     if (kind == OperandClass::ArrayIntegerVar) {
         const std::string label = "__INTEGER_" + name;
-        if (!CheckPredimensioned(state, label) || !CompileValue(state, "INTEGER", false)) return;
+        if (!CheckPredimensioned(state, label) || !CompileValue(state, Requested::Integer, false)) return;
         EmitLine(state, "\tmove.w\td0,-(a7)");
         if (!CompileIndex(state, index, kArrayIndexType)) return;
         EmitLine(state, "\tlsl.w\t#1,d0");
@@ -84,7 +84,7 @@ void StoreValue(CompileState& state, std::string name, const std::string& index,
         }
     } else if (kind == OperandClass::ArrayLongVar) {
         const std::string label = "__LONG_" + name;
-        if (!CheckPredimensioned(state, label) || !CompileValue(state, "LONG", true)) return;
+        if (!CheckPredimensioned(state, label) || !CompileValue(state, Requested::Long, true)) return;
         EmitLine(state, "\tmove.l\td0,-(a7)");
         if (!CompileIndex(state, index, kArrayIndexType)) return;
         EmitLine(state, "\tlsl.w\t#2,d0");
@@ -98,21 +98,21 @@ void StoreValue(CompileState& state, std::string name, const std::string& index,
     } else if (kind == OperandClass::StringVar && plain) {
         const std::string label = "__STRING_" + name;
         DeclareVariable(state, label, StringSizeBytes(state));
-        if (!CompileValue(state, "STRING", false)) return;
+        if (!CompileValue(state, Requested::String, false)) return;
         EmitLine(state, "\tmove.l\t#" + label + ",a0");
         EmitLine(state, "\tjsr\tpopstring");
     } else if (kind == OperandClass::IntegerVar) {
         const std::string label = "__INTEGER_" + name;
         DeclareVariable(state, label, 2);
-        if (!CompileValue(state, "INTEGER", false)) return;
+        if (!CompileValue(state, Requested::Integer, false)) return;
         EmitLine(state, "\t" + std::string(plain ? "move" : op) + ".w\td0,(" + label + ")");
     } else if (kind == OperandClass::LongVar && IsDataPointer(name)) {
-        if (!CompileValue(state, "LONG", true)) return;
+        if (!CompileValue(state, Requested::Long, true)) return;
         EmitLine(state, "\t" + std::string(plain ? "move" : op) + ".l\td0,a6");
     } else if (kind == OperandClass::LongVar) {
         const std::string label = "__LONG_" + name;
         DeclareVariable(state, label, 4);
-        if (!CompileValue(state, "LONG", true)) return;
+        if (!CompileValue(state, Requested::Long, true)) return;
         EmitLine(state, "\t" + std::string(plain ? "move" : op) + ".l\td0,(" + label + ")");
     } else {
         ReportCompileError(state, kExpectingVariable);

@@ -25,6 +25,30 @@ enum class OperandClass : std::uint8_t {
     Unclassified,  // a parenthesised sub-expression compiled for no numeric type: fits no operator
 };
 
+// The type of a compiled value (None after an error).
+enum class ValueType : std::uint8_t { None, Integer, Long, String };
+
+// The type a caller asks CompileExpression for. Any: the value keeps its own type; Integer,
+// Long, String: the value is wanted as that type (a number may widen to LONG, a comparison of
+// strings gives an INTEGER); Only...: exactly that type, anything else is refused.
+enum class Requested : std::uint8_t { Any, Integer, Long, String, OnlyInteger, OnlyLong, OnlyString };
+
+// The type a request names (None for Any).
+constexpr ValueType TypeRequested(Requested r) {
+    switch (r) {
+        case Requested::Integer:
+        case Requested::OnlyInteger: return ValueType::Integer;
+        case Requested::Long:
+        case Requested::OnlyLong: return ValueType::Long;
+        case Requested::String:
+        case Requested::OnlyString: return ValueType::String;
+        case Requested::Any: break;
+    }
+    return ValueType::None;
+}
+
+constexpr bool IsNumeric(ValueType type) { return type == ValueType::Integer || type == ValueType::Long; }
+
 // "INTEGER_CON", "ARRAY_LONG_VAR", ...; "" for Unclassified.
 std::string_view OperandClassName(OperandClass operandClass);
 

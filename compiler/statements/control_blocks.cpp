@@ -26,13 +26,13 @@ void EmitBranch(CompileState& state, std::string_view mnemonic, std::string_view
 }
 
 // Compiles a condition and tests d0: a comparison leaves a byte truth value, anything else a
-// full-width value. Returns the result type ("" after an error).
-std::string CompileCondition(CompileState& state, const std::string& condition, bool acceptLong) {
-    const std::string type = CompileExpression(state, condition, "");
-    if (state.CompileFailed) return "";
-    if (type != "INTEGER" && !(acceptLong && type == "LONG")) {
+// full-width value. Returns the result type (None after an error).
+ValueType CompileCondition(CompileState& state, const std::string& condition, bool acceptLong) {
+    const ValueType type = CompileExpression(state, condition, Requested::Any);
+    if (state.CompileFailed) return ValueType::None;
+    if (type != ValueType::Integer && !(acceptLong && type == ValueType::Long)) {
         ReportCompileError(state, "Cannot identify variable type");
-        return "";
+        return ValueType::None;
     }
     EmitLine(state, state.WholeValueResult ? "\ttst.l\td0" : "\ttst.b\td0");
     return type;
@@ -46,7 +46,7 @@ void OpenIfBlock(CompileState& state, std::int32_t chainLinks) {
     if (!RoomForBlock(state, state.IfDepth, "Too many nested If blocks (at most 20)")) return;
     const std::string condition = TakeArgument(state);
     if (condition.empty()) return ReportCompileError(state, "What Newbie?");
-    if (CompileCondition(state, condition, true).empty()) return;
+    if (CompileCondition(state, condition, true) == ValueType::None) return;
     EmitBranch(state, "beq", "IF_JUMP_", state.IfCount);
     // An ELSEIF entry belongs to the chain its IF began: an open chain is reported at that IF.
     const SourcePosition opened =
@@ -140,7 +140,7 @@ void GenerateWend(CompileState& state) {
     } else {
         // The condition was written on the WHILE line: its errors and its code belong there.
         state.DeferredFrom = top.opened;
-        const bool compiled = !CompileCondition(state, top.condition, false).empty();  // INTEGER only
+        const bool compiled = CompileCondition(state, top.condition, false) != ValueType::None;  // INTEGER only
         state.DeferredFrom = SourcePosition{};
         if (!compiled) return;
         EmitBranch(state, "bne", "__WHILE_JUMP_", top.number);
@@ -186,7 +186,7 @@ void GenerateFor(CompileState& state) {
     const std::int32_t number = state.ForCount;
     const std::string start = ForPart(state, 1, TokenKind::ForStart);
     if (start.empty()) return ReportCompileError(state, "For Statement must have a valid initial value!");
-    CompileExpression(state, start, "LONG");
+    CompileExpression(state, start, Requested::Long);
     if (state.CompileFailed) return;
 
     std::string name = ForPart(state, 0, TokenKind::ForVariable);
@@ -223,13 +223,13 @@ void GenerateNext(CompileState& state) {
     EmitLabelLine(state, "__FOR_JUMP3_", top.number, true);
     // The end and step values were written on the FOR line: their errors and code belong there.
     state.DeferredFrom = top.opened;
-    CompileExpression(state, top.endValue, "LONG");
+    CompileExpression(state, top.endValue, Requested::Long);
     state.DeferredFrom = SourcePosition{};
     if (state.CompileFailed) return;
     EmitLine(state, "\tcmp." + size + "\t(" + top.variableSymbol + "),d0");
     EmitBranch(state, "beq", "__FOR_JUMP2_", top.number);
     state.DeferredFrom = top.opened;
-    CompileExpression(state, top.stepValue, "LONG");
+    CompileExpression(state, top.stepValue, Requested::Long);
     state.DeferredFrom = SourcePosition{};
     if (state.CompileFailed) return;
     EmitLine(state, "\tadd." + size + "\td0,(" + top.variableSymbol + ")");

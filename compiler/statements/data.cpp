@@ -94,7 +94,7 @@ void GenerateReadForm(CompileState& state, const ReadForm& form) {
 
 // --- WRITE ---------------------------------------------------------------------------------
 
-bool CompileWrittenValue(CompileState& state, std::string_view requestedType, std::string& type) {
+bool CompileWrittenValue(CompileState& state, Requested requestedType, ValueType& type) {
     if (!ArgumentAt(state)) {
         ReportCompileError(state, "Missing Expression");
         return false;
@@ -141,7 +141,7 @@ void GenerateRestore(CompileState& state) {
     }
     const std::string offset = TakeArgument(state);
     if (offset.empty()) return;
-    CompileExpression(state, offset, "LONG");
+    CompileExpression(state, offset, Requested::Long);
     if (state.CompileFailed) return;
     EmitLine(state, "\tadd.l\td0,a6");
 }
@@ -154,21 +154,21 @@ void GenerateReadLong(CompileState& state) { GenerateReadForm(state, kReadLongs)
 
 // WRITE expr: a string is copied with its terminator, a number as one byte.
 void GenerateWrite(CompileState& state) {
-    std::string type;
-    if (!CompileWrittenValue(state, "", type)) return;
-    if (type == "STRING") EmitLine(state, "\tjsr\tpushdatastring");
-    else if (IsNumericType(type)) EmitLine(state, "\tmove.b\td0,(a6)+");
+    ValueType type = ValueType::None;
+    if (!CompileWrittenValue(state, Requested::Any, type)) return;
+    if (type == ValueType::String) EmitLine(state, "\tjsr\tpushdatastring");
+    else if (IsNumeric(type)) EmitLine(state, "\tmove.b\td0,(a6)+");
 }
 
 void GenerateWriteInt(CompileState& state) {
-    std::string type;
-    if (!CompileWrittenValue(state, "LONG", type)) return;
+    ValueType type = ValueType::None;
+    if (!CompileWrittenValue(state, Requested::Long, type)) return;
     EmitLine(state, "\tmove.w\td0,(a6)+");
 }
 
 void GenerateWriteLong(CompileState& state) {
-    std::string type;
-    if (!CompileWrittenValue(state, "LONG", type)) return;
+    ValueType type = ValueType::None;
+    if (!CompileWrittenValue(state, Requested::Long, type)) return;
     EmitLine(state, "\tmove.l\td0,(a6)+");
 }
 

@@ -43,7 +43,7 @@ void GenerateCdCall(CompileState& state, const CdCall& call) {
     if (!state.TargetBootCD && !state.TargetCDProgram) return ReportCompileError(state, call.targetMessage);
     state.CdCommandsUsed = true;
     if (call.takesArgument) {
-        CompileExpression(state, TakeArgument(state), "LONG");
+        CompileExpression(state, TakeArgument(state), Requested::Long);
         if (state.CompileFailed) return;
     }
     EmitLine(state, "\tjsr\t" + std::string(call.routine));

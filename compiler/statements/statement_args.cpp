@@ -27,8 +27,6 @@ std::string TakeArgument(CompileState& state) {
     return text;
 }
 
-bool IsNumericType(std::string_view type) { return type == "INTEGER" || type == "LONG"; }
-
 std::string NumberedLabel(std::string_view prefix, std::int32_t number) {
     return std::string(prefix) + std::to_string(number);
 }

@@ -138,11 +138,11 @@ void GenerateCallStatement(CompileState& state) {
     while (ArgumentAt(state)) {
         const std::string argument = TakeArgument(state);
         if (argument.empty()) continue;
-        const std::string type = CompileExpression(state, argument, "");
+        const ValueType type = CompileExpression(state, argument, Requested::Any);
         if (state.CompileFailed) return;
-        if (type == "STRING") {
+        if (type == ValueType::String) {
             EmitLine(state, "\tjsr\tallign_heap");
-        } else if (IsNumericType(type)) {
+        } else if (IsNumeric(type)) {
             EmitLine(state, "\tmove.l\td0,(a5)+");
         } else {
             return ReportCompileError(state, "Variable Type Unsupported");

@@ -19,9 +19,9 @@ void GenerateRandomize(CompileState& state) {
         EmitLine(state, "\tjsr\tRandomSeed");
         return;
     }
-    const std::string type = CompileExpression(state, seed, "");
+    const ValueType type = CompileExpression(state, seed, Requested::Any);
     if (state.CompileFailed) return;
-    if (!IsNumericType(type)) return ReportCompileError(state, "1st Argument Has to be an integer or long");
+    if (!IsNumeric(type)) return ReportCompileError(state, "1st Argument Has to be an integer or long");
     EmitLine(state, "\tmoveq\t#0,d1");
     EmitLine(state, "\tjsr\tRandomSeed");
 }

@@ -31,19 +31,19 @@ bool StripSemicolon(std::string& item) {
 // Compiles a non-empty item and emits the call that shows it; returns false after an error.
 bool DisplayItem(CompileState& state, const std::string& item, const DisplayRoutines& routines) {
     if (item.empty()) return true;
-    const std::string type = CompileExpression(state, item, "");
+    const ValueType type = CompileExpression(state, item, Requested::Any);
     if (state.CompileFailed) return false;
-    if (type == "STRING") EmitLine(state, routines.forString);
-    else if (type == "INTEGER") EmitLine(state, routines.forInteger);
-    else if (type == "LONG") EmitLine(state, routines.forLong);
+    if (type == ValueType::String) EmitLine(state, routines.forString);
+    else if (type == ValueType::Integer) EmitLine(state, routines.forInteger);
+    else if (type == ValueType::Long) EmitLine(state, routines.forLong);
     return true;
 }
 
 // Compiles a numeric argument with no requested type; reports typeMessage for a string.
 bool CompileNumeric(CompileState& state, const std::string& text, std::string_view typeMessage) {
-    const std::string type = CompileExpression(state, text, "");
+    const ValueType type = CompileExpression(state, text, Requested::Any);
     if (state.CompileFailed) return false;
-    if (!IsNumericType(type)) {
+    if (!IsNumeric(type)) {
         ReportCompileError(state, typeMessage);
         return false;
     }
@@ -116,7 +116,7 @@ void GeneratePrint(CompileState& state) {
 // PUTS position, items: writes the items straight into the text plane from cell `position` on.
 void GeneratePuts(CompileState& state) {
     if (!ArgumentAt(state)) return ReportCompileError(state, "Missing Expression");
-    CompileExpression(state, TakeArgument(state), "LONG");
+    CompileExpression(state, TakeArgument(state), Requested::Long);
     if (state.CompileFailed) return;
     // An interrupt routine that prints between the address write and the last character would
     // move the VDP's address: interrupts stay masked until the text is out.
@@ -178,7 +178,7 @@ void GenerateSleep2(CompileState& state) { GenerateDelay(state, "\tjsr\tdelay2")
 // WAITPADUP controller: waits until every button of that controller is released.
 void GenerateWaitPadUp(CompileState& state) {
     if (!ArgumentAt(state)) return ReportCompileError(state, "Missing Expression");
-    CompileExpression(state, TakeArgument(state), "LONG");
+    CompileExpression(state, TakeArgument(state), Requested::Long);
     if (state.CompileFailed) return;
     EmitLine(state, "\tjsr\twaitpadup");
 }
@@ -194,7 +194,7 @@ void GenerateInput(CompileState& state) {
     } else {
         std::string prompt = TakeArgument(state);
         const bool endsInSemicolon = StripSemicolon(prompt);
-        CompileExpression(state, prompt, "");
+        CompileExpression(state, prompt, Requested::Any);
         if (state.CompileFailed) return;
         EmitLine(state, "\tjsr\tpopdisplay");
         if (!endsInSemicolon) EmitLine(state, "\tjsr\tprint_tab");

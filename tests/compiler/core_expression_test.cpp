@@ -132,8 +132,8 @@ TEST(ExpressionVariables, AreDeclaredOnFirstUseWithTheirSizes) {
     CompileState state;
     state.Host = &host;
     state.StringSize = "64";
-    CompileExpression(state, "s$+t$", "STRING");
-    CompileExpression(state, "n&+1", "");
+    CompileExpression(state, "s$+t$", Requested::String);
+    CompileExpression(state, "n&+1", Requested::Any);
     EXPECT_EQ(state.VariableNames.Entries(), (Lines{"", "__STRING_s", "__STRING_t", "__LONG_n"}));
     EXPECT_EQ(state.VariableSizes, (std::vector<std::int32_t>{0, 64, 64, 4}));
 }

@@ -18,6 +18,7 @@
 #include "pipeline/symbols.h"
 #include "tarnwick/compiler.h"
 #include "crlf_lines.h"
+#include "value_names.h"
 
 namespace tarnwick::core_test {
 
@@ -123,7 +124,7 @@ inline ExpressionRunResult CompileOneExpression(const std::string& expression, c
     state->StringFile.capture = &strings;
     if (setup) setup(*state);
     ExpressionRunResult run;
-    run.type = CompileExpression(*state, expression, requested);
+    run.type = ValueTypeName(CompileExpression(*state, expression, RequestedNamed(requested)));
     run.code = SplitCrLf(state->CodeBuffer);
     run.strings = SplitCrLf(strings);
     run.error = host.errors.empty() ? "" : host.errors.front().message;

@@ -8,6 +8,7 @@
 #include "expression/expression.h"
 #include "expression/function_table.h"
 #include "pipeline/compile_state.h"
+#include "value_names.h"
 
 namespace tarnwick::testing {
 
@@ -62,7 +63,7 @@ struct FunctionsFixture {
         return BufferLines(state.CodeBuffer);
     }
     std::vector<std::string> Compile(const std::string& expression, std::string_view requestedType) {
-        resultType = CompileExpression(state, expression, requestedType);
+        resultType = ValueTypeName(CompileExpression(state, expression, RequestedNamed(requestedType)));
         return BufferLines(state.CodeBuffer);
     }
     CapturingHost host;
