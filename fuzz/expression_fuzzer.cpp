@@ -20,7 +20,7 @@ void CompileWith(const std::string& expression, tarnwick::Requested requested) {
     auto state = std::make_unique<CompileState>();
     state->Host = &host;
     std::string strings;
-    state->StringFile.capture = &strings;
+    state->output.StringFile.capture = &strings;
     CompileExpression(*state, expression, requested);
 }
 
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Requested requested : {Requested::Any, Requested::Integer, Requested::Long, Requested::String,
                                       Requested::OnlyInteger, Requested::OnlyLong, Requested::OnlyString}) {
         CompileWith(line, requested);
-        for (int i = 0; i <= last && i < kTokenSlots && !state->CompileFailed; ++i) CompileWith(state->Tokens[i].text, requested);
+        for (int i = 0; i <= last && i < kTokenSlots && !state->CompileFailed; ++i) CompileWith(state->line.Tokens[i].text, requested);
     }
     return 0;
 }

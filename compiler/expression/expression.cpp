@@ -169,7 +169,7 @@ private:
             Fail("Cannot find constant name!\r\nConstant MUST be defined before it is used");
             return false;
         }
-        const double value = state_.ConstantValues[found];
+        const double value = state_.symbols.ConstantValues[found];
         current_.text = DecimalText(value);
         current_.kind = (value < -32768 || value > 65535) ? OperandClass::LongCon : OperandClass::IntegerCon;
         operand_ = current_.text;
@@ -413,9 +413,9 @@ std::string LastOperand(const std::string& text) {
 bool RefuseJoinedOperands(CompileState& state, std::string_view expression) {
     const std::string text = TrimSpaces(expression);
     if (text.empty()) return true;
-    for (const auto& [token, offset] : state.JoinedOperands) {
+    for (const auto& [token, offset] : state.line.JoinedOperands) {
         if (token < 0 || token >= kTokenSlots) continue;
-        const std::string& joined = state.Tokens[static_cast<std::size_t>(token)].text;
+        const std::string& joined = state.line.Tokens[static_cast<std::size_t>(token)].text;
         for (auto at = joined.find(text); at != std::string::npos; at = joined.find(text, at + 1)) {
             if (at < offset && offset < at + text.size() && IsOperandEnd(joined[offset - 1])) {
                 ReportCompileError(state, "Two operands with nothing between them: \"" +
@@ -436,7 +436,7 @@ ValueType CompileExpression(CompileState& state, std::string expression, Request
         return ValueType::None;
     }
     // The whole text of a statement's expression is checked once, at the outermost level.
-    if (state.ExpressionDepth == 1 && state.DeferredFrom.file < 0 && !RefuseJoinedOperands(state, expression))
+    if (state.ExpressionDepth == 1 && state.source.DeferredFrom.file < 0 && !RefuseJoinedOperands(state, expression))
         return ValueType::None;
     ExpressionCompiler compiler(state, TrimSpaces(expression), requested);
     return compiler.Compile();

@@ -20,8 +20,8 @@ bool IsDataPointer(const std::string& name) { return ToUpper(name) == "DATAPTR";
 
 // The token after the assignment token: the value expression's text ("" when missing).
 std::string ValueText(const CompileState& state) {
-    const int index = state.TokenIndex + 1;
-    return index < kTokenSlots ? state.Tokens[index].text : std::string();
+    const int index = state.line.TokenIndex + 1;
+    return index < kTokenSlots ? state.line.Tokens[index].text : std::string();
 }
 
 // Compiles the value; true when its type is one of the accepted ones.
@@ -54,15 +54,15 @@ void DefineConstant(CompileState& state, const std::string& target) {
         ReportCompileError(state, "Constant Name Already Exists");
         return;
     }
-    state.ConstantNames.Add(name);
-    state.ConstantValues.push_back(0);
+    state.symbols.ConstantNames.Add(name);
+    state.symbols.ConstantValues.push_back(0);
     const double value = NumericValue(ValueText(state));
-    state.TokenIndex += 2;
+    state.line.TokenIndex += 2;
     if (value < -2147483648.0 || value > 4294967295.0) {
         ReportCompileError(state, "Constant exceeds data width");
         return;
     }
-    state.ConstantValues.back() = value;
+    state.symbols.ConstantValues.back() = value;
 }
 
 // Stores d0 (or operates on it) into the target of an assignment; op is "" for a plain store.
@@ -118,13 +118,13 @@ void StoreValue(CompileState& state, std::string name, const std::string& index,
         ReportCompileError(state, kExpectingVariable);
         return;
     }
-    state.TokenIndex += 2;
+    state.line.TokenIndex += 2;
 }
 
 }  // namespace
 
 void CompileAssignment(CompileState& state) {
-    const std::string target = state.Tokens[state.TokenIndex].text;
+    const std::string target = state.line.Tokens[state.line.TokenIndex].text;
     if (StartsWith(target, "#")) {
         DefineConstant(state, target);
         return;
@@ -136,7 +136,7 @@ void CompileAssignment(CompileState& state) {
 }
 
 void CompileCompoundAssignment(CompileState& state) {
-    const std::string& token = state.Tokens[state.TokenIndex].text;
+    const std::string& token = state.line.Tokens[state.line.TokenIndex].text;
     const std::string op = token.back() == '+' ? "add" : "sub";
     std::string name = token.substr(0, token.size() - 1);
     std::string index;
@@ -145,7 +145,7 @@ void CompileCompoundAssignment(CompileState& state) {
 }
 
 void CompileIncrement(CompileState& state) {
-    const Token& token = state.Tokens[state.TokenIndex];
+    const Token& token = state.line.Tokens[state.line.TokenIndex];
     const std::string op = EndsWith(token.text, "++") ? "add" : "sub";
     // Only a statement is an increment: "x++" in an argument's place names nothing to change.
     std::string name = token.Is(TokenKind::Statement) ? token.text.substr(0, token.text.size() - 2) : std::string();
@@ -174,7 +174,7 @@ void CompileIncrement(CompileState& state) {
         ReportCompileError(state, kExpectingVariable);
         return;
     }
-    ++state.TokenIndex;
+    ++state.line.TokenIndex;
 }
 
 }  // namespace tarnwick

@@ -51,9 +51,9 @@ public:
     Normaliser(CompileState& state, const std::string& line) : state_(state), text_(line) {}
 
     int Run() {
-        for (auto& token : state_.Tokens) token = Token{};
-        state_.LineLabel.clear();
-        state_.JoinedOperands.clear();
+        for (auto& token : state_.line.Tokens) token = Token{};
+        state_.line.LineLabel.clear();
+        state_.line.JoinedOperands.clear();
         ReadLabel();
         if (!stopped_) StatementLoop();
         return count_ - 1;
@@ -73,7 +73,7 @@ private:
 
     bool Store(TokenKind kind, std::string text) {
         if (count_ >= kTokenSlots) return Fail(kTooManyTokens);
-        state_.Tokens[count_++] = Token{kind, std::move(text)};
+        state_.line.Tokens[count_++] = Token{kind, std::move(text)};
         return true;
     }
     bool Store(std::string text) { return Store(TokenKind::Argument, std::move(text)); }
@@ -90,7 +90,7 @@ private:
         const bool operandEnds = IsOperandEnd(word.empty() ? ' ' : word.back()) &&
                                  !(!word.empty() && word.back() == '%' && lastAfterBlank_);
         if (blankDropped_ && !word.empty() && operandEnds && IsOperandStart(c))
-            state_.JoinedOperands.emplace_back(count_, word.size());
+            state_.line.JoinedOperands.emplace_back(count_, word.size());
         lastAfterBlank_ = blankDropped_;
         blankDropped_ = false;
         word += c;
@@ -123,7 +123,7 @@ private:
             label += c;
             ++pos_;
         }
-        state_.LineLabel = label;
+        state_.line.LineLabel = label;
     }
 
     // State A: statements separated by colons until a comment or the end of the line.

@@ -9,7 +9,7 @@
 
 namespace tarnwick {
 
-// Normalises one line into state.Tokens / state.LineLabel; returns the last token index or -1.
+// Normalises one line into state.line.Tokens / state.line.LineLabel; returns the last token index or -1.
 int NormaliseLine(CompileState& state, const std::string& line);
 
 // Splits a text into lines at CR LF, LF or a lone CR; the element after the final line end is

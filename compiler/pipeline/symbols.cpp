@@ -26,15 +26,15 @@ void NameTable::Add(std::string name) {
 
 // --- tables --------------------------------------------------------------------------------
 
-bool IsNewLabel(const CompileState& state, std::string_view name) { return !state.LabelTable.Contains(name); }
+bool IsNewLabel(const CompileState& state, std::string_view name) { return !state.symbols.LabelTable.Contains(name); }
 
-void AddLabel(CompileState& state, std::string name) { state.LabelTable.Add(std::move(name)); }
+void AddLabel(CompileState& state, std::string name) { state.symbols.LabelTable.Add(std::move(name)); }
 
-bool IsNewVariable(const CompileState& state, std::string_view label) { return !state.VariableNames.Contains(label); }
+bool IsNewVariable(const CompileState& state, std::string_view label) { return !state.symbols.VariableNames.Contains(label); }
 
 void AddVariable(CompileState& state, std::string label, std::int32_t size) {
-    state.VariableNames.Add(std::move(label));
-    state.VariableSizes.push_back(size);
+    state.symbols.VariableNames.Add(std::move(label));
+    state.symbols.VariableSizes.push_back(size);
 }
 
 void DeclareVariable(CompileState& state, const std::string& label, std::int32_t size) {
@@ -42,7 +42,7 @@ void DeclareVariable(CompileState& state, const std::string& label, std::int32_t
 }
 
 std::size_t FindConstant(const CompileState& state, std::string_view upperName) {
-    return state.ConstantNames.IndexOf(upperName);
+    return state.symbols.ConstantNames.IndexOf(upperName);
 }
 
 // --- text helpers --------------------------------------------------------------------------
@@ -134,8 +134,8 @@ OperandClass ClassifyOperand(std::string& operand, std::string& index) {
 // --- statements and errors -----------------------------------------------------------------
 
 bool MoreArguments(const CompileState& state) {
-    if (state.TokenIndex > state.LastToken || state.TokenIndex < 0 || state.TokenIndex >= kTokenSlots) return false;
-    return state.Tokens[state.TokenIndex].IsArgument();
+    if (state.line.TokenIndex > state.line.LastToken || state.line.TokenIndex < 0 || state.line.TokenIndex >= kTokenSlots) return false;
+    return state.line.Tokens[state.line.TokenIndex].IsArgument();
 }
 
 void ReportCompileError(CompileState& state, std::string_view message) {
@@ -143,7 +143,7 @@ void ReportCompileError(CompileState& state, std::string_view message) {
 }
 
 void ReportMissingLabel(CompileState& state, const std::string& label) {
-    ReportCompileError(state, "Label does not exist!" + LabelCaseHint(state.LabelTable.Entries(), label));
+    ReportCompileError(state, "Label does not exist!" + LabelCaseHint(state.symbols.LabelTable.Entries(), label));
 }
 
 void ReportCompileErrorAt(CompileState& state, std::string_view message, SourcePosition position) {
@@ -158,9 +158,9 @@ void ReportCompileErrorAt(CompileState& state, std::string_view message, SourceP
     if (file != nullptr && !file->boxName.empty()) {
         error.sourceFile = file->path;
         error.boxText += "Program:" + file->boxName + "\r\n";
-    } else if (state.InInclude && file == nullptr) {
-        error.sourceFile = state.SourceFolder + state.IncludeName;
-        error.boxText += "Program:" + state.IncludeName + "\r\n";
+    } else if (state.source.InInclude && file == nullptr) {
+        error.sourceFile = state.SourceFolder + state.source.IncludeName;
+        error.boxText += "Program:" + state.source.IncludeName + "\r\n";
     } else {
         error.sourceFile = state.DocumentPath;
     }
@@ -170,8 +170,8 @@ void ReportCompileErrorAt(CompileState& state, std::string_view message, SourceP
 }
 
 const SourceFile* SourceFileAt(const CompileState& state, SourcePosition position) {
-    if (position.file < 0 || static_cast<std::size_t>(position.file) >= state.SourceFiles.size()) return nullptr;
-    return &state.SourceFiles[static_cast<std::size_t>(position.file)];
+    if (position.file < 0 || static_cast<std::size_t>(position.file) >= state.source.SourceFiles.size()) return nullptr;
+    return &state.source.SourceFiles[static_cast<std::size_t>(position.file)];
 }
 
 void ShowDiagnostic(CompileState& state, DiagnosticKind kind, std::string_view message, SourcePosition position) {

@@ -27,7 +27,7 @@ void DeclareNew(CompileState& state, const std::string& symbol, double size) {
 double SizeValue(const CompileState& state, const std::string& text) {
     if (StartsWith(text, "#")) {
         const std::size_t found = FindConstant(state, ToUpper(text.substr(1)));
-        if (found != 0) return std::round(state.ConstantValues[found]);
+        if (found != 0) return std::round(state.symbols.ConstantValues[found]);
     }
     return std::round(NumericValue(text));
 }
@@ -274,7 +274,7 @@ void GenerateOption(CompileState& state) {
     if (row->takesArguments) {
         // The rest of the token is the first argument, even when it is empty: in
         // "EXTERNALSRAM , 8192" the address is left out and 8192 is the size.
-        state.Tokens[state.TokenIndex].text = token.substr(row->word.size());
+        state.line.Tokens[state.line.TokenIndex].text = token.substr(row->word.size());
     } else {
         TakeArgument(state);
     }

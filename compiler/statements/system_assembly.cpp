@@ -20,9 +20,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 // Takes the driver's next source line as the current one: LineNumber and CurrentLine follow it,
 // so whatever is emitted for it is attributed to that line.
 std::string TakeSourceLine(CompileState& state) {
-    state.CurrentLine = state.SourceLines[state.LineNumber];
-    ++state.LineNumber;
-    return state.CurrentLine;
+    state.source.CurrentLine = state.source.SourceLines[state.source.LineNumber];
+    ++state.source.LineNumber;
+    return state.source.CurrentLine;
 }
 
 // The text between the quotes of a string constant token, exactly as written.
@@ -44,8 +44,8 @@ bool IsExistingFile(const std::string& path) {
 }
 
 void AddLibraryInclude(CompileState& state, const std::string& path) {
-    state.LibraryIncludes += "\tinclude\t" + AssemblerPathText(path);
-    state.LibraryIncludes += kLineEnd;
+    state.output.LibraryIncludes += "\tinclude\t" + AssemblerPathText(path);
+    state.output.LibraryIncludes += kLineEnd;
 }
 
 // ASM "text": the text of the string constant becomes one line of the program.
@@ -67,7 +67,7 @@ void GenerateAsmLine(CompileState& state) {
 void GenerateAsmBlock(CompileState& state) {
     EmitLine(state, NumberedLabel("__INDEPLABEL", state.AsmLabelCount++) + ":");
     bool uncounted = true;  // the line LineNumber names (the ASM line first)
-    while (state.LineNumber < state.SourceLineCount) {
+    while (state.source.LineNumber < state.source.SourceLineCount) {
         state.Host->Yield();  // as the driver does once per line: a long block keeps the IDE alive
         if (uncounted) CountCompiledLine(state);
         const std::string line = TakeSourceLine(state);
@@ -80,10 +80,10 @@ void GenerateAsmBlock(CompileState& state) {
 }  // namespace
 
 bool OpensAsmBlock(const CompileState& state) {
-    for (std::int32_t i = 0; i <= state.LastToken && i < kTokenSlots; ++i) {
-        if (!state.Tokens[i].IsStatement("ASM")) continue;
+    for (std::int32_t i = 0; i <= state.line.LastToken && i < kTokenSlots; ++i) {
+        if (!state.line.Tokens[i].IsStatement("ASM")) continue;
         const std::int32_t next = i + 1;
-        if (next > state.LastToken || next >= kTokenSlots || !state.Tokens[next].IsArgument()) return true;
+        if (next > state.line.LastToken || next >= kTokenSlots || !state.line.Tokens[next].IsArgument()) return true;
     }
     return false;
 }
@@ -99,7 +99,7 @@ bool IsEndAsmLine(std::string_view line) {
 }
 
 void SkipAsmBlock(CompileState& state) {
-    while (state.LineNumber < state.SourceLineCount) {
+    while (state.source.LineNumber < state.source.SourceLineCount) {
         if (IsEndAsmLine(TakeSourceLine(state))) return;
     }
 }
@@ -115,8 +115,8 @@ void GenerateLibrary(CompileState& state) {
     if (state.LibraryFolder.empty()) state.LibraryFolder = LibraryFolder();
     const std::string path = state.LibraryFolder + FileNameArgument(TakeArgument(state));
     if (!IsExistingFile(path)) return ReportCompileError(state, "Library File not Found: " + path);
-    state.LibraryIncludes += NumberedLabel("__INDEPLABEL", state.AsmLabelCount++) + ":";
-    state.LibraryIncludes += kLineEnd;
+    state.output.LibraryIncludes += NumberedLabel("__INDEPLABEL", state.AsmLabelCount++) + ":";
+    state.output.LibraryIncludes += kLineEnd;
     AddLibraryInclude(state, path);
 }
 

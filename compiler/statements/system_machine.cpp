@@ -30,7 +30,7 @@ void GenerateRandomize(CompileState& state) {
 // returns to the program on Start.
 void GenerateTrapCpu(CompileState& state) {
     EmitLine(state, "\ttrap\t#0");
-    EmitLine(state, "\tdc.l\t" + std::to_string(state.LineNumber));
+    EmitLine(state, "\tdc.l\t" + std::to_string(state.source.LineNumber));
 }
 
 void GenerateHalt(CompileState& state) { EmitLine(state, "\tjsr\twait_hblank"); }

@@ -99,7 +99,7 @@ bool ConstantText(CompileState& state, const std::string& operand, std::string& 
             ReportCompileError(state, "Cannot find constant name!\r\nConstant MUST be defined before it is used");
             return false;
         }
-        text = DecimalText(state.ConstantValues[found]);
+        text = DecimalText(state.symbols.ConstantValues[found]);
         return true;
     }
     std::string stripped = operand;

@@ -74,11 +74,11 @@ TEST_P(ArrayAssignment, GeneratesExactLines) {
     state->Host = &host;
     AddVariable(*state, "__INTEGER_a", 22);
     AddVariable(*state, "__LONG_t", 44);
-    state->TokenIndex = 0;
-    state->LastToken = NormaliseLine(*state, GetParam().line);
+    state->line.TokenIndex = 0;
+    state->line.LastToken = NormaliseLine(*state, GetParam().line);
     CompileStatements(*state);
     EXPECT_TRUE(host.errors.empty()) << host.errors.front().message;
-    EXPECT_EQ(SplitCrLf(state->CodeBuffer), Instructions(GetParam().code));
+    EXPECT_EQ(SplitCrLf(state->output.CodeBuffer), Instructions(GetParam().code));
 }
 
 INSTANTIATE_TEST_SUITE_P(Elements, ArrayAssignment, ::testing::Values(

@@ -121,15 +121,15 @@ inline ExpressionRunResult CompileOneExpression(const std::string& expression, c
     auto state = std::make_unique<CompileState>();
     state->Host = &host;
     std::string strings;
-    state->StringFile.capture = &strings;
+    state->output.StringFile.capture = &strings;
     if (setup) setup(*state);
     ExpressionRunResult run;
     run.type = ValueTypeName(CompileExpression(*state, expression, RequestedNamed(requested)));
-    run.code = SplitCrLf(state->CodeBuffer);
+    run.code = SplitCrLf(state->output.CodeBuffer);
     run.strings = SplitCrLf(strings);
     run.error = host.errors.empty() ? "" : host.errors.front().message;
     run.wholeValue = state->WholeValueResult;
-    for (std::size_t i = 1; i < state->VariableNames.size(); ++i) run.variables.push_back(state->VariableNames[i]);
+    for (std::size_t i = 1; i < state->symbols.VariableNames.size(); ++i) run.variables.push_back(state->symbols.VariableNames[i]);
     return run;
 }
 
@@ -162,8 +162,8 @@ inline NormalisedLine Normalise(const std::string& line) {
     state->Host = &host;
     NormalisedLine result;
     result.last = NormaliseLine(*state, line);
-    result.label = state->LineLabel;
-    for (int i = 0; i <= result.last && i < kTokenSlots; ++i) result.tokens.push_back(Spelling(state->Tokens[i]));
+    result.label = state->line.LineLabel;
+    for (int i = 0; i <= result.last && i < kTokenSlots; ++i) result.tokens.push_back(Spelling(state->line.Tokens[i]));
     result.error = host.errors.empty() ? "" : host.errors.front().message;
     return result;
 }

@@ -51,8 +51,8 @@ inline std::vector<std::string> BufferLines(const std::string& buffer) {
 struct FunctionsFixture {
     FunctionsFixture() {
         state.Host = &host;
-        state.StringFile.capture = &strings;
-        state.LineNumber = 1;
+        state.output.StringFile.capture = &strings;
+        state.source.LineNumber = 1;
     }
     // Runs the named function's generator on the argument text.
     std::vector<std::string> Generate(std::string_view upperName, const std::string& argumentText) {
@@ -60,11 +60,11 @@ struct FunctionsFixture {
         if (row == nullptr) return {"<no function " + std::string(upperName) + ">"};
         state.ArgumentText = argumentText;
         row->generator(state, state.ArgumentText);
-        return BufferLines(state.CodeBuffer);
+        return BufferLines(state.output.CodeBuffer);
     }
     std::vector<std::string> Compile(const std::string& expression, std::string_view requestedType) {
         resultType = ValueTypeName(CompileExpression(state, expression, RequestedNamed(requestedType)));
-        return BufferLines(state.CodeBuffer);
+        return BufferLines(state.output.CodeBuffer);
     }
     CapturingHost host;
     CompileState state;

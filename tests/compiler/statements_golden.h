@@ -39,30 +39,30 @@ struct GoldenCompiler {
 
     GoldenCompiler() {
         state.Host = &host;
-        state.DataFile.capture = &dataText;
-        state.StringFile.capture = &stringText;
+        state.output.DataFile.capture = &dataText;
+        state.output.StringFile.capture = &stringText;
     }
 
     // Compiles the lines one by one as the main pass does: a line label is placed in the code
     // and the data file, then the line's statements are dispatched. Stops at the first error.
     void Compile(const std::vector<std::string>& lines) {
         for (const std::string& line : lines) {
-            ++state.LineNumber;
-            state.TokenIndex = 0;
-            state.LastToken = NormaliseLine(state, line);
+            ++state.source.LineNumber;
+            state.line.TokenIndex = 0;
+            state.line.LastToken = NormaliseLine(state, line);
             if (state.CompileFailed) return;
-            if (!state.LineLabel.empty()) {
-                EmitLine(state, "__LABEL_" + state.LineLabel + ":");
-                WriteDataLine(state, "__DATA_P" + state.LineLabel + ":");
+            if (!state.line.LineLabel.empty()) {
+                EmitLine(state, "__LABEL_" + state.line.LineLabel + ":");
+                WriteDataLine(state, "__DATA_P" + state.line.LineLabel + ":");
             }
-            if (state.LastToken >= 0) CompileStatements(state);
+            if (state.line.LastToken >= 0) CompileStatements(state);
             if (state.CompileFailed) return;
         }
     }
 
     GeneratedLines Result() const {
         GeneratedLines out;
-        out.code = SplitCrLf(state.CodeBuffer);
+        out.code = SplitCrLf(state.output.CodeBuffer);
         out.data = SplitCrLf(dataText);
         out.strings = SplitCrLf(stringText);
         out.error = host.errors.empty() ? "" : host.errors.front();
