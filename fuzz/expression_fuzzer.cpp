@@ -9,17 +9,18 @@
 #include "fuzz_support.h"
 #include "pipeline/compile_state.h"
 #include "pipeline/driver.h"
+#include "pipeline/normalise.h"
 #include "pipeline/symbols.h"
 
 namespace {
 
-void CompileWith(const std::string& expression, const char* requested) {
+void CompileWith(const std::string& expression, tarnwick::Requested requested) {
     using namespace tarnwick;
     fuzz::QuietHost host;
     auto state = std::make_unique<CompileState>();
     state->Host = &host;
     std::string strings;
-    state->StringFile.capture = &strings;
+    state->output.StringFile.capture = &strings;
     CompileExpression(*state, expression, requested);
 }
 
@@ -32,9 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto state = std::make_unique<CompileState>();
     state->Host = &host;
     const int last = NormaliseLine(*state, line);
-    for (const char* requested : {"", "INTEGER", "LONG", "STRING"}) {
+    for (const Requested requested : {Requested::Any, Requested::Integer, Requested::Long, Requested::String,
+                                      Requested::OnlyInteger, Requested::OnlyLong, Requested::OnlyString}) {
         CompileWith(line, requested);
-        for (int i = 0; i <= last && i < kTokenSlots && !state->CompileFailed; ++i) CompileWith(state->Tokens[i], requested);
+        for (int i = 0; i <= last && i < kTokenSlots && !state->CompileFailed; ++i) CompileWith(state->line.Tokens[i].text, requested);
     }
     return 0;
 }

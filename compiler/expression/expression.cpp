@@ -8,16 +8,13 @@
 
 #include "expression/function_table.h"
 #include "expression/operand.h"
+#include "pipeline/quote_scan.h"
 #include "pipeline/symbols.h"
 
 namespace tarnwick {
 namespace {
 
 constexpr int kMaxNesting = 100;  // sub-expressions, indexes and function arguments in each other
-constexpr std::string_view kOperatorCharacters = "+-/*%=><  ()      ";
-constexpr int kOpenParenthesis = 11;
-constexpr int kCloseParenthesis = 12;
-constexpr int kRemainder = 5;
 
 // Messages of text that used to compile into something else than the user meant.
 constexpr std::string_view kEndsWithOperator = "Expression ends with an operator";
@@ -28,17 +25,29 @@ constexpr std::string_view kPercentInside =
 constexpr std::string_view kMinusBeforeName =
     "A minus sign can only start a number; write 0- before a variable or function";
 
-// Multi-character operators, tested in this order before single characters.
-struct LongOperator {
-    std::string_view text;
-    int code;
-    bool anyCase;
-};
-constexpr LongOperator kLongOperators[] = {
-    {"[AND]", 14, true}, {"[OR]", 15, true}, {"[XOR]", 16, true}, {"=>", 9, false}, {">=", 9, false},
-    {"=<", 10, false},   {"<=", 10, false},  {"<>", 13, false},   {"!=", 13, false}, {"%%", 5, false},
-    {"<<", 17, false},   {">>", 18, false},
-};
+// The operator spelt with more than one character at pos ("[AND]" in any letter case), or None.
+// No such spelling begins another, so the first match is the only one.
+Operator LongOperatorAt(std::string_view text, std::size_t pos, std::size_t& length) {
+    for (const OperatorRow& row : kOperators) {
+        for (std::string_view spelling : row.spellings) {
+            if (spelling.size() < 2) continue;
+            const std::string_view here = text.substr(pos, spelling.size());
+            if (spelling[0] == '[' ? ToUpper(here) == spelling : here == spelling) {
+                length = spelling.size();
+                return row.op;
+            }
+        }
+    }
+    return Operator::None;
+}
+
+// The operator spelt with the one character c, or None.
+Operator CharacterOperator(char c) {
+    for (const OperatorRow& row : kOperators)
+        for (std::string_view spelling : row.spellings)
+            if (spelling.size() == 1 && spelling[0] == c) return row.op;
+    return Operator::None;
+}
 
 // "-0", "-.5", "-&h10": a sign before something that reads as a number.
 bool NumberAfterSign(std::string_view operand) {
@@ -55,22 +64,22 @@ std::string TrimSpaces(std::string_view text) {
 
 class ExpressionCompiler {
 public:
-    ExpressionCompiler(CompileState& state, std::string text, std::string_view requested)
-        : state_(state), text_(std::move(text)), requested_(requested), run_{state, "", "", "", false} {}
+    ExpressionCompiler(CompileState& state, std::string text, Requested requested)
+        : state_(state), text_(std::move(text)), requested_(requested), run_{state, ValueType::None, "", "", false} {}
 
-    std::string Compile() {
+    ValueType Compile() {
         state_.WholeValueResult = true;
         if (text_.empty()) return Fail("Missing expression");
         while (pos_ < text_.size()) {
-            const int found = ScanStep();
-            if (found == 0 && pos_ < text_.size()) continue;
-            if (!CheckOperandPresent(found)) return "";
+            const Operator found = ScanStep();
+            if (found == Operator::None && pos_ < text_.size()) continue;
+            if (!CheckOperandPresent(found)) return ValueType::None;
             CompleteOperand(found);
-            if (state_.CompileFailed) return "";
+            if (state_.CompileFailed) return ValueType::None;
             Apply();
-            if (state_.CompileFailed) return "";
+            if (state_.CompileFailed) return ValueType::None;
             if (constantTooWide_) return Fail("Constant exceeds data width");
-            if (pos_ >= text_.size() && !CheckTrailingOperator(found)) return "";
+            if (pos_ >= text_.size() && !CheckTrailingOperator(found)) return ValueType::None;
             operand_.clear();
             if (pos_ < text_.size()) previous_ = found;
         }
@@ -78,9 +87,9 @@ public:
     }
 
 private:
-    std::string Fail(std::string_view message) {
+    ValueType Fail(std::string_view message) {
         ReportCompileError(state_, message);
-        return "";
+        return ValueType::None;
     }
 
     bool constantTooWide_ = false;  // the operand just read is a number beyond 32 bits (or infinite)
@@ -88,84 +97,69 @@ private:
     // An empty operand before an operator is only right after a parenthesis (its value is the
     // operand) or before "(" (a parenthesised sub-expression); elsewhere it would become a
     // variable without a name.
-    bool CheckOperandPresent(int found) {
-        if (!operand_.empty() || found == kOpenParenthesis) return true;
-        if (previous_ == kOpenParenthesis || previous_ == kCloseParenthesis) return true;
-        if (previous_ == 0) Fail(kStartsWithOperator);
-        else if (previous_ == kRemainder) Fail(kPercentInside);
+    bool CheckOperandPresent(Operator found) {
+        if (!operand_.empty() || found == Operator::Open) return true;
+        if (previous_ == Operator::Open || previous_ == Operator::Close) return true;
+        if (previous_ == Operator::None) Fail(kStartsWithOperator);
+        else if (previous_ == Operator::Mod) Fail(kPercentInside);
         else Fail(kOperatorsInRow);
         return false;
     }
 
     // An operator as the last character leaves its right operand out; "%" right after a name
     // is that name's type suffix and stays accepted.
-    bool CheckTrailingOperator(int found) {
-        if (found == 0 || found == kOpenParenthesis || found == kCloseParenthesis) return true;
-        const bool suffix = found == kRemainder && text_.back() == '%' && !operand_.empty() &&
-                            current_.kind == "INTEGER_VAR";
+    bool CheckTrailingOperator(Operator found) {
+        if (found == Operator::None || found == Operator::Open || found == Operator::Close) return true;
+        const bool suffix = found == Operator::Mod && text_.back() == '%' && !operand_.empty() &&
+                            current_.kind == OperandClass::IntegerVar;
         if (suffix) return true;
         Fail(kEndsWithOperator);
         return false;
     }
 
-    // Reads one character or operator; returns the operator code found, or 0.
-    int ScanStep() {
-        if (quoted_) {
-            const char c = text_[pos_++];
-            operand_ += c;
-            if (c == '"') quoted_ = false;
-            return 0;
+    // Reads one character or operator; returns the operator found, or None.
+    Operator ScanStep() {
+        if (quotes_.InLiteral(text_[pos_])) {
+            operand_ += text_[pos_++];
+            return Operator::None;
         }
-        static constexpr std::string_view kLongOperatorStarts = "[=<>!%";
-        if (kLongOperatorStarts.find(text_[pos_]) != std::string_view::npos) return ScanLongOperator();
-        return ScanCharacter();
-    }
-
-    // A multi-character operator at the position, or else one character.
-    int ScanLongOperator() {
-        for (const LongOperator& op : kLongOperators) {
-            const std::string_view here = std::string_view(text_).substr(pos_, op.text.size());
-            if (op.anyCase ? ToUpper(here) == op.text : here == op.text) {
-                pos_ += op.text.size();
-                return op.code;
-            }
+        std::size_t length = 0;
+        const Operator longOperator = LongOperatorAt(text_, pos_, length);
+        if (longOperator != Operator::None) {
+            pos_ += length;
+            return longOperator;
         }
         return ScanCharacter();
     }
 
-    int ScanCharacter() {
+    Operator ScanCharacter() {
         const char c = text_[pos_++];
-        if (c == '"') {
+        const Operator op = CharacterOperator(c);
+        const bool negativeSign = c == '-' && operand_.empty() && previous_ != Operator::Open;
+        if (op == Operator::None || negativeSign) {
             operand_ += c;
-            quoted_ = true;
-            return 0;
+            return Operator::None;
         }
-        const auto at = kOperatorCharacters.find(c);
-        const bool negativeSign = c == '-' && operand_.empty() && previous_ != kOpenParenthesis;
-        if (at == std::string_view::npos || negativeSign) {
-            operand_ += c;
-            return 0;
-        }
-        return static_cast<int>(at) + 1;
+        return op;
     }
 
-    void CompleteOperand(int current) {
+    void CompleteOperand(Operator current) {
         std::string index;
         current_.text = operand_;
         current_.kind = ClassifyOperand(current_.text, index);
         // "-x": the dialect negates numbers only; a name would become a variable called "-x".
-        if (StartsWith(operand_, "-") && !NumberAfterSign(operand_) && current_.kind != "INTEGER_CON" &&
-            current_.kind != "LONG_CON")
+        if (StartsWith(operand_, "-") && !NumberAfterSign(operand_) && current_.kind != OperandClass::IntegerCon &&
+            current_.kind != OperandClass::LongCon)
             return (void)Fail(kMinusBeforeName);
         // Reported once the operand is applied, so a type mismatch on the same operand speaks first.
-        constantTooWide_ = current_.kind == "LONG_CON" && !FitsLongValue(NumericValue(current_.text));
+        constantTooWide_ = current_.kind == OperandClass::LongCon && !FitsLongValue(NumericValue(current_.text));
         if (StartsWith(operand_, "#") && !SubstituteConstant()) return;
         bool afterParenthesis = false;
-        if (current == kOpenParenthesis) {
+        if (current == Operator::Open) {
             if (!CompileParenthesis()) return;
             afterParenthesis = true;
         }
-        if (!StartsWith(current_.kind, "STRING") && operand_.find('.') != std::string::npos)
+        if (!IsStringClass(current_.kind) && operand_.find('.') != std::string::npos)
             BitTest(afterParenthesis);
     }
 
@@ -175,9 +169,9 @@ private:
             Fail("Cannot find constant name!\r\nConstant MUST be defined before it is used");
             return false;
         }
-        const double value = state_.ConstantValues[found];
+        const double value = state_.symbols.ConstantValues[found];
         current_.text = DecimalText(value);
-        current_.kind = (value < -32768 || value > 65535) ? "LONG_CON" : "INTEGER_CON";
+        current_.kind = (value < -32768 || value > 65535) ? OperandClass::LongCon : OperandClass::IntegerCon;
         operand_ = current_.text;
         return true;
     }
@@ -186,16 +180,12 @@ private:
     bool ReadArgumentText() {
         std::string argument;
         int depth = 1;
-        bool quoted = false;
+        QuoteScan quotes;
         while (pos_ < text_.size()) {
             const char c = text_[pos_++];
-            if (quoted) {
-                if (c == '"') quoted = false;
-            } else if (c == '"') {
-                quoted = true;
-            } else if (c == '(') {
-                ++depth;
-            } else if (c == ')' && --depth == 0) {
+            const bool text = quotes.InLiteral(c);
+            if (!text && c == '(') ++depth;
+            if (!text && c == ')' && --depth == 0) {
                 state_.ArgumentText = std::move(argument);
                 return true;
             }
@@ -219,7 +209,7 @@ private:
     }
 
     bool CompileSubExpression(const std::string& argument) {
-        if (requested_ == "STRING") {
+        if (requested_ == Requested::String) {
             Fail("No parenthesis in string expressions!");
             return false;
         }
@@ -228,23 +218,26 @@ private:
         if (state_.CompileFailed) return false;
         EmitLine(state_, "\tmove.l\td0,d2");
         EmitLine(state_, "\tmovem.l\t(a7)+,d0/d1/d4");
-        current_.kind = std::string(requested_) + "_FUN";
+        // An Only... request or none gives a class that no operator takes, as it always has.
+        current_.kind = requested_ == Requested::Integer ? OperandClass::IntegerFun
+                        : requested_ == Requested::Long  ? OperandClass::LongFun
+                                                         : OperandClass::Unclassified;
         return true;
     }
 
     // A name before "(": a built-in function or an array element.
     bool CompileCall(const std::string& argument) {
         const std::string name = ToUpper(current_.text);
-        if (current_.kind == "STRING_VAR") {
+        if (current_.kind == OperandClass::StringVar) {
             const FunctionRow* row = FindFunction(name + "$");
-            if (row == nullptr || row->resultClass != "STRING_FUN") return Fail("Cannot Identify Function!"), false;
+            if (row == nullptr || row->resultClass != OperandClass::StringFun) return Fail("Cannot Identify Function!"), false;
             row->generator(state_, argument);
-            current_.kind = "STRING_FUN";
+            current_.kind = OperandClass::StringFun;
             return !state_.CompileFailed;
         }
-        const bool isLong = current_.kind == "LONG_VAR";
-        if (!isLong && current_.kind != "INTEGER_VAR") return Fail("Functions cannot start with numbers!"), false;
-        const std::string_view resultClass = isLong ? "LONG_FUN" : "INTEGER_FUN";
+        const bool isLong = current_.kind == OperandClass::LongVar;
+        if (!isLong && current_.kind != OperandClass::IntegerVar) return Fail("Functions cannot start with numbers!"), false;
+        const OperandClass resultClass = isLong ? OperandClass::LongFun : OperandClass::IntegerFun;
         EmitLine(state_, "\tmovem.l\td0/d1/d4,-(a7)");
         const FunctionRow* row = FindFunction(isLong ? name + "&" : name);
         if (row != nullptr && row->resultClass == resultClass) {
@@ -254,16 +247,16 @@ private:
         }
         if (state_.CompileFailed) return false;
         EmitLine(state_, "\tmovem.l\t(a7)+,d0/d1/d4");
-        current_.kind = std::string(resultClass);
+        current_.kind = resultClass;
         return true;
     }
 
     bool CompileArrayElement(const std::string& argument, bool isLong) {
         const std::string label = (isLong ? "__LONG_" : "__INTEGER_") + current_.text;
         if (IsNewVariable(state_, label)) return Fail("Cannot Identify Function!"), false;
-        const std::string type = CompileExpression(state_, argument, "");
+        const ValueType type = CompileExpression(state_, argument, Requested::Any);
         if (state_.CompileFailed) return false;
-        if (type != "INTEGER") return Fail("Arguments in an array have to be integers"), false;
+        if (type != ValueType::Integer) return Fail("Arguments in an array have to be integers"), false;
         if (isLong) {
             EmitLine(state_, "\tlsl.w\t#2,d0");
             EmitLine(state_, "\tmove.l\t#" + label + ",a0");
@@ -295,95 +288,78 @@ private:
     void BitTest(bool afterParenthesis) {
         const auto dot = operand_.find('.');
         std::string bit = operand_.substr(dot + 1);
-        if (current_.kind != "INTEGER_FUN" && current_.kind != "LONG_FUN") {
+        if (current_.kind != OperandClass::IntegerFun && current_.kind != OperandClass::LongFun) {
             std::string value = operand_.substr(0, dot);
             std::string index;
-            const std::string kind = ClassifyOperand(value, index);
-            if (kind == "LONG_CON" && !FitsLongValue(NumericValue(value))) return (void)Fail("Constant exceeds data width");
-            if (kind == "INTEGER_CON" || kind == "LONG_CON")
-                EmitLine(state_, "\tmove.l\t" + ConstantValueText({kind, value}) + ",d2");
-            else if (kind == "INTEGER_VAR")
-                EmitLine(state_, "\tmove.w\t" + IntegerVariable(state_, value) + ",d2");
-            else if (kind == "LONG_VAR")
-                EmitLine(state_, "\tmove.l\t" + LongVariable(state_, value) + ",d2");
-            else
+            const OperandClass kind = ClassifyOperand(value, index);
+            if (kind == OperandClass::LongCon && !FitsLongValue(NumericValue(value))) return (void)Fail("Constant exceeds data width");
+            const bool loadable = IsNumericConstant(kind) || kind == OperandClass::IntegerVar || kind == OperandClass::LongVar;
+            if (!loadable || !LoadOperand(state_, {kind, value}, "d2", LoadMode::Plain))
                 return (void)Fail("Argument Type Cannot Support This Operation");
         }
         std::string index;
-        const std::string bitKind = ClassifyOperand(bit, index);
-        if (StartsWith(bitKind, "ARRAY_")) return (void)Fail("Arguneric Cannot be a function or array!");
-        if (bitKind == "INTEGER_CON" || bitKind == "LONG_CON") {
+        const OperandClass bitKind = ClassifyOperand(bit, index);
+        if (IsArrayClass(bitKind)) return (void)Fail("Arguneric Cannot be a function or array!");
+        if (bitKind == OperandClass::IntegerCon || bitKind == OperandClass::LongCon) {
             EmitLine(state_, "\tbtst.l\t#" + DecimalText(NumericValue(bit)) + ",d2");
-        } else if (bitKind == "INTEGER_VAR") {
-            EmitLine(state_, "\tmove.w\t" + IntegerVariable(state_, bit) + ",d3");
-            EmitLine(state_, "\tbtst.l\td3,d2");
-        } else if (bitKind == "LONG_VAR") {
-            EmitLine(state_, "\tmove.l\t" + LongVariable(state_, bit) + ",d3");
+        } else if (bitKind == OperandClass::IntegerVar || bitKind == OperandClass::LongVar) {
+            LoadOperand(state_, {bitKind, bit}, "d3", LoadMode::Plain);
             EmitLine(state_, "\tbtst.l\td3,d2");
         } else {
             return (void)Fail("Argument Type Cannot Support This Operation");
         }
         EmitLine(state_, "\tsne\td2");
         EmitLine(state_, "\tand.l\t#1,d2");
-        current_.kind = "INTEGER_FUN";
+        current_.kind = OperandClass::IntegerFun;
         state_.WholeValueResult = false;
         if (afterParenthesis && terminatorConsumed_) --pos_;  // scan the terminator again
         terminatorConsumed_ = false;
     }
 
     void Apply() {
-        if (previous_ == 0) return LoadFirstOperand();
+        if (previous_ == Operator::None) return LoadFirstOperand();
         ApplyOperator(run_, previous_, current_);
     }
 
     // Fixes the expression type from the first operand and the requested type, then loads it.
     void LoadFirstOperand() {
-        const std::string& kind = current_.kind;
-        const std::string_view r = requested_;
-        if (StartsWith(kind, "LONG")) {
-            if (r == "INTEGER" || r == "STRING") return (void)Fail("Data Types Do Not Match!");
-            if (r == "IFF_INTEGER" || r == "IFF_STRING") return (void)Fail("Expecting a long data type");
-            run_.type = "LONG";
-        } else if (StartsWith(kind, "INTEGER")) {
-            if (r == "STRING") return (void)Fail("Data Types Do Not Match!");
-            if (r == "IFF_LONG" || r == "IFF_STRING") return (void)Fail("Expecting an integer data type");
-            run_.type = r == "LONG" ? "LONG" : "INTEGER";
-        } else if (StartsWith(kind, "STRING")) {
-            if (r == "IFF_LONG" || r == "IFF_INTEGER") return (void)Fail("Expecting a string data type");
-            stringUnderNumericRequest_ = r == "LONG" || r == "INTEGER";
-            run_.type = "STRING";
+        const OperandClass kind = current_.kind;
+        using enum Requested;
+        const Requested r = requested_;
+        if (IsLongClass(kind)) {
+            if (r == Integer || r == String) return (void)Fail("Data Types Do Not Match!");
+            if (r == OnlyInteger || r == OnlyString) return (void)Fail("Expecting a long data type");
+            run_.type = ValueType::Long;
+        } else if (IsIntegerClass(kind)) {
+            if (r == String) return (void)Fail("Data Types Do Not Match!");
+            if (r == OnlyLong || r == OnlyString) return (void)Fail("Expecting an integer data type");
+            run_.type = r == Long ? ValueType::Long : ValueType::Integer;
+        } else if (IsStringClass(kind)) {
+            if (r == OnlyLong || r == OnlyInteger) return (void)Fail("Expecting a string data type");
+            stringUnderNumericRequest_ = r == Long || r == Integer;
+            run_.type = ValueType::String;
         }
-        if (kind == "INTEGER_CON" || kind == "LONG_CON") {
-            EmitLine(state_, "\tmove.l\t" + ConstantValueText(current_) + ",d0");
-        } else if (kind == "INTEGER_VAR") {
-            EmitLine(state_, "\tclr.l\td0");
-            EmitLine(state_, "\tmove.w\t" + IntegerVariable(state_, current_.text) + ",d0");
-        } else if (kind == "LONG_VAR") {
-            EmitLine(state_, "\tmove.l\t" + LongVariable(state_, current_.text) + ",d0");
-        } else if (kind == "INTEGER_FUN") {
-            EmitLine(state_, "\tclr.l\td0");
-            EmitLine(state_, "\tmove.w\td2,d0");
-        } else if (kind == "LONG_FUN") {
-            EmitLine(state_, "\tmove.l\td2,d0");
-        } else if (kind == "STRING_CON" || kind == "STRING_VAR") {
+        if (LoadOperand(state_, current_, "d0", LoadMode::ZeroExtended)) {
+            // a number: in d0
+        } else if (kind == OperandClass::StringCon || kind == OperandClass::StringVar) {
             PushString(state_, current_);
-        } else if (kind != "STRING_FUN") {
+        } else if (kind != OperandClass::StringFun) {
             Fail("Cannot Identify Argument");
         }
     }
 
-    std::string Finish() {
-        std::string result = run_.type;
+    ValueType Finish() {
+        ValueType result = run_.type;
         if (!run_.pendingCompare.empty()) {
-            if (result == "STRING") EmitLine(state_, "\tjsr\tstr_cmp");
-            else EmitLine(state_, result == "LONG" ? "\tcmp.l\td1,d0" : "\tcmp.w\td1,d0");
+            if (result == ValueType::String) EmitLine(state_, "\tjsr\tstr_cmp");
+            else EmitLine(state_, result == ValueType::Long ? "\tcmp.l\td1,d0" : "\tcmp.w\td1,d0");
             EmitLine(state_, "\t" + run_.pendingCompare + "\td0");
-            result = "INTEGER";
+            result = ValueType::Integer;
         }
         if (!run_.pendingLogic.empty())
-            EmitLine(state_, "\t" + run_.pendingLogic + (run_.type == "LONG" ? ".l" : ".w") + "\td4,d0");
+            EmitLine(state_, "\t" + run_.pendingLogic + (run_.type == ValueType::Long ? ".l" : ".w") + "\td4,d0");
         if (stringUnderNumericRequest_) {
-            if (run_.stringCompareSeen) return "INTEGER";
+            if (run_.stringCompareSeen) return ValueType::Integer;
             return Fail("Data Types Do Not Match!");
         }
         return result;
@@ -391,13 +367,13 @@ private:
 
     CompileState& state_;
     std::string text_;
-    std::string_view requested_;
+    Requested requested_;
     ExpressionRun run_;
     std::size_t pos_ = 0;
     std::string operand_;
     Operand current_;
-    int previous_ = 0;
-    bool quoted_ = false;
+    Operator previous_ = Operator::None;
+    QuoteScan quotes_;
     bool stringUnderNumericRequest_ = false;
     bool terminatorConsumed_ = false;
 };
@@ -437,9 +413,9 @@ std::string LastOperand(const std::string& text) {
 bool RefuseJoinedOperands(CompileState& state, std::string_view expression) {
     const std::string text = TrimSpaces(expression);
     if (text.empty()) return true;
-    for (const auto& [token, offset] : state.JoinedOperands) {
+    for (const auto& [token, offset] : state.line.JoinedOperands) {
         if (token < 0 || token >= kTokenSlots) continue;
-        const std::string& joined = state.Tokens[static_cast<std::size_t>(token)];
+        const std::string& joined = state.line.Tokens[static_cast<std::size_t>(token)].text;
         for (auto at = joined.find(text); at != std::string::npos; at = joined.find(text, at + 1)) {
             if (at < offset && offset < at + text.size() && IsOperandEnd(joined[offset - 1])) {
                 ReportCompileError(state, "Two operands with nothing between them: \"" +
@@ -452,17 +428,16 @@ bool RefuseJoinedOperands(CompileState& state, std::string_view expression) {
     return true;
 }
 
-std::string CompileExpression(CompileState& state, std::string expression, std::string_view requestedType) {
-    if (state.CompileFailed) return "";
+ValueType CompileExpression(CompileState& state, std::string expression, Requested requested) {
+    if (state.CompileFailed) return ValueType::None;
     NestingGuard guard(state);
     if (state.ExpressionDepth > kMaxNesting) {
         ReportCompileError(state, "Expression nested too deeply");
-        return "";
+        return ValueType::None;
     }
     // The whole text of a statement's expression is checked once, at the outermost level.
-    if (state.ExpressionDepth == 1 && state.DeferredFrom.file < 0 && !RefuseJoinedOperands(state, expression))
-        return "";
-    const std::string requested(requestedType);
+    if (state.ExpressionDepth == 1 && state.source.DeferredFrom.file < 0 && !RefuseJoinedOperands(state, expression))
+        return ValueType::None;
     ExpressionCompiler compiler(state, TrimSpaces(expression), requested);
     return compiler.Compile();
 }

@@ -5,14 +5,14 @@
 #include <string_view>
 
 #include "pipeline/compile_state.h"
+#include "pipeline/value_types.h"
 
 namespace tarnwick {
 
-// requestedType: "", "INTEGER", "LONG", "STRING", "IFF_INTEGER", "IFF_LONG" or "IFF_STRING".
-// Returns "INTEGER", "LONG" or "STRING" ("INTEGER" when the expression holds a comparison);
-// after an error ("" is returned) CompileFailed is set and the caller must return at once.
+// Returns the value's type (INTEGER when the expression holds a comparison); after an error
+// (None is returned) CompileFailed is set and the caller must return at once.
 // Sets WholeValueResult (false after a comparison or bit test).
-std::string CompileExpression(CompileState& state, std::string expression, std::string_view requestedType);
+ValueType CompileExpression(CompileState& state, std::string expression, Requested requestedType);
 
 // Refuses an expression text in which the normaliser's blank removal joined two operands of
 // the current line ("a b" read as "ab"); true when the text is free of such joins.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "pipeline/compile_state.h"
+#include "pipeline/value_types.h"
 
 namespace tarnwick {
 
@@ -18,7 +19,7 @@ using FunctionGenerator = void (*)(CompileState& state, const std::string& argum
 
 struct FunctionRow {
     std::string_view name;         // upper case, with its suffix: "MID$", "PEEK", "NOT&"
-    std::string_view resultClass;  // "INTEGER_FUN", "LONG_FUN" or "STRING_FUN"
+    OperandClass resultClass;      // IntegerFun, LongFun or StringFun
     FunctionGenerator generator;   // nullptr while not built: the name is then unknown
 };
 

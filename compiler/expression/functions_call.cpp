@@ -13,13 +13,13 @@ namespace {
 constexpr std::size_t kMaxCallArguments = 10;
 
 struct ArgumentStore {
-    std::string_view type;
+    ValueType type;
     std::string_view line;
 };
 constexpr ArgumentStore kArgumentStores[] = {
-    {"STRING", "\tjsr\tallign_heap"},  // already on the heap: terminate it and even a5
-    {"INTEGER", "\tmove.w\td0,(a5)+"},
-    {"LONG", "\tmove.l\td0,(a5)+"},
+    {ValueType::String, "\tjsr\tallign_heap"},  // already on the heap: terminate it and even a5
+    {ValueType::Integer, "\tmove.w\td0,(a5)+"},
+    {ValueType::Long, "\tmove.l\td0,(a5)+"},
 };
 
 // Compiles the arguments and the call; false after an error.
@@ -32,7 +32,7 @@ bool CompileCall(CompileState& state, const std::string& argumentText) {
         return false;
     }
     for (std::size_t i = 1; i <= kMaxCallArguments && !arguments[i].empty(); ++i) {
-        const std::string type = CompileArgument(state, arguments[i], "");
+        const ValueType type = CompileArgument(state, arguments[i], Requested::Any);
         if (state.CompileFailed) return false;
         const ArgumentStore* store = nullptr;
         for (const ArgumentStore& candidate : kArgumentStores) {

@@ -26,17 +26,17 @@ void EmitLines(CompileState& state, CodeLines lines) {
     for (std::string_view line : lines) EmitLine(state, line);
 }
 
-std::string CompileArgument(CompileState& state, const std::string& text, std::string_view requestedType,
+ValueType CompileArgument(CompileState& state, const std::string& text, Requested requestedType,
                             KeptRegisters kept) {
     const SaveRestore& registers = kSaveRestore[static_cast<std::size_t>(kept)];
     EmitLine(state, registers.save);
-    std::string type = CompileExpression(state, text, requestedType);
-    if (state.CompileFailed) return "";
+    const ValueType type = CompileExpression(state, text, requestedType);
+    if (state.CompileFailed) return ValueType::None;
     EmitLine(state, registers.restore);
     return type;
 }
 
-void CompileOneArgument(CompileState& state, const std::string& text, std::string_view requestedType,
+void CompileOneArgument(CompileState& state, const std::string& text, Requested requestedType,
                         CodeLines code) {
     CompileArgument(state, text, requestedType);
     if (state.CompileFailed) return;
@@ -45,7 +45,7 @@ void CompileOneArgument(CompileState& state, const std::string& text, std::strin
 
 void CompileMarkedString(CompileState& state, const std::string& text, CodeLines code) {
     EmitLine(state, kMarkStringStart);
-    CompileArgument(state, text, "STRING", KeptRegisters::D2A2);
+    CompileArgument(state, text, Requested::String, KeptRegisters::D2A2);
     if (state.CompileFailed) return;
     EmitLines(state, code);
 }

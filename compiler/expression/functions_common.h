@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "pipeline/compile_state.h"
+#include "pipeline/value_types.h"
 
 namespace tarnwick {
 
@@ -22,13 +23,13 @@ enum class KeptRegisters { D2, D2A2, D2D7A2 };
 
 void EmitLines(CompileState& state, CodeLines lines);
 
-// Save, CompileExpression(text, requestedType), restore. Returns the argument's type, or ""
+// Save, CompileExpression(text, requestedType), restore. Returns the argument's type, or None
 // after an error (CompileFailed set, nothing emitted after the failed argument).
-std::string CompileArgument(CompileState& state, const std::string& text, std::string_view requestedType,
+ValueType CompileArgument(CompileState& state, const std::string& text, Requested requestedType,
                             KeptRegisters kept = KeptRegisters::D2);
 
 // One argument of the requested type, then the function's code.
-void CompileOneArgument(CompileState& state, const std::string& text, std::string_view requestedType,
+void CompileOneArgument(CompileState& state, const std::string& text, Requested requestedType,
                         CodeLines code);
 
 // The mark, one string argument that lands at a2, then the function's code.

@@ -11,7 +11,7 @@ namespace {
 
 // One argument per entry, each compiled with its type and followed by its own code.
 struct ArgumentStep {
-    std::string_view requestedType;
+    Requested requestedType;
     CodeLines code;
 };
 
@@ -36,7 +36,7 @@ void GenerateJoypad(CompileState& state, const std::string& argumentText) {
     if (IsBlank(argumentText)) {
         EmitLine(state, "\tclr.l\td0");
     } else {
-        CompileArgument(state, argumentText, "LONG");
+        CompileArgument(state, argumentText, Requested::Long);
         if (state.CompileFailed) return;
     }
     EmitLine(state, "\tjsr\tjoypad");
@@ -53,7 +53,7 @@ void GenerateRgb(CompileState& state, const std::string& argumentText) {
         {"\tand.w\t#$0007,d0", "\tror.w\t#7,d0", "\tadd.w\td0,d2"},   // blue: bits 9-11
     };
     for (std::size_t i = 0; i < 3; ++i) {
-        CompileArgument(state, arguments[i], "LONG");
+        CompileArgument(state, arguments[i], Requested::Long);
         if (state.CompileFailed) return;
         for (std::string_view line : kComponents[i]) EmitLine(state, line);
     }
@@ -62,8 +62,8 @@ void GenerateRgb(CompileState& state, const std::string& argumentText) {
 // ADDSPRITE(size, link): the first argument goes to the heap for sprites_add.
 void GenerateAddSprite(CompileState& state, const std::string& argumentText) {
     CompileArgumentSteps(state, argumentText,
-                         {{"IFF_INTEGER", {"\tsub.b\t#1,d0", "\tand.w\t#3,d0", "\tmove.w\td0,(a5)+"}},
-                          {"IFF_INTEGER", {"\tjsr\tsprites_add"}}});
+                         {{Requested::OnlyInteger, {"\tsub.b\t#1,d0", "\tand.w\t#3,d0", "\tmove.w\td0,(a5)+"}},
+                          {Requested::OnlyInteger, {"\tjsr\tsprites_add"}}});
 }
 
 // COLLISION(sprite, sprite): both arguments are compiled bare (no save of d2) and must be INTEGER.
@@ -71,15 +71,15 @@ void GenerateAddSprite(CompileState& state, const std::string& argumentText) {
 void GenerateCollision(CompileState& state, const std::string& argumentText) {
     std::vector<std::string> arguments = SplitArguments(state, argumentText, 2);
     if (state.CompileFailed) return;
-    std::string type = CompileExpression(state, arguments[0], "");
+    ValueType type = CompileExpression(state, arguments[0], Requested::Any);
     if (state.CompileFailed) return;
-    if (type != "INTEGER") {
+    if (type != ValueType::Integer) {
         ReportCompileError(state, "1st Argument Has to be an integer");
         return;
     }
     EmitLine(state, "\tmove.w\td0,(a5)+");
-    type = CompileExpression(state, arguments[1], "");
-    if (type != "INTEGER") {
+    type = CompileExpression(state, arguments[1], Requested::Any);
+    if (type != ValueType::Integer) {
         ReportCompileError(state, "2nd Argument Has to be an integer");
         return;
     }
@@ -89,15 +89,15 @@ void GenerateCollision(CompileState& state, const std::string& argumentText) {
 
 // RND(range): 0 to range - 1; only the first argument counts.
 void GenerateRnd(CompileState& state, const std::string& argumentText) {
-    CompileArgumentSteps(state, argumentText, {{"IFF_INTEGER", {"\tjsr\tGenRandom", "\tmove.w\td0,d2"}}});
+    CompileArgumentSteps(state, argumentText, {{Requested::OnlyInteger, {"\tjsr\tGenRandom", "\tmove.w\td0,d2"}}});
 }
 
 void GenerateSpritePosX(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "LONG", {"\tjsr\tgetspriteposx"});
+    CompileOneArgument(state, argumentText, Requested::Long, {"\tjsr\tgetspriteposx"});
 }
 
 void GenerateSpritePosY(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "LONG", {"\tjsr\tgetspriteposy"});
+    CompileOneArgument(state, argumentText, Requested::Long, {"\tjsr\tgetspriteposy"});
 }
 
 void GenerateLen(CompileState& state, const std::string& argumentText) {
@@ -110,11 +110,11 @@ void GenerateVal(CompileState& state, const std::string& argumentText) {
 
 // PEEK and PEEKINT take a LONG address: an INTEGER is refused, not widened.
 void GeneratePeek(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "IFF_LONG", {"\tmove.l\td0,a0", "\tclr.l\td2", "\tmove.b\t(a0),d2"});
+    CompileOneArgument(state, argumentText, Requested::OnlyLong, {"\tmove.l\td0,a0", "\tclr.l\td2", "\tmove.b\t(a0),d2"});
 }
 
 void GeneratePeekInt(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "IFF_LONG", {"\tmove.l\td0,a0", "\tclr.l\td2", "\tmove.w\t(a0),d2"});
+    CompileOneArgument(state, argumentText, Requested::OnlyLong, {"\tmove.l\td0,a0", "\tclr.l\td2", "\tmove.w\t(a0),d2"});
 }
 
 // The video chip's HV counter: horizontal in the low byte, vertical in the high byte.
@@ -127,7 +127,7 @@ void GenerateTvScanY(CompileState& state, const std::string&) {
 }
 
 void GenerateNot(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "LONG", {"\tmove.l\td0,d2", "\tnot.w\td2"});
+    CompileOneArgument(state, argumentText, Requested::Long, {"\tmove.l\td0,d2", "\tnot.w\td2"});
 }
 
 // ASC, ASCW (and ASCL&) read the first byte / two bytes of the string and drop it from the heap.
@@ -144,30 +144,30 @@ void GenerateAscW(CompileState& state, const std::string& argumentText) {
 
 // The attribute bits of a tile word.
 void GenerateHFlipTile(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "LONG", {"\tmove.l\td0,d2", "\tand.w\t#$0001,d2", "\tror.w\t#5,d2"});
+    CompileOneArgument(state, argumentText, Requested::Long, {"\tmove.l\td0,d2", "\tand.w\t#$0001,d2", "\tror.w\t#5,d2"});
 }
 
 void GenerateVFlipTile(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "LONG", {"\tmove.l\td0,d2", "\tand.w\t#$0001,d2", "\tror.w\t#4,d2"});
+    CompileOneArgument(state, argumentText, Requested::Long, {"\tmove.l\td0,d2", "\tand.w\t#$0001,d2", "\tror.w\t#4,d2"});
 }
 
 void GenerateRotateTile(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "LONG", {"\tmove.l\td0,d2", "\tand.w\t#$0003,d2", "\tror.w\t#5,d2"});
+    CompileOneArgument(state, argumentText, Requested::Long, {"\tmove.l\td0,d2", "\tand.w\t#$0003,d2", "\tror.w\t#5,d2"});
 }
 
 void GeneratePallette(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "LONG", {"\tmove.l\td0,d2", "\tand.w\t#$0003,d2", "\tror.w\t#3,d2"});
+    CompileOneArgument(state, argumentText, Requested::Long, {"\tmove.l\td0,d2", "\tand.w\t#$0003,d2", "\tror.w\t#3,d2"});
 }
 
 void GeneratePriority(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "LONG", {"\tmove.l\td0,d2", "\tand.w\t#$0001,d2", "\tror.w\t#1,d2"});
+    CompileOneArgument(state, argumentText, Requested::Long, {"\tmove.l\td0,d2", "\tand.w\t#$0001,d2", "\tror.w\t#1,d2"});
 }
 
 // VDPRAMREAD(address): one word of video memory, read with interrupts masked so that no
 // interrupt handler touches the VDP between the address and the data access. Only the low 16
 // bits of the address count ("&hC000" is -16384): higher bits would change the access code.
 void GenerateVdpRamRead(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "LONG",
+    CompileOneArgument(state, argumentText, Requested::Long,
                        {"\tand.l\t#$0000FFFF,d0", "\tmove\t#$2700,sr", "\tlsl.l\t#2,d0", "\tlsr.w\t#2,d0", "\tswap\td0",
                         "\tmove.l\td0,($C00004)", "\tmove.w\t($C00000),d2", "\tmove\t#$2000,sr"});
 }
@@ -193,7 +193,7 @@ void GenerateUnitType(CompileState& state, const std::string&) {
 // READTILE(x, y): the first argument goes to the heap for readtile.
 void GenerateReadTile(CompileState& state, const std::string& argumentText) {
     CompileArgumentSteps(state, argumentText,
-                         {{"LONG", {"\tmove.w\td0,(a5)+"}}, {"LONG", {"\tjsr\treadtile"}}});
+                         {{Requested::Long, {"\tmove.w\td0,(a5)+"}}, {Requested::Long, {"\tjsr\treadtile"}}});
 }
 
 // The text cursor and the ink of the console.

@@ -9,13 +9,13 @@ namespace {
 
 // VARPTR& of a plain variable: its storage label, declared on first use like any operand.
 struct PlainVariableKind {
-    std::string_view operandClass;
+    OperandClass operandClass;
     std::string_view labelPrefix;
 };
 constexpr PlainVariableKind kPlainVariables[] = {
-    {operand_class::kStringVar, "__STRING_"},
-    {operand_class::kIntegerVar, "__INTEGER_"},
-    {operand_class::kLongVar, "__LONG_"},
+    {OperandClass::StringVar, "__STRING_"},
+    {OperandClass::IntegerVar, "__INTEGER_"},
+    {OperandClass::LongVar, "__LONG_"},
 };
 
 std::int32_t StorageSize(const CompileState& state, std::string_view labelPrefix) {
@@ -30,7 +30,7 @@ void GenerateElementAddress(CompileState& state, const std::string& label, const
         ReportCompileError(state, "Arrays have to be predimensioned!");
         return;
     }
-    CompileArgument(state, index, "LONG");
+    CompileArgument(state, index, Requested::Long);
     if (state.CompileFailed) return;
     EmitLine(state, "\tmove.l\td0,d2");
     EmitLine(state, shift);
@@ -44,12 +44,12 @@ void GenerateElementAddress(CompileState& state, const std::string& label, const
 void GenerateVarPtr(CompileState& state, const std::string& argumentText) {
     std::string name = argumentText;
     std::string index;
-    const std::string operandClass = ClassifyOperand(name, index);
-    if (operandClass == operand_class::kArrayIntegerVar) {
+    const OperandClass operandClass = ClassifyOperand(name, index);
+    if (operandClass == OperandClass::ArrayIntegerVar) {
         GenerateElementAddress(state, "__INTEGER_" + name, index, "\tlsl.w\t#1,d2");
         return;
     }
-    if (operandClass == operand_class::kArrayLongVar) {
+    if (operandClass == OperandClass::ArrayLongVar) {
         GenerateElementAddress(state, "__LONG_" + name, index, "\tlsl.w\t#2,d2");
         return;
     }
@@ -65,7 +65,7 @@ void GenerateVarPtr(CompileState& state, const std::string& argumentText) {
 }
 
 void GeneratePeekLong(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "IFF_LONG", {"\tmove.l\td0,a0", "\tmove.l\t(a0),d2"});
+    CompileOneArgument(state, argumentText, Requested::OnlyLong, {"\tmove.l\td0,a0", "\tmove.l\t(a0),d2"});
 }
 
 // DATAPTR&: the current DATA pointer.
@@ -81,7 +81,7 @@ void GenerateLblPtr(CompileState& state, const std::string& argumentText) {
 }
 
 void GenerateNotLong(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "LONG", {"\tmove.l\td0,d2", "\tnot.l\td2"});
+    CompileOneArgument(state, argumentText, Requested::Long, {"\tmove.l\td0,d2", "\tnot.l\td2"});
 }
 
 // ASCL&: the first four bytes of the string, read a byte at a time by the runtime because the

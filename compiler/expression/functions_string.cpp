@@ -15,9 +15,9 @@ void CompileStringAndCount(CompileState& state, const std::string& argumentText,
     std::vector<std::string> arguments = SplitArguments(state, argumentText, 2);
     if (state.CompileFailed) return;
     EmitLine(state, kMarkStringStart);
-    CompileArgument(state, arguments[0], "STRING", KeptRegisters::D2A2);
+    CompileArgument(state, arguments[0], Requested::String, KeptRegisters::D2A2);
     if (state.CompileFailed) return;
-    CompileArgument(state, arguments[1], "LONG", KeptRegisters::D2A2);
+    CompileArgument(state, arguments[1], Requested::Long, KeptRegisters::D2A2);
     if (state.CompileFailed) return;
     EmitLines(state, code);
 }
@@ -25,18 +25,18 @@ void CompileStringAndCount(CompileState& state, const std::string& argumentText,
 }  // namespace
 
 void GenerateChr(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "LONG", {"\tmove.b\td0,(a5)+", "\tclr.b\t(a5)"});
+    CompileOneArgument(state, argumentText, Requested::Long, {"\tmove.b\td0,(a5)+", "\tclr.b\t(a5)"});
 }
 
 // CHRW$ and CHRL$ store a word or a long at a5, which must be even first.
 void GenerateChrW(CompileState& state, const std::string& argumentText) {
     EmitLine(state, kAlignForWord);
-    CompileOneArgument(state, argumentText, "LONG", {"\tmove.w\td0,(a5)+", "\tclr.b\t(a5)"});
+    CompileOneArgument(state, argumentText, Requested::Long, {"\tmove.w\td0,(a5)+", "\tclr.b\t(a5)"});
 }
 
 void GenerateChrL(CompileState& state, const std::string& argumentText) {
     EmitLine(state, kAlignForWord);
-    CompileOneArgument(state, argumentText, "LONG", {"\tmove.l\td0,(a5)+", "\tclr.b\t(a5)"});
+    CompileOneArgument(state, argumentText, Requested::Long, {"\tmove.l\td0,(a5)+", "\tclr.b\t(a5)"});
 }
 
 void GenerateLeft(CompileState& state, const std::string& argumentText) {
@@ -53,30 +53,30 @@ void GenerateMid(CompileState& state, const std::string& argumentText) {
     std::vector<std::string> arguments = SplitArguments(state, argumentText, 3);
     if (state.CompileFailed) return;
     EmitLine(state, kMarkStringStart);
-    CompileArgument(state, arguments[0], "STRING", KeptRegisters::D2A2);
+    CompileArgument(state, arguments[0], Requested::String, KeptRegisters::D2A2);
     if (state.CompileFailed) return;
-    CompileArgument(state, arguments[1], "LONG", KeptRegisters::D2A2);
+    CompileArgument(state, arguments[1], Requested::Long, KeptRegisters::D2A2);
     if (state.CompileFailed) return;
     if (arguments[2].empty()) {
         EmitLine(state, "\tjsr\tstrings_mid_dsg1");
         return;
     }
     EmitLine(state, "\tmove.l\td0,d7");
-    CompileArgument(state, arguments[2], "LONG", KeptRegisters::D2D7A2);
+    CompileArgument(state, arguments[2], Requested::Long, KeptRegisters::D2D7A2);
     if (state.CompileFailed) return;
     EmitLine(state, "\tjsr\tstrings_mid_1");
 }
 
 void GenerateHex(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "LONG", {"\tjsr\tstrings_hex"});
+    CompileOneArgument(state, argumentText, Requested::Long, {"\tjsr\tstrings_hex"});
 }
 
 void GenerateBin(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "LONG", {"\tjsr\tstrings_bin"});
+    CompileOneArgument(state, argumentText, Requested::Long, {"\tjsr\tstrings_bin"});
 }
 
 void GenerateStr(CompileState& state, const std::string& argumentText) {
-    CompileOneArgument(state, argumentText, "LONG", {"\tjsr\tl_to_string"});
+    CompileOneArgument(state, argumentText, Requested::Long, {"\tjsr\tl_to_string"});
 }
 
 // STRING$(text, count): count copies of the text's first character; the text itself is dropped.

@@ -9,9 +9,9 @@
 namespace tarnwick {
 namespace {
 
-constexpr std::string_view kString = "STRING_FUN";
-constexpr std::string_view kInteger = "INTEGER_FUN";
-constexpr std::string_view kLong = "LONG_FUN";
+constexpr OperandClass kString = OperandClass::StringFun;
+constexpr OperandClass kInteger = OperandClass::IntegerFun;
+constexpr OperandClass kLong = OperandClass::LongFun;
 
 constexpr std::array kRows = {
     // string functions: result on the heap

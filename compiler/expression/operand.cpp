@@ -30,10 +30,50 @@ std::string AddStringConstant(CompileState& state, std::string_view text) {
     return label;
 }
 
+namespace {
+
+// A 16-bit value into a 32-bit destination: on the stack the low word goes first.
+void LoadWord(CompileState& state, const std::string& source, const std::string& destination, LoadMode mode) {
+    if (mode == LoadMode::Plain) return EmitLine(state, "\tmove.w\t" + source + "," + destination);
+    if (destination == "-(a7)") {
+        EmitLine(state, "\tmove.w\t" + source + ",-(a7)");
+        return EmitLine(state, "\tclr.w\t-(a7)");
+    }
+    EmitLine(state, "\tclr.l\t" + destination);
+    EmitLine(state, "\tmove.w\t" + source + "," + destination);
+}
+
+}  // namespace
+
+bool LoadOperand(CompileState& state, const Operand& operand, std::string_view destination, LoadMode mode) {
+    const std::string to(destination);
+    switch (operand.kind) {
+        case OperandClass::IntegerCon:
+        case OperandClass::LongCon:
+            EmitLine(state, "\tmove.l\t" + ConstantValueText(operand) + "," + to);
+            return true;
+        case OperandClass::LongVar:
+            EmitLine(state, "\tmove.l\t" + LongVariable(state, operand.text) + "," + to);
+            return true;
+        case OperandClass::LongFun:
+            EmitLine(state, "\tmove.l\td2," + to);
+            return true;
+        case OperandClass::IntegerVar:
+            LoadWord(state, IntegerVariable(state, operand.text), to, mode);
+            return true;
+        case OperandClass::IntegerFun:
+            if (mode == LoadMode::FunctionLong) EmitLine(state, "\tmove.l\td2," + to);
+            else LoadWord(state, "d2", to, mode);
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool PushString(CompileState& state, const Operand& operand) {
     std::string address;
-    if (operand.kind == "STRING_CON") address = "#" + AddStringConstant(state, operand.text);
-    else if (operand.kind == "STRING_VAR") address = StringVariableAddress(state, operand.text);
+    if (operand.kind == OperandClass::StringCon) address = "#" + AddStringConstant(state, operand.text);
+    else if (operand.kind == OperandClass::StringVar) address = StringVariableAddress(state, operand.text);
     else return false;
     EmitLine(state, "\tmove.l\t" + address + ",a0");
     EmitLine(state, "\tjsr\tpush_string");

@@ -1,6 +1,7 @@
 // The argument splitter of the multi-argument built-in functions.
 #include "expression/split_arguments.h"
 
+#include "pipeline/quote_scan.h"
 #include "pipeline/symbols.h"
 
 namespace tarnwick {
@@ -11,12 +12,11 @@ std::vector<std::string> SplitArguments(CompileState& state, std::string_view te
     std::size_t stored = 0;
     std::string current;
     int depth = 0;
-    bool inQuotes = false;
+    QuoteScan quotes;
 
     for (char c : text) {
-        if (inQuotes) {
+        if (quotes.InLiteral(c)) {
             current += c;
-            if (c == '"') inQuotes = false;
             continue;
         }
         switch (c) {
@@ -43,10 +43,6 @@ std::vector<std::string> SplitArguments(CompileState& state, std::string_view te
                 --depth;
                 current += c;
                 break;
-            case '"':
-                inQuotes = true;
-                current += c;
-                break;
             case ' ':
             case '\t':
                 break;
@@ -55,7 +51,7 @@ std::vector<std::string> SplitArguments(CompileState& state, std::string_view te
                 break;
         }
     }
-    if (inQuotes) current += '"';
+    if (quotes.Open()) current += '"';
     if (depth > 0) {
         ReportCompileError(state, "Extra ('s");
         return arguments;

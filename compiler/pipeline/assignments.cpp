@@ -20,24 +20,24 @@ bool IsDataPointer(const std::string& name) { return ToUpper(name) == "DATAPTR";
 
 // The token after the assignment token: the value expression's text ("" when missing).
 std::string ValueText(const CompileState& state) {
-    const int index = state.TokenIndex + 1;
-    return index < kTokenSlots ? state.Tokens[index] : std::string();
+    const int index = state.line.TokenIndex + 1;
+    return index < kTokenSlots ? state.line.Tokens[index].text : std::string();
 }
 
 // Compiles the value; true when its type is one of the accepted ones.
-bool CompileValue(CompileState& state, std::string_view requested, bool longAccepted) {
-    const std::string type = CompileExpression(state, ValueText(state), requested);
+bool CompileValue(CompileState& state, Requested requested, bool longAccepted) {
+    const ValueType type = CompileExpression(state, ValueText(state), requested);
     if (state.CompileFailed) return false;
-    if (type == requested || (longAccepted && type == "INTEGER")) return true;
+    if (type == TypeRequested(requested) || (longAccepted && type == ValueType::Integer)) return true;
     ReportCompileError(state, kTypesDontMatch);
     return false;
 }
 
 // The array index into d0; true when it is an INTEGER or LONG.
 bool CompileIndex(CompileState& state, const std::string& index, std::string_view message) {
-    const std::string type = CompileExpression(state, index, "");
+    const ValueType type = CompileExpression(state, index, Requested::Any);
     if (state.CompileFailed) return false;
-    if (type == "INTEGER" || type == "LONG") return true;
+    if (type == ValueType::Integer || type == ValueType::Long) return true;
     ReportCompileError(state, message);
     return false;
 }
@@ -54,24 +54,24 @@ void DefineConstant(CompileState& state, const std::string& target) {
         ReportCompileError(state, "Constant Name Already Exists");
         return;
     }
-    state.ConstantNames.Add(name);
-    state.ConstantValues.push_back(0);
+    state.symbols.ConstantNames.Add(name);
+    state.symbols.ConstantValues.push_back(0);
     const double value = NumericValue(ValueText(state));
-    state.TokenIndex += 2;
+    state.line.TokenIndex += 2;
     if (value < -2147483648.0 || value > 4294967295.0) {
         ReportCompileError(state, "Constant exceeds data width");
         return;
     }
-    state.ConstantValues.back() = value;
+    state.symbols.ConstantValues.back() = value;
 }
 
 // Stores d0 (or operates on it) into the target of an assignment; op is "" for a plain store.
-void StoreValue(CompileState& state, std::string name, const std::string& index, const std::string& kind,
+void StoreValue(CompileState& state, std::string name, const std::string& index, OperandClass kind,
                 std::string_view op) {
     const bool plain = op.empty();
-    if (kind == "ARRAY_INTEGER_VAR") {
+    if (kind == OperandClass::ArrayIntegerVar) {
         const std::string label = "__INTEGER_" + name;
-        if (!CheckPredimensioned(state, label) || !CompileValue(state, "INTEGER", false)) return;
+        if (!CheckPredimensioned(state, label) || !CompileValue(state, Requested::Integer, false)) return;
         EmitLine(state, "\tmove.w\td0,-(a7)");
         if (!CompileIndex(state, index, kArrayIndexType)) return;
         EmitLine(state, "\tlsl.w\t#1,d0");
@@ -82,9 +82,9 @@ void StoreValue(CompileState& state, std::string name, const std::string& index,
             EmitLine(state, "\tmove.w\t(a7)+,d1");
             EmitLine(state, "\t" + std::string(op) + ".w\td1,0(d0.w,a0)");
         }
-    } else if (kind == "ARRAY_LONG_VAR") {
+    } else if (kind == OperandClass::ArrayLongVar) {
         const std::string label = "__LONG_" + name;
-        if (!CheckPredimensioned(state, label) || !CompileValue(state, "LONG", true)) return;
+        if (!CheckPredimensioned(state, label) || !CompileValue(state, Requested::Long, true)) return;
         EmitLine(state, "\tmove.l\td0,-(a7)");
         if (!CompileIndex(state, index, kArrayIndexType)) return;
         EmitLine(state, "\tlsl.w\t#2,d0");
@@ -95,85 +95,86 @@ void StoreValue(CompileState& state, std::string name, const std::string& index,
             EmitLine(state, "\tmove.l\t(a7)+,d1");
             EmitLine(state, "\t" + std::string(op) + ".l\td1,0(d0.w,a0)");
         }
-    } else if (kind == "STRING_VAR" && plain) {
+    } else if (kind == OperandClass::StringVar && plain) {
         const std::string label = "__STRING_" + name;
         DeclareVariable(state, label, StringSizeBytes(state));
-        if (!CompileValue(state, "STRING", false)) return;
+        if (!CompileValue(state, Requested::String, false)) return;
         EmitLine(state, "\tmove.l\t#" + label + ",a0");
         EmitLine(state, "\tjsr\tpopstring");
-    } else if (kind == "INTEGER_VAR") {
+    } else if (kind == OperandClass::IntegerVar) {
         const std::string label = "__INTEGER_" + name;
         DeclareVariable(state, label, 2);
-        if (!CompileValue(state, "INTEGER", false)) return;
+        if (!CompileValue(state, Requested::Integer, false)) return;
         EmitLine(state, "\t" + std::string(plain ? "move" : op) + ".w\td0,(" + label + ")");
-    } else if (kind == "LONG_VAR" && IsDataPointer(name)) {
-        if (!CompileValue(state, "LONG", true)) return;
+    } else if (kind == OperandClass::LongVar && IsDataPointer(name)) {
+        if (!CompileValue(state, Requested::Long, true)) return;
         EmitLine(state, "\t" + std::string(plain ? "move" : op) + ".l\td0,a6");
-    } else if (kind == "LONG_VAR") {
+    } else if (kind == OperandClass::LongVar) {
         const std::string label = "__LONG_" + name;
         DeclareVariable(state, label, 4);
-        if (!CompileValue(state, "LONG", true)) return;
+        if (!CompileValue(state, Requested::Long, true)) return;
         EmitLine(state, "\t" + std::string(plain ? "move" : op) + ".l\td0,(" + label + ")");
     } else {
         ReportCompileError(state, kExpectingVariable);
         return;
     }
-    state.TokenIndex += 2;
+    state.line.TokenIndex += 2;
 }
 
 }  // namespace
 
 void CompileAssignment(CompileState& state) {
-    const std::string target = state.Tokens[state.TokenIndex].substr(11);
+    const std::string target = state.line.Tokens[state.line.TokenIndex].text;
     if (StartsWith(target, "#")) {
         DefineConstant(state, target);
         return;
     }
     std::string name = target;
     std::string index;
-    const std::string kind = ClassifyOperand(name, index);
+    const OperandClass kind = ClassifyOperand(name, index);
     StoreValue(state, name, index, kind, "");
 }
 
 void CompileCompoundAssignment(CompileState& state) {
-    const std::string& token = state.Tokens[state.TokenIndex];
+    const std::string& token = state.line.Tokens[state.line.TokenIndex].text;
     const std::string op = token.back() == '+' ? "add" : "sub";
-    std::string name = token.substr(11, token.size() - 12);
+    std::string name = token.substr(0, token.size() - 1);
     std::string index;
-    const std::string kind = ClassifyOperand(name, index);
+    const OperandClass kind = ClassifyOperand(name, index);
     StoreValue(state, name, index, kind, op);
 }
 
 void CompileIncrement(CompileState& state) {
-    const std::string& token = state.Tokens[state.TokenIndex];
-    const std::string op = EndsWith(token, "++") ? "add" : "sub";
-    std::string name = token.size() > 12 ? token.substr(10, token.size() - 12) : std::string();
+    const Token& token = state.line.Tokens[state.line.TokenIndex];
+    const std::string op = EndsWith(token.text, "++") ? "add" : "sub";
+    // Only a statement is an increment: "x++" in an argument's place names nothing to change.
+    std::string name = token.Is(TokenKind::Statement) ? token.text.substr(0, token.text.size() - 2) : std::string();
     if (name.empty()) {
         ReportCompileError(state, "?");
         return;
     }
     std::string index;
-    const std::string kind = ClassifyOperand(name, index);
-    if (kind == "ARRAY_INTEGER_VAR" || kind == "ARRAY_LONG_VAR") {
-        const bool isLong = kind == "ARRAY_LONG_VAR";
+    const OperandClass kind = ClassifyOperand(name, index);
+    if (kind == OperandClass::ArrayIntegerVar || kind == OperandClass::ArrayLongVar) {
+        const bool isLong = kind == OperandClass::ArrayLongVar;
         const std::string label = (isLong ? "__LONG_" : "__INTEGER_") + name;
         if (!CheckPredimensioned(state, label) || !CompileIndex(state, index, kIncrementIndexType)) return;
         EmitLine(state, isLong ? "\tlsl.w\t#2,d0" : "\tlsl.w\t#1,d0");
         EmitLine(state, "\tmove.l\t#" + label + ",a0");
         EmitLine(state, isLong ? "\t" + op + "q.l\t#1,0(d0.w,a0)" : "\t" + op + ".w\t#1,0(d0.w,a0)");
-    } else if (kind == "INTEGER_VAR") {
+    } else if (kind == OperandClass::IntegerVar) {
         DeclareVariable(state, "__INTEGER_" + name, 2);
         EmitLine(state, "\t" + op + "q.w\t#1,(__INTEGER_" + name + ")");
-    } else if (kind == "LONG_VAR" && IsDataPointer(name)) {
+    } else if (kind == OperandClass::LongVar && IsDataPointer(name)) {
         EmitLine(state, "\t" + op + "q\t#1,a6");
-    } else if (kind == "LONG_VAR") {
+    } else if (kind == OperandClass::LongVar) {
         DeclareVariable(state, "__LONG_" + name, 4);
         EmitLine(state, "\t" + op + "q.l\t#1,(__LONG_" + name + ")");
     } else {
         ReportCompileError(state, kExpectingVariable);
         return;
     }
-    ++state.TokenIndex;
+    ++state.line.TokenIndex;
 }
 
 }  // namespace tarnwick

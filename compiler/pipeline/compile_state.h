@@ -1,6 +1,6 @@
-// The whole state of one compilation in one object: the driver, the normaliser, the expression
-// compiler and every statement generator read and write these fields. Field names follow the
-// dialect's documentation so that a generator reads like its description.
+// The whole state of one compilation in one object, in parts: the source cursor, the current
+// line's tokens, the symbol tables, the block stacks and the output buffers. Field names follow
+// the dialect's documentation so that a generator reads like its description.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pipeline/token.h"
 #include "tarnwick/compiler.h"
 
 namespace tarnwick {
@@ -42,7 +43,7 @@ private:
 };
 
 // Where a line of generated text or a compile error comes from: a source file (index into
-// CompileState::SourceFiles) and its 1-based line; file -1 is text of no source line.
+// SourceCursor::SourceFiles) and its 1-based line; file -1 is text of no source line.
 struct SourcePosition {
     std::int32_t file = -1;
     std::int32_t line = 0;
@@ -109,61 +110,54 @@ struct ForEntry {
 inline constexpr int kTokenSlots = 101;
 inline constexpr int kMaxBlockDepth = 20;
 
-struct CompileState {
-    // --- caller and output ---
-    CompileHost* Host = nullptr;
-    std::filesystem::path WorkFolder;
-    std::string DocumentPath;     // the main document's file name ("" for an untitled one)
-    OutputFile CodeFile;          // basic.s
-    OutputFile StringFile;        // basicstr.s (string constants)
-    OutputFile DataFile;          // basicdat.s (DATA area)
-
-    // --- driver ---
-    std::string CodeBuffer;       // generated text not yet written to basic.s
-    bool CompileFailed = false;
-    CompileError FirstError;      // the error that stopped the compilation
-    bool CheckOnly = false;
+// Where the driver is in the source: the lines being compiled (the main document's or an
+// included file's), the line number, and the files lines come from.
+struct SourceCursor {
     std::vector<std::string> SourceLines;
     std::int32_t SourceLineCount = 0;
     std::int32_t LineNumber = 0;  // while a line compiles: its 1-based number
     std::string CurrentLine;
-    std::int32_t ProgressCount = 0;
-    bool CompileSucceeded = false;
-    std::string RunTarget;
-    std::uint32_t HeapStart = 0;
-
-    // --- the current line (normaliser) ---
-    std::array<std::string, kTokenSlots> Tokens;
-    std::int32_t TokenIndex = 0;
-    std::int32_t LastToken = -1;
-    std::string LineLabel;
-
-    // --- symbol tables ---
-    NameTable LabelTable;
-    NameTable VariableNames;                  // storage labels: "__INTEGER_x", ...
-    std::vector<std::int32_t> VariableSizes{0};  // parallel to VariableNames
-    NameTable ConstantNames;                  // upper-cased, without "#"
-    std::vector<double> ConstantValues{0};    // parallel to ConstantNames
-
-    // --- options and target ---
-    bool LabelsPrechecked = false;
-    ProgramOptions Options;
-    std::string SourceFolder;       // ends in "/"
-    std::string SourceFolderShort;  // ends in "/" (the same path on this platform)
-
-    // --- INCLUDE ---
+    std::int32_t ProgressCount = 0;  // lines since the last status update / buffer write
+    // INCLUDE: the included file running now, where the document goes on, and its lines.
     bool InInclude = false;
     std::string IncludeName;
     std::vector<std::string> IncludedFiles;  // every file INCLUDE read
     std::int32_t IncludeReturnLine = 0;
     bool IncludeSwitched = false;  // the line's INCLUDE has just replaced SourceLines
     std::vector<std::string> DocumentLines;  // the main document's lines while an included file runs
+    // The files lines come from (index 0 the main document) and the included file's index.
+    std::vector<SourceFile> SourceFiles;
+    std::int32_t IncludeFileIndex = -1;
+    // The position that stands in for the current line while a block's deferred text (WHILE
+    // condition, FOR end and step) compiles at its closing statement.
+    SourcePosition DeferredFrom;
+};
 
-    // --- block structure (IF / WHILE / FOR) ---
+// The current line as the normaliser left it.
+struct LineTokens {
+    std::array<Token, kTokenSlots> Tokens;
+    std::int32_t TokenIndex = 0;
+    std::int32_t LastToken = -1;
+    std::string LineLabel;
+    // Blanks the normaliser removed between two operands: token index and the offset in that
+    // token where the second operand begins.
+    std::vector<std::pair<std::int32_t, std::size_t>> JoinedOperands;
+};
+
+struct SymbolTables {
+    NameTable LabelTable;
+    NameTable VariableNames;                     // storage labels: "__INTEGER_x", ...
+    std::vector<std::int32_t> VariableSizes{0};  // parallel to VariableNames
+    NameTable ConstantNames;                     // upper-cased, without "#"
+    std::vector<double> ConstantValues{0};       // parallel to ConstantNames
+    NameTable PlacedLabels;  // labels placed by the main pass (for the letter-case hint)
+};
+
+// The open IF, WHILE and FOR blocks and the numbers of their labels.
+struct BlockStacks {
     std::int32_t IfCount = 0;
     std::int32_t IfDepth = 0;
     std::int32_t ElseIfCount = 0;
-    std::int32_t ElseIfMarker = 0;
     std::int32_t WhileCount = 0;
     std::int32_t WhileDepth = 0;
     std::int32_t ForCount = 0;
@@ -171,56 +165,67 @@ struct CompileState {
     std::array<WhileEntry, kMaxBlockDepth + 1> WhileStack{};
     std::array<IfEntry, kMaxBlockDepth + 1> IfStack{};
     std::array<ForEntry, kMaxBlockDepth + 1> ForStack{};
+    // For each IfStack entry, how many ELSEIF entries of its own chain lie beneath it (0 for
+    // an IF); ENDIF closes that many + 1 entries.
+    std::array<std::int32_t, kMaxBlockDepth + 1> IfChainLinks{};
+};
 
-    // --- text collected for the end of the program ---
+// The generated files and the text still on its way into them.
+struct OutputBuffers {
+    OutputFile CodeFile;    // basic.s
+    OutputFile StringFile;  // basicstr.s (string constants)
+    OutputFile DataFile;    // basicdat.s (DATA area)
+    std::string CodeBuffer;  // generated text not yet written to basic.s
+    // The position of each line of CodeBuffer (filled up to CodeBufferMapped bytes).
+    std::vector<SourcePosition> CodeBufferSources;
+    std::size_t CodeBufferMapped = 0;
+    // Data labels not yet written to basicdat.s: they go with the next data line, after its
+    // alignment, so a label always names the aligned data that follows it.
+    std::vector<std::pair<std::string, SourcePosition>> PendingDataLabels;
+    // Text collected for the end of the program.
     std::string LibraryIncludes;  // LIBRARY / INCASM
     std::string CdProgramText;    // ADDSCD
+};
+
+// The whole state of one compilation; a default member initialiser is each field's start value.
+struct CompileState {
+    // --- caller ---
+    CompileHost* Host = nullptr;
+    std::filesystem::path WorkFolder;
+    std::string DocumentPath;  // the main document's file name ("" for an untitled one)
+    bool CompileFailed = false;
+    CompileError FirstError;  // the error that stopped the compilation
+    bool CheckOnly = false;
+    std::uint32_t HeapStart = 0;
+
+    SourceCursor source;
+    LineTokens line;
+    SymbolTables symbols;
+    BlockStacks blocks;
+    OutputBuffers output;
+
+    // --- options and target ---
+    bool LabelsPrechecked = false;
+    ProgramOptions Options;
+    std::string SourceFolder;       // ends in "/"
+    std::string SourceFolderShort;  // ends in "/" (the same path on this platform)
 
     // --- expression compiler ---
-    std::string ArgumentText;     // text between the parentheses being compiled
+    std::string ArgumentText;  // text between the parentheses being compiled
     bool WholeValueResult = true;
     std::int32_t StringConstantCount = 0;
     std::int32_t ExpressionDepth = 0;  // nesting guard for sub-expressions
 
-    // --- generator state that lives for one compilation ---
+    // --- statement families ---
     std::int32_t AsmLabelCount = 0;
     std::int32_t CdProgramCount = 0;
     bool CdCommandsUsed = false;
     bool AddScdUsed = false;
     bool HScrollByCell = false;
     std::vector<std::string> CdProgramFiles{""};
-
-    // --- further counters and stacks of statement families -------------------------------
-    // (families add their own fields here, each with a one-line comment and its start value;
-    //  ResetCompileState in driver.cpp value-initialises the whole object, so a default
-    //  member initialiser is the start value)
-
-    // Control flow: for each IfStack entry, how many ELSEIF entries of its own chain lie
-    // beneath it (0 for an IF); ENDIF closes that many + 1 entries.
-    std::array<std::int32_t, kMaxBlockDepth + 1> IfChainLinks{};
-
-    // System statements: the folder LIBRARY reads from, ending in "/" ("" until the first
-    // LIBRARY statement finds it, unless the request names one).
+    // The folder LIBRARY reads from, ending in "/" ("" until the first LIBRARY statement finds
+    // it, unless the request names one).
     std::string LibraryFolder;
-    // Line map and positions: the files lines come from (index 0 the main document), the
-    // position of each line of CodeBuffer (filled up to CodeBufferMapped bytes), the included
-    // file's index, and the position that stands in for the current line while a block's
-    // deferred text (WHILE condition, FOR end and step) compiles at its closing statement.
-    std::vector<SourceFile> SourceFiles;
-    std::vector<SourcePosition> CodeBufferSources;
-    std::size_t CodeBufferMapped = 0;
-    std::int32_t IncludeFileIndex = -1;
-    SourcePosition DeferredFrom;
-    // Data labels not yet written to basicdat.s: they go with the next data line, after its
-    // alignment, so a label always names the aligned data that follows it.
-    std::vector<std::pair<std::string, SourcePosition>> PendingDataLabels;
-    // Labels placed by the main pass (for the hint on a label that differs only in case).
-    NameTable PlacedLabels;
-    // Blanks the normaliser removed between two operands of the current line: token index and
-    // the offset in that token where the second operand begins.
-    std::vector<std::pair<std::int32_t, std::size_t>> JoinedOperands;
-
-    // --- end of the family section ------------------------------------------------------
 };
 
 // Appends text + CR LF to CodeBuffer (the instruction lines are written "\tjsr\tprint_cr").

@@ -1,6 +1,7 @@
 // The compile driver: options, label pre-pass, the main pass over the source lines, the end of
 // the program, the variable layout and the hand-over to the assembly step.
 #include "pipeline/driver.h"
+#include "pipeline/normalise.h"
 
 #include <chrono>
 #include <memory>
@@ -60,8 +61,8 @@ DriverOptions ReadOptions(CompileState& state, const CompileRequest& request) {
 // --- source lines ----------------------------------------------------------------------------
 
 void LoadDocumentLines(CompileState& state, const std::string& documentText) {
-    state.SourceLines = SplitSourceLines(documentText + "\r\n");
-    state.SourceLineCount = static_cast<std::int32_t>(state.SourceLines.size()) - 1;
+    state.source.SourceLines = SplitSourceLines(documentText + "\r\n");
+    state.source.SourceLineCount = static_cast<std::int32_t>(state.source.SourceLines.size()) - 1;
 }
 
 std::string SourcePathOf(const CompileRequest& request, const fs::path& assemblerPath) {
@@ -77,19 +78,19 @@ void Status(CompileState& state, const std::string& text) { state.Host->SetStatu
 
 // Enters a label found by the pre-pass; false after "Label Already Exists!".
 bool EnterPrecheckedLabel(CompileState& state) {
-    if (state.LineLabel.empty()) return true;
-    if (!IsNewLabel(state, state.LineLabel)) {
+    if (state.line.LineLabel.empty()) return true;
+    if (!IsNewLabel(state, state.line.LineLabel)) {
         ReportCompileError(state, "Label Already Exists!");
         return false;
     }
-    AddLabel(state, state.LineLabel);
+    AddLabel(state, state.line.LineLabel);
     return true;
 }
 
 // The file named by an INCLUDE statement of the current line, or "".
 std::string IncludedFileOfLine(const CompileState& state) {
-    for (int i = 0; i <= state.LastToken && i + 1 < kTokenSlots; ++i)
-        if (ToUpper(state.Tokens[i]) == "__COMMAND_INCLUDE") return state.Tokens[i + 1];
+    for (int i = 0; i <= state.line.LastToken && i + 1 < kTokenSlots; ++i)
+        if (state.line.Tokens[i].IsStatement("INCLUDE")) return state.line.Tokens[i + 1].text;
     return "";
 }
 
@@ -98,14 +99,14 @@ std::string IncludedFileOfLine(const CompileState& state) {
 void PrecheckIncludedLabels(CompileState& state, const std::string& name) {
     std::vector<std::string> lines;
     if (!ReadIncludedLines(state, name, lines)) return;
-    const std::int32_t includingLine = state.LineNumber;
-    state.InInclude = true;
-    state.IncludeName = name;
-    state.IncludeFileIndex = RegisterSourceFile(state, state.SourceFolder + name, name);
+    const std::int32_t includingLine = state.source.LineNumber;
+    state.source.InInclude = true;
+    state.source.IncludeName = name;
+    state.source.IncludeFileIndex = RegisterSourceFile(state, state.SourceFolder + name, name);
     for (std::size_t i = 0; i + 1 < lines.size() && !state.CompileFailed; ++i) {
-        state.LineNumber = static_cast<std::int32_t>(i + 1);
+        state.source.LineNumber = static_cast<std::int32_t>(i + 1);
         if (lines[i].empty()) continue;
-        state.LastToken = NormaliseLine(state, lines[i]);
+        state.line.LastToken = NormaliseLine(state, lines[i]);
         if (state.CompileFailed) return;
         const bool asmBlock = OpensAsmBlock(state);
         EnterPrecheckedLabel(state);
@@ -114,23 +115,23 @@ void PrecheckIncludedLabels(CompileState& state, const std::string& name) {
         if (asmBlock) ++i;
     }
     if (state.CompileFailed) return;
-    state.InInclude = false;
-    state.LineNumber = includingLine;
+    state.source.InInclude = false;
+    state.source.LineNumber = includingLine;
 }
 
 // Enters every line label of the main document and of the files it includes, so that
 // references can be checked.
 void LabelPrePass(CompileState& state) {
-    while (state.LineNumber < state.SourceLineCount) {
+    while (state.source.LineNumber < state.source.SourceLineCount) {
         state.Host->Yield();
-        state.CurrentLine = state.SourceLines[state.LineNumber];
-        ++state.LineNumber;
-        if (++state.ProgressCount == kPrecheckStatusEveryLines) {
-            Status(state, "Label Check" + NumberText(state.LineNumber));
-            state.ProgressCount = 0;
+        state.source.CurrentLine = state.source.SourceLines[state.source.LineNumber];
+        ++state.source.LineNumber;
+        if (++state.source.ProgressCount == kPrecheckStatusEveryLines) {
+            Status(state, "Label Check" + NumberText(state.source.LineNumber));
+            state.source.ProgressCount = 0;
         }
-        if (state.CurrentLine.empty()) continue;
-        state.LastToken = NormaliseLine(state, state.CurrentLine);
+        if (state.source.CurrentLine.empty()) continue;
+        state.line.LastToken = NormaliseLine(state, state.source.CurrentLine);
         if (state.CompileFailed) return;
         const bool asmBlock = OpensAsmBlock(state);
         if (!EnterPrecheckedLabel(state)) return;
@@ -147,38 +148,38 @@ void LabelPrePass(CompileState& state) {
 // Writes CodeBuffer with its line map; lines not mapped yet belong to `rest`.
 void FlushCodeBuffer(CompileState& state, SourcePosition rest) {
     MapCodeBuffer(state, rest);
-    state.CodeFile.WriteLines(state.CodeBuffer, state.CodeBufferSources);
-    state.CodeBuffer.clear();
-    state.CodeBufferSources.clear();
-    state.CodeBufferMapped = 0;
+    state.output.CodeFile.WriteLines(state.output.CodeBuffer, state.output.CodeBufferSources);
+    state.output.CodeBuffer.clear();
+    state.output.CodeBufferSources.clear();
+    state.output.CodeBufferMapped = 0;
 }
 
 void ShowProgress(CompileState& state) {
-    Status(state, (state.CheckOnly ? "Checking Line" : "Compiling Line") + NumberText(state.LineNumber));
+    Status(state, (state.CheckOnly ? "Checking Line" : "Compiling Line") + NumberText(state.source.LineNumber));
 }
 
 // The end of the main document: open blocks are errors. False when the pass must go on.
 bool EndOfSource(CompileState& state) {
-    if (state.InInclude) {
+    if (state.source.InInclude) {
         // Back to the document's own lines (kept aside, not split again: programs may include often).
-        state.InInclude = false;
-        state.SourceLines = std::move(state.DocumentLines);
-        state.SourceLineCount = static_cast<std::int32_t>(state.SourceLines.size()) - 1;
-        state.LineNumber = state.IncludeReturnLine;
+        state.source.InInclude = false;
+        state.source.SourceLines = std::move(state.source.DocumentLines);
+        state.source.SourceLineCount = static_cast<std::int32_t>(state.source.SourceLines.size()) - 1;
+        state.source.LineNumber = state.source.IncludeReturnLine;
         return false;
     }
     // An open block is reported where it was opened: the innermost one still open.
-    if (state.IfDepth != 0)
-        ReportCompileErrorAt(state, "If...Then without EndIf", state.IfStack[state.IfDepth].opened);
-    else if (state.WhileDepth != 0)
-        ReportCompileErrorAt(state, "While without Wend", state.WhileStack[state.WhileDepth].opened);
+    if (state.blocks.IfDepth != 0)
+        ReportCompileErrorAt(state, "If...Then without EndIf", state.blocks.IfStack[state.blocks.IfDepth].opened);
+    else if (state.blocks.WhileDepth != 0)
+        ReportCompileErrorAt(state, "While without Wend", state.blocks.WhileStack[state.blocks.WhileDepth].opened);
     return true;
 }
 
 // The first statement keyword of the line ("" when the line starts with no statement keyword).
 std::string FirstKeywordOfLine(const CompileState& state) {
-    if (state.LastToken < 0 || !StartsWith(state.Tokens[0], "__COMMAND_")) return "";
-    return ToUpper(std::string_view(state.Tokens[0]).substr(10));
+    if (state.line.LastToken < 0 || !state.line.Tokens[0].Is(TokenKind::Statement)) return "";
+    return ToUpper(state.line.Tokens[0].text);
 }
 
 bool IsStatementKeyword(const std::string& upperWord) { return FindKeyword(upperWord) != nullptr; }
@@ -186,10 +187,10 @@ bool IsStatementKeyword(const std::string& upperWord) { return FindKeyword(upper
 // A word at column 1 is always a label: a label spelt like a statement is most likely an
 // unindented statement, so it gets a warning (the line still compiles as a label).
 void PlaceLineLabel(CompileState& state) {
-    const std::string& label = state.LineLabel;
+    const std::string& label = state.line.LineLabel;
     EmitLine(state, "__LABEL_" + label + ":");
     WriteDataLabel(state, "__DATA_P" + label + ":");
-    if (!state.PlacedLabels.Contains(label)) state.PlacedLabels.Add(label);
+    if (!state.symbols.PlacedLabels.Contains(label)) state.symbols.PlacedLabels.Add(label);
     if (IsStatementKeyword(ToUpper(label)))
         ShowDiagnostic(state, DiagnosticKind::Warning,
                        "label '" + label + "' has the name of a statement; a word at column 1 is always a label, "
@@ -200,38 +201,38 @@ void PlaceLineLabel(CompileState& state) {
 // After "Cannot identify instruction!" on a line that starts with a label: the column-1 rule
 // is the likely cause when the label is a statement word or what follows it is none.
 void ExplainColumnOneLabel(CompileState& state) {
-    if (state.LineLabel.empty() || state.FirstError.message != "Cannot identify instruction!") return;
+    if (state.line.LineLabel.empty() || state.FirstError.message != "Cannot identify instruction!") return;
     const std::string first = FirstKeywordOfLine(state);
-    const bool labelIsKeyword = IsStatementKeyword(ToUpper(state.LineLabel));
+    const bool labelIsKeyword = IsStatementKeyword(ToUpper(state.line.LineLabel));
     if (!labelIsKeyword && (first.empty() || IsStatementKeyword(first))) return;
     ShowDiagnostic(state, DiagnosticKind::Note,
-                   "'" + state.LineLabel + "' at column 1 is a label, so the statement starts after it; "
+                   "'" + state.line.LineLabel + "' at column 1 is a label, so the statement starts after it; "
                    "indent a line that starts with a statement",
                    CurrentPosition(state));
 }
 
 void MainPass(CompileState& state) {
-    state.CurrentLine.clear();
-    state.LineNumber = 0;
-    state.ProgressCount = 0;
+    state.source.CurrentLine.clear();
+    state.source.LineNumber = 0;
+    state.source.ProgressCount = 0;
     while (true) {
         state.Host->Yield();
-        if (state.LineNumber >= state.SourceLineCount) {
+        if (state.source.LineNumber >= state.source.SourceLineCount) {
             if (EndOfSource(state)) return;
             continue;
         }
-        state.CurrentLine = state.SourceLines[state.LineNumber];
-        ++state.LineNumber;
-        if (state.CurrentLine.empty()) continue;
-        state.TokenIndex = 0;
-        state.LastToken = NormaliseLine(state, state.CurrentLine);
+        state.source.CurrentLine = state.source.SourceLines[state.source.LineNumber];
+        ++state.source.LineNumber;
+        if (state.source.CurrentLine.empty()) continue;
+        state.line.TokenIndex = 0;
+        state.line.LastToken = NormaliseLine(state, state.source.CurrentLine);
         if (state.CompileFailed) return;
-        if (!state.LineLabel.empty()) PlaceLineLabel(state);
+        if (!state.line.LineLabel.empty()) PlaceLineLabel(state);
         CompileStatements(state);
         if (state.CompileFailed) ExplainColumnOneLabel(state);
         if (state.CompileFailed) return;
-        if (state.IncludeSwitched) {
-            state.IncludeSwitched = false;
+        if (state.source.IncludeSwitched) {
+            state.source.IncludeSwitched = false;
             continue;
         }
         CountCompiledLine(state);
@@ -240,9 +241,9 @@ void MainPass(CompileState& state) {
 
 void FinishProgramText(CompileState& state) {
     MapCodeBuffer(state, CurrentPosition(state));
-    state.CodeBuffer += "forever:\r\n\tbra\tforever\r\n\r\n";
-    state.CodeBuffer += state.LibraryIncludes;
-    state.CodeBuffer += "\r\n\tEVEN\r\n\r\n";
+    state.output.CodeBuffer += "forever:\r\n\tbra\tforever\r\n\r\n";
+    state.output.CodeBuffer += state.output.LibraryIncludes;
+    state.output.CodeBuffer += "\r\n\tEVEN\r\n\r\n";
     FlushCodeBuffer(state, SourcePosition{});
     FlushDataLabels(state);
     ShowProgress(state);
@@ -257,52 +258,52 @@ bool LivesInSaveRam(const std::string& label) {
 void AllocateVariables(CompileState& state) {
     std::uint32_t ram = state.Options.VariableBase;
     std::uint32_t sram = state.Options.SramAddress;
-    for (std::size_t i = 1; i < state.VariableNames.size(); ++i) {
-        const std::string& label = state.VariableNames[i];
+    for (std::size_t i = 1; i < state.symbols.VariableNames.size(); ++i) {
+        const std::string& label = state.symbols.VariableNames[i];
         std::uint32_t& counter = LivesInSaveRam(label) ? sram : ram;
-        state.CodeFile.WriteLine(label + "\tEQU\t$" + HexText(counter));
-        counter += static_cast<std::uint32_t>(state.VariableSizes[i]);
+        state.output.CodeFile.WriteLine(label + "\tEQU\t$" + HexText(counter));
+        counter += static_cast<std::uint32_t>(state.symbols.VariableSizes[i]);
     }
-    state.CodeFile.WriteLine("HEAPSTART\tEQU\t$" + HexText(ram));
+    state.output.CodeFile.WriteLine("HEAPSTART\tEQU\t$" + HexText(ram));
     state.HeapStart = ram;
-    state.CodeFile.WriteLine("\tinclude\tbasicstr.s\r\n\tEVEN\r\n\r\n\tinclude\tbasicdat.s\r\n\tEVEN\r\n\r\n");
+    state.output.CodeFile.WriteLine("\tinclude\tbasicstr.s\r\n\tEVEN\r\n\r\n\tinclude\tbasicdat.s\r\n\tEVEN\r\n\r\n");
 }
 
 // Held in memory, the files' text goes to the bundled assembler without being written.
 bool OpenOutputFiles(CompileState& state, GeneratedText* text, bool holdInMemory) {
     if (text != nullptr) {
-        state.CodeFile.capture = &text->code;
-        state.StringFile.capture = &text->strings;
-        state.DataFile.capture = &text->data;
+        state.output.CodeFile.capture = &text->code;
+        state.output.StringFile.capture = &text->strings;
+        state.output.DataFile.capture = &text->data;
     }
     const fs::path& work = state.WorkFolder;
-    const bool opened = state.CodeFile.Open(work / kAssemblerSource, holdInMemory) &&
-                        state.StringFile.Open(work / "basicstr.s", holdInMemory) &&
-                        state.DataFile.Open(work / "basicdat.s", holdInMemory);
+    const bool opened = state.output.CodeFile.Open(work / kAssemblerSource, holdInMemory) &&
+                        state.output.StringFile.Open(work / "basicstr.s", holdInMemory) &&
+                        state.output.DataFile.Open(work / "basicdat.s", holdInMemory);
     if (!opened) {
         ReportCompileError(state, "Cannot write the generated files in " + work.string());
         return false;
     }
-    state.CodeFile.WriteLine("\tinclude\tbasicasm.cni\r\n");
-    state.DataFile.WriteLine("__DATASTART:");
+    state.output.CodeFile.WriteLine("\tinclude\tbasicasm.cni\r\n");
+    state.output.DataFile.WriteLine("__DATASTART:");
     return true;
 }
 
 void CloseOutputFiles(CompileState& state) {
-    state.CodeFile.Close();
-    state.StringFile.Close();
-    state.DataFile.Close();
+    state.output.CodeFile.Close();
+    state.output.StringFile.Close();
+    state.output.DataFile.Close();
 }
 
 void FillResult(const CompileState& state, CompileResult& result) {
     result.compileFailed = state.CompileFailed;
     result.firstError = state.FirstError;
-    result.variableNames = state.VariableNames.Entries();
-    result.variableSizes = state.VariableSizes;
+    result.variableNames = state.symbols.VariableNames.Entries();
+    result.variableSizes = state.symbols.VariableSizes;
     result.heapStart = state.HeapStart;
     result.options = state.Options;
     result.cdProgramFiles = state.CdProgramFiles;
-    result.includedFiles = state.IncludedFiles;
+    result.includedFiles = state.source.IncludedFiles;
 }
 
 AssemblyJob MakeAssemblyJob(CompileState& state, const CompileRequest& request, const DriverOptions& options,
@@ -315,8 +316,8 @@ AssemblyJob MakeAssemblyJob(CompileState& state, const CompileRequest& request, 
     job.keepAsm = options.keepAsm;
     job.binToFolder = options.binToFolder;
     job.documentPath = request.uniqueFileName ? state.DocumentPath : std::string();
-    job.generated = {state.CodeFile.TakeHeldText(), state.StringFile.TakeHeldText(), state.DataFile.TakeHeldText()};
-    job.cdProgramText = state.CdProgramText;
+    job.generated = {state.output.CodeFile.TakeHeldText(), state.output.StringFile.TakeHeldText(), state.output.DataFile.TakeHeldText()};
+    job.cdProgramText = state.output.CdProgramText;
     job.securityCodePath = options.securityCode;
     job.compileSeconds = seconds;
     job.lineMap = LineMapOf(state);
@@ -326,33 +327,33 @@ AssemblyJob MakeAssemblyJob(CompileState& state, const CompileRequest& request, 
 }  // namespace
 
 void CountCompiledLine(CompileState& state) {
-    if (++state.ProgressCount == kWriteEveryLines) {
+    if (++state.source.ProgressCount == kWriteEveryLines) {
         FlushCodeBuffer(state, CurrentPosition(state));
         ShowProgress(state);
-        state.ProgressCount = 0;
+        state.source.ProgressCount = 0;
     }
 }
 
 void CompileStatements(CompileState& state) {
-    while (state.TokenIndex <= state.LastToken && state.TokenIndex < kTokenSlots && !state.CompileFailed) {
-        const std::string& token = state.Tokens[state.TokenIndex];
-        if (StartsWith(token, "__EQUATION_")) {
-            if (EndsWith(token, "+") || EndsWith(token, "-")) CompileCompoundAssignment(state);
+    while (state.line.TokenIndex <= state.line.LastToken && state.line.TokenIndex < kTokenSlots && !state.CompileFailed) {
+        const Token& token = state.line.Tokens[state.line.TokenIndex];
+        if (token.Is(TokenKind::Assignment)) {
+            if (EndsWith(token.text, "+") || EndsWith(token.text, "-")) CompileCompoundAssignment(state);
             else CompileAssignment(state);
-        } else if (EndsWith(token, "++") || EndsWith(token, "--")) {
+        } else if (token.IsIncrement()) {
             CompileIncrement(state);
-        } else if (!StartsWith(token, "__COMMAND_")) {
-            ++state.TokenIndex;
+        } else if (!token.Is(TokenKind::Statement)) {
+            ++state.line.TokenIndex;
         } else {
-            const std::string keyword = ToUpper(std::string_view(token).substr(10));
-            ++state.TokenIndex;
+            const std::string keyword = ToUpper(token.text);
+            ++state.line.TokenIndex;
             const KeywordRow* row = FindKeyword(keyword);
             if (row == nullptr || (row->action == KeywordAction::Generate && row->generator == nullptr)) {
                 ReportCompileError(state, "Cannot identify instruction!");
             } else if (row->action == KeywordAction::Generate) {
                 row->generator(state);
             } else if (row->action == KeywordAction::Include) {
-                state.IncludeSwitched = IncludeProgram(state);
+                state.source.IncludeSwitched = IncludeProgram(state);
                 return;
             }
         }
@@ -384,7 +385,7 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
     state->SourceFolder = FolderOf(state->DocumentPath);
     state->SourceFolderShort = state->SourceFolder;
     if (!request.libraryFolder.empty()) state->LibraryFolder = (fs::absolute(request.libraryFolder) / "").string();
-    state->SourceFiles.push_back({state->DocumentPath, ""});
+    state->source.SourceFiles.push_back({state->DocumentPath, ""});
     LoadDocumentLines(*state, request.documentText);
     const DriverOptions options = ReadOptions(*state, request);
     AddLabel(*state, "endcode");
@@ -392,8 +393,8 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
     if (state->LabelsPrechecked) LabelPrePass(*state);
     if (!state->CompileFailed && OpenOutputFiles(*state, text, inProcess)) {
         MainPass(*state);
-        if (!state->CompileFailed && state->ForDepth != 0)
-            ReportCompileErrorAt(*state, "For without Next", state->ForStack[state->ForDepth].opened);
+        if (!state->CompileFailed && state->blocks.ForDepth != 0)
+            ReportCompileErrorAt(*state, "For without Next", state->blocks.ForStack[state->blocks.ForDepth].opened);
     }
     if (!state->CompileFailed) {
         FinishProgramText(*state);
@@ -409,7 +410,7 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
     const AssemblyJob job = MakeAssemblyJob(*state, request, options, assemblerPath, inProcess, seconds);
     if (stop == CompileStop::BeforeAssembly) {
         // asm mode: the whole of basic.s goes through the code writer, so callers see the tail too.
-        for (const auto& line : TargetTailLines(job.options.OutputTarget, job.cdProgramText)) state->CodeFile.WriteLine(line);
+        for (const auto& line : TargetTailLines(job.options.OutputTarget, job.cdProgramText)) state->output.CodeFile.WriteLine(line);
         CloseOutputFiles(*state);
         WriteRuntimeSources(job);
         return result;

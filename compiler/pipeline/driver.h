@@ -30,11 +30,4 @@ void CompileStatements(CompileState& state);
 // updates the status line. The driver calls it per line, an ASM block per line it takes over.
 void CountCompiledLine(CompileState& state);
 
-// Normalises one line into state.Tokens / state.LineLabel; returns the last token index or -1.
-int NormaliseLine(CompileState& state, const std::string& line);
-
-// Splits a text into lines at CR LF, LF or a lone CR; the element after the final line end is
-// kept (empty), as the driver's line count expects.
-std::vector<std::string> SplitSourceLines(std::string_view text);
-
 }  // namespace tarnwick

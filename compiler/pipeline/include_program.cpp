@@ -1,5 +1,6 @@
 // INCLUDE: the driver reads its lines from another source file for a while.
 #include "pipeline/driver.h"
+#include "pipeline/normalise.h"
 #include "pipeline/include_program.h"
 #include "pipeline/symbols.h"
 #include "tarnwick/file_reading.h"
@@ -7,10 +8,10 @@
 namespace tarnwick {
 
 std::int32_t RegisterSourceFile(CompileState& state, const std::string& path, const std::string& boxName) {
-    for (std::size_t i = 0; i < state.SourceFiles.size(); ++i)
-        if (state.SourceFiles[i].path == path && state.SourceFiles[i].boxName == boxName) return static_cast<std::int32_t>(i);
-    state.SourceFiles.push_back({path, boxName});
-    return static_cast<std::int32_t>(state.SourceFiles.size() - 1);
+    for (std::size_t i = 0; i < state.source.SourceFiles.size(); ++i)
+        if (state.source.SourceFiles[i].path == path && state.source.SourceFiles[i].boxName == boxName) return static_cast<std::int32_t>(i);
+    state.source.SourceFiles.push_back({path, boxName});
+    return static_cast<std::int32_t>(state.source.SourceFiles.size() - 1);
 }
 
 bool ReadIncludedLines(const CompileState& state, const std::string& name, std::vector<std::string>& lines) {
@@ -26,11 +27,11 @@ bool ReadIncludedLines(const CompileState& state, const std::string& name, std::
 }
 
 bool IncludeProgram(CompileState& state) {
-    if (state.InInclude) {
+    if (state.source.InInclude) {
         ReportCompileError(state, "Include programs cannot be nested into other included programs");
         return false;
     }
-    const std::string name = state.TokenIndex < kTokenSlots ? state.Tokens[state.TokenIndex] : std::string();
+    const std::string name = state.line.TokenIndex < kTokenSlots ? state.line.Tokens[state.line.TokenIndex].text : std::string();
     const std::filesystem::path path = state.SourceFolder + name;
     std::error_code error;
     if (name.empty() || !std::filesystem::is_regular_file(path, error)) {
@@ -43,15 +44,15 @@ bool IncludeProgram(CompileState& state) {
         ReportCompileError(state, "Cannot read the included file: " + name + " " + FileReadProblem(outcome, kMaxSourceBytes));
         return false;
     }
-    state.IncludedFiles.push_back(path.string());
-    state.IncludeName = name;
-    state.IncludeFileIndex = RegisterSourceFile(state, path.string(), name);
-    state.InInclude = true;
-    state.IncludeReturnLine = state.LineNumber;
-    state.DocumentLines = std::move(state.SourceLines);
-    state.SourceLines = SplitSourceLines(text + "\r\n");
-    state.SourceLineCount = static_cast<std::int32_t>(state.SourceLines.size()) - 1;
-    state.LineNumber = 0;
+    state.source.IncludedFiles.push_back(path.string());
+    state.source.IncludeName = name;
+    state.source.IncludeFileIndex = RegisterSourceFile(state, path.string(), name);
+    state.source.InInclude = true;
+    state.source.IncludeReturnLine = state.source.LineNumber;
+    state.source.DocumentLines = std::move(state.source.SourceLines);
+    state.source.SourceLines = SplitSourceLines(text + "\r\n");
+    state.source.SourceLineCount = static_cast<std::int32_t>(state.source.SourceLines.size()) - 1;
+    state.source.LineNumber = 0;
     return true;
 }
 

@@ -77,11 +77,11 @@ CompileError AsCompileError(const AssemblerError& found, SourcePosition position
 
 LineMap LineMapOf(const CompileState& state) {
     LineMap map;
-    map.files = state.SourceFiles;
-    map.generated.emplace_back("basic.s", state.CodeFile.LineSources());
-    map.generated.emplace_back("basicdat.s", state.DataFile.LineSources());
-    map.generated.emplace_back("basicstr.s", state.StringFile.LineSources());
-    map.placedLabels = state.PlacedLabels.Entries();
+    map.files = state.source.SourceFiles;
+    map.generated.emplace_back("basic.s", state.output.CodeFile.LineSources());
+    map.generated.emplace_back("basicdat.s", state.output.DataFile.LineSources());
+    map.generated.emplace_back("basicstr.s", state.output.StringFile.LineSources());
+    map.placedLabels = state.symbols.PlacedLabels.Entries();
     return map;
 }
 

@@ -1,12 +1,14 @@
 // Source preparation: one source line becomes the flat token array that every generator reads.
-// Each statement starts with a marker token ("__COMMAND_", "__EQUATION_"), keyword arguments are
-// split at their separators, blanks outside string literals are dropped, and IF ... THEN,
+// Each statement starts with a Statement or Assignment token, keyword arguments are split at
+// their separators, blanks outside string literals are dropped, and IF ... THEN,
 // FOR ... TO ... STEP and DIM ... AS are rewritten into fixed token shapes.
+#include "pipeline/normalise.h"
+
 #include <cctype>
 #include <optional>
 #include <string>
 
-#include "pipeline/driver.h"
+#include "pipeline/quote_scan.h"
 #include "pipeline/symbols.h"
 
 namespace tarnwick {
@@ -49,9 +51,9 @@ public:
     Normaliser(CompileState& state, const std::string& line) : state_(state), text_(line) {}
 
     int Run() {
-        for (auto& token : state_.Tokens) token.clear();
-        state_.LineLabel.clear();
-        state_.JoinedOperands.clear();
+        for (auto& token : state_.line.Tokens) token = Token{};
+        state_.line.LineLabel.clear();
+        state_.line.JoinedOperands.clear();
         ReadLabel();
         if (!stopped_) StatementLoop();
         return count_ - 1;
@@ -69,11 +71,13 @@ private:
         return false;
     }
 
-    bool Store(std::string token) {
+    bool Store(TokenKind kind, std::string text) {
         if (count_ >= kTokenSlots) return Fail(kTooManyTokens);
-        state_.Tokens[count_++] = std::move(token);
+        state_.line.Tokens[count_++] = Token{kind, std::move(text)};
         return true;
     }
+    bool Store(std::string text) { return Store(TokenKind::Argument, std::move(text)); }
+    bool StoreStatement(std::string word) { return Store(TokenKind::Statement, std::move(word)); }
 
     void SkipBlanks() {
         while (!AtEnd() && IsBlank(Here())) ++pos_;
@@ -84,12 +88,21 @@ private:
     // "a % b" is a remainder, not the suffix of "a%": a "%" after a blank ends no operand.
     void Append(std::string& word, char c) {
         const bool operandEnds = IsOperandEnd(word.empty() ? ' ' : word.back()) &&
-                                 !(word.size() > wordStart_ && word.back() == '%' && lastAfterBlank_);
-        if (blankDropped_ && word.size() > wordStart_ && operandEnds && IsOperandStart(c))
-            state_.JoinedOperands.emplace_back(count_, word.size());
+                                 !(!word.empty() && word.back() == '%' && lastAfterBlank_);
+        if (blankDropped_ && !word.empty() && operandEnds && IsOperandStart(c))
+            state_.line.JoinedOperands.emplace_back(count_, word.size());
         lastAfterBlank_ = blankDropped_;
         blankDropped_ = false;
         word += c;
+    }
+
+    // A character of a string literal is kept as it is; the opening quote starts an operand.
+    bool AppendLiteral(QuoteScan& quotes, std::string& word, char c) {
+        const bool opens = quotes.Opens(c);
+        if (!quotes.InLiteral(c)) return false;
+        if (opens) Append(word, c);
+        else word += c;
+        return true;
     }
 
     // A word at column 1 is a label; it ends at a blank, a ":" (consumed) or a comment.
@@ -110,7 +123,7 @@ private:
             label += c;
             ++pos_;
         }
-        state_.LineLabel = label;
+        state_.line.LineLabel = label;
     }
 
     // State A: statements separated by colons until a comment or the end of the line.
@@ -126,19 +139,19 @@ private:
         std::string word;
         while (!AtEnd() && !IsBlank(Here()) && Here() != ':' && Here() != '=' && Here() != '\'') word += text_[pos_++];
         if (AtEnd() || Here() == '\'') {
-            Store("__COMMAND_" + word);
+            StoreStatement(word);
             return Next::Stop;
         }
         if (Here() == ':') {
             ++pos_;
-            return Store("__COMMAND_" + word) ? Next::Statement : Next::Stop;
+            return StoreStatement(word) ? Next::Statement : Next::Stop;
         }
         if (Here() == '=') {
             if (word.empty()) return Fail("Missing left side of equation"), Next::Stop;
             return ReadAssignment(word);
         }
         // A blank ended the word.
-        if (!Store("__COMMAND_" + word)) return Next::Stop;
+        if (!StoreStatement(word)) return Next::Stop;
         SkipBlanks();
         if (AtEnd() || Here() == '\'') return Next::Stop;
         if (Here() == ':') return Next::Statement;
@@ -151,35 +164,28 @@ private:
         if (keyword == "IF" || keyword == "ELSEIF") return ReadIf();
         if (keyword == "FOR") return ReadFor();
         if (keyword == "DIM") return ReadDim();
-        return ReadArguments("", keyword == "REM");
+        return ReadArguments(TokenKind::Argument, keyword == "REM");
     }
 
     // pos_ is on the "=" of "target = value".
     Next ReadAssignment(const std::string& target) {
         if (pos_ + 1 >= text_.size()) return Fail("Missing right side of equation"), Next::Stop;
         ++pos_;
-        if (!Store("__EQUATION_" + target)) return Next::Stop;
-        return ReadArguments("");
+        if (!Store(TokenKind::Assignment, target)) return Next::Stop;
+        return ReadArguments(TokenKind::Argument);
     }
 
-    // Arguments split at "," and ";" (depth 0, outside literals), blanks dropped.
-    Next ReadArguments(std::string word, bool remark = false) {
+    // Arguments split at "," and ";" (depth 0, outside literals), blanks dropped; the first one
+    // is of the given kind (ForStep after STEP), the others are arguments.
+    Next ReadArguments(TokenKind kind, bool remark = false) {
+        std::string word;
         int depth = 0;
-        bool quoted = false;
+        QuoteScan quotes;
         blankDropped_ = false;
-        wordStart_ = word.size();
         while (!AtEnd()) {
             const char c = text_[pos_++];
-            if (quoted) {
-                word += c;
-                if (c == '"') quoted = false;
-                continue;
-            }
+            if (AppendLiteral(quotes, word, c)) continue;
             switch (c) {
-                case '"':
-                    quoted = true;
-                    Append(word, c);
-                    break;
                 case '(':
                     ++depth;
                     Append(word, c);
@@ -196,16 +202,16 @@ private:
                         break;
                     }
                     if (c == ';') word += ';';
-                    if (!Store(std::move(word))) return Next::Stop;
+                    if (!Store(kind, std::move(word))) return Next::Stop;
                     word.clear();
+                    kind = TokenKind::Argument;
                     blankDropped_ = false;
-                    wordStart_ = 0;
                     if (const auto next = AfterSeparator()) return *next;
                     break;
                 case ':':
                 case '\'':
                     if (depth != 0) return Fail("No ) with ("), Next::Stop;
-                    if (!Store(std::move(word))) return Next::Stop;
+                    if (!Store(kind, std::move(word))) return Next::Stop;
                     return c == ':' ? Next::Statement : Next::Stop;
                 case ' ':
                 case '\t':
@@ -215,13 +221,13 @@ private:
                     Append(word, c);
             }
         }
-        if (quoted) {
+        if (quotes.Open()) {
             // A remark may hold any text; elsewhere an open string would swallow what follows.
             if (!remark) return Fail(kOpenString), Next::Stop;
             word += '"';
         }
         if (depth > 0) return Fail("Extra ('s"), Next::Stop;
-        Store(std::move(word));
+        Store(kind, std::move(word));
         return Next::Stop;
     }
 
@@ -251,21 +257,12 @@ private:
     // IF / ELSEIF condition THEN [statements [ELSE statements]]
     Next ReadIf() {
         std::string condition;
-        bool quoted = false;
+        QuoteScan quotes;
         blankDropped_ = false;
-        wordStart_ = 0;
         while (true) {
-            if (AtEnd()) return Fail(quoted ? kOpenString : "If without Then"), Next::Stop;
+            if (AtEnd()) return Fail(quotes.Open() ? kOpenString : "If without Then"), Next::Stop;
             const char c = Here();
-            if (quoted) {
-                condition += c;
-                if (c == '"') quoted = false;
-                ++pos_;
-                continue;
-            }
-            if (c == '"') {
-                quoted = true;
-                Append(condition, c);
+            if (AppendLiteral(quotes, condition, c)) {
                 ++pos_;
                 continue;
             }
@@ -312,11 +309,10 @@ private:
 
     // The statements after THEN end with an ENDIF, placed before a trailing comment.
     void CloseSingleLineIf() {
-        bool quoted = false;
+        QuoteScan quotes;
         std::size_t comment = text_.size();
         for (std::size_t i = pos_; i < text_.size(); ++i) {
-            if (text_[i] == '"') quoted = !quoted;
-            else if (text_[i] == '\'' && !quoted) {
+            if (!quotes.InLiteral(text_[i]) && text_[i] == '\'') {
                 comment = i;
                 break;
             }
@@ -327,12 +323,11 @@ private:
     // FOR var = start TO end [STEP step]
     Next ReadFor() {
         std::string word;
-        bool quoted = false;
+        QuoteScan quotes;
         while (true) {
             if (AtEnd()) return Fail("For without To"), Next::Stop;
             const char c = Here();
-            if (quoted || c == '"') {
-                quoted = quoted ? c != '"' : true;
+            if (quotes.InLiteral(c)) {
                 word += c;
                 ++pos_;
                 continue;
@@ -340,7 +335,7 @@ private:
             if (c == '\'') return Fail("For without To"), Next::Stop;
             if (c == ':') return Fail("Unexpected Colon"), Next::Stop;
             if (c == '=') {
-                if (!Store("__VAR_" + word)) return Next::Stop;
+                if (!Store(TokenKind::ForVariable, word)) return Next::Stop;
                 word.clear();
                 ++pos_;
                 continue;
@@ -348,7 +343,7 @@ private:
             if (IsBlank(c)) {
                 if (WordThenBlankAt(text_, pos_ + 1, "TO")) break;
                 if (WordEndsLineAt(text_, pos_ + 1, "TO")) {
-                    Store("__INIT_" + word);
+                    Store(TokenKind::ForStart, word);
                     return Next::Stop;
                 }
                 ++pos_;
@@ -357,35 +352,31 @@ private:
             word += c;
             ++pos_;
         }
-        if (!Store("__INIT_" + word)) return Next::Stop;
+        if (!Store(TokenKind::ForStart, word)) return Next::Stop;
         pos_ += 4;  // the blank, "TO" and its blank
         return ReadForEnd();
     }
 
     Next ReadForEnd() {
-        std::string word = "__TO_";
-        bool quoted = false;
+        std::string word;
+        QuoteScan quotes;
         blankDropped_ = false;
-        wordStart_ = word.size();
         while (!AtEnd()) {
             const char c = Here();
-            if (quoted || c == '"') {
-                if (!quoted) Append(word, c);
-                else word += c;
-                quoted = quoted ? c != '"' : true;
+            if (AppendLiteral(quotes, word, c)) {
                 ++pos_;
                 continue;
             }
             if (c == '\'') break;
             if (c == ':') {
                 ++pos_;
-                return Store(std::move(word)) ? Next::Statement : Next::Stop;
+                return Store(TokenKind::ForEnd, std::move(word)) ? Next::Statement : Next::Stop;
             }
             if (IsBlank(c)) {
                 if (WordThenBlankAt(text_, pos_ + 1, "STEP")) {
-                    if (!Store(std::move(word))) return Next::Stop;
+                    if (!Store(TokenKind::ForEnd, std::move(word))) return Next::Stop;
                     pos_ += 6;  // the blank, "STEP" and its blank
-                    return ReadArguments("__STEP_");
+                    return ReadArguments(TokenKind::ForStep);
                 }
                 if (WordEndsLineAt(text_, pos_ + 1, "STEP")) return Fail("Missing STEP Argument"), Next::Stop;
                 blankDropped_ = true;
@@ -395,8 +386,8 @@ private:
             Append(word, c);
             ++pos_;
         }
-        if (quoted) return Fail(kOpenString), Next::Stop;
-        Store(std::move(word));
+        if (quotes.Open()) return Fail(kOpenString), Next::Stop;
+        Store(TokenKind::ForEnd, std::move(word));
         return Next::Stop;
     }
 
@@ -416,7 +407,7 @@ private:
         }
         if (!Store(std::move(name))) return Next::Stop;
         pos_ += 4;  // the blank, "AS" and its blank
-        return ReadArguments("");
+        return ReadArguments(TokenKind::Argument);
     }
 
     CompileState& state_;
@@ -426,7 +417,6 @@ private:
     bool stopped_ = false;
     bool blankDropped_ = false;  // a blank was dropped since the last character appended
     bool lastAfterBlank_ = false;  // the last character appended followed a dropped blank
-    std::size_t wordStart_ = 0;  // length of the token prefix ("__STEP_") before the argument
 };
 
 }  // namespace

@@ -68,17 +68,17 @@ void OutputFile::Close() {
 }
 
 SourcePosition CurrentPosition(const CompileState& state) {
-    if (state.DeferredFrom.file >= 0) return state.DeferredFrom;
-    return {state.InInclude ? state.IncludeFileIndex : 0, state.LineNumber};
+    if (state.source.DeferredFrom.file >= 0) return state.source.DeferredFrom;
+    return {state.source.InInclude ? state.source.IncludeFileIndex : 0, state.source.LineNumber};
 }
 
 void MapCodeBuffer(CompileState& state, SourcePosition position) {
-    const std::string& buffer = state.CodeBuffer;
-    if (state.CodeBufferMapped > buffer.size()) state.CodeBufferMapped = 0;  // cleared by a flush
-    for (std::size_t at = buffer.find('\n', state.CodeBufferMapped); at != std::string::npos;
+    const std::string& buffer = state.output.CodeBuffer;
+    if (state.output.CodeBufferMapped > buffer.size()) state.output.CodeBufferMapped = 0;  // cleared by a flush
+    for (std::size_t at = buffer.find('\n', state.output.CodeBufferMapped); at != std::string::npos;
          at = buffer.find('\n', at + 1))
-        state.CodeBufferSources.push_back(position);
-    state.CodeBufferMapped = buffer.size();
+        state.output.CodeBufferSources.push_back(position);
+    state.output.CodeBufferMapped = buffer.size();
 }
 
 // Every line is attributed to the statement being compiled when it is written, so generators
@@ -86,31 +86,31 @@ void MapCodeBuffer(CompileState& state, SourcePosition position) {
 void EmitLine(CompileState& state, std::string_view text) {
     const SourcePosition here = CurrentPosition(state);
     MapCodeBuffer(state, here);  // text a generator appended directly
-    state.CodeBuffer.append(text);
-    state.CodeBuffer.append(kLineEnd);
+    state.output.CodeBuffer.append(text);
+    state.output.CodeBuffer.append(kLineEnd);
     MapCodeBuffer(state, here);
 }
 
 void WriteDataLabel(CompileState& state, std::string label) {
-    state.PendingDataLabels.emplace_back(std::move(label), CurrentPosition(state));
+    state.output.PendingDataLabels.emplace_back(std::move(label), CurrentPosition(state));
 }
 
 void FlushDataLabels(CompileState& state) {
-    for (const auto& [label, position] : state.PendingDataLabels) state.DataFile.WriteLine(label, position);
-    state.PendingDataLabels.clear();
+    for (const auto& [label, position] : state.output.PendingDataLabels) state.output.DataFile.WriteLine(label, position);
+    state.output.PendingDataLabels.clear();
 }
 
 // Word and long data align first: waiting labels go after the alignment, so that RESTORE to
 // them never lands on the odd byte before it.
 void WriteDataLine(CompileState& state, std::string_view text) {
     const bool alignment = text == "\tEVEN";
-    if (alignment) state.DataFile.WriteLine(text, CurrentPosition(state));
+    if (alignment) state.output.DataFile.WriteLine(text, CurrentPosition(state));
     FlushDataLabels(state);
-    if (!alignment) state.DataFile.WriteLine(text, CurrentPosition(state));
+    if (!alignment) state.output.DataFile.WriteLine(text, CurrentPosition(state));
 }
 
 void WriteStringLine(CompileState& state, std::string_view text) {
-    state.StringFile.WriteLine(text, CurrentPosition(state));
+    state.output.StringFile.WriteLine(text, CurrentPosition(state));
 }
 
 std::int32_t StringSizeBytes(const CompileState& state) {

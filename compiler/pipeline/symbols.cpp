@@ -26,15 +26,15 @@ void NameTable::Add(std::string name) {
 
 // --- tables --------------------------------------------------------------------------------
 
-bool IsNewLabel(const CompileState& state, std::string_view name) { return !state.LabelTable.Contains(name); }
+bool IsNewLabel(const CompileState& state, std::string_view name) { return !state.symbols.LabelTable.Contains(name); }
 
-void AddLabel(CompileState& state, std::string name) { state.LabelTable.Add(std::move(name)); }
+void AddLabel(CompileState& state, std::string name) { state.symbols.LabelTable.Add(std::move(name)); }
 
-bool IsNewVariable(const CompileState& state, std::string_view label) { return !state.VariableNames.Contains(label); }
+bool IsNewVariable(const CompileState& state, std::string_view label) { return !state.symbols.VariableNames.Contains(label); }
 
 void AddVariable(CompileState& state, std::string label, std::int32_t size) {
-    state.VariableNames.Add(std::move(label));
-    state.VariableSizes.push_back(size);
+    state.symbols.VariableNames.Add(std::move(label));
+    state.symbols.VariableSizes.push_back(size);
 }
 
 void DeclareVariable(CompileState& state, const std::string& label, std::int32_t size) {
@@ -42,7 +42,7 @@ void DeclareVariable(CompileState& state, const std::string& label, std::int32_t
 }
 
 std::size_t FindConstant(const CompileState& state, std::string_view upperName) {
-    return state.ConstantNames.IndexOf(upperName);
+    return state.symbols.ConstantNames.IndexOf(upperName);
 }
 
 // --- text helpers --------------------------------------------------------------------------
@@ -68,7 +68,14 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-// Inside an assembler string written between single quotes, a quote is the byte 39.
+bool LooksLikeNumber(const std::string& s) {
+    if (StartsWith(s, "&h") || StartsWith(s, "&H")) return true;
+    if (!s.empty() && s[0] == '0') return true;
+    return NumericValue(s) != 0;
+}
+
+}  // namespace
+
 std::string QuoteApostrophes(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -79,19 +86,11 @@ std::string QuoteApostrophes(std::string_view text) {
     return out;
 }
 
-bool LooksLikeNumber(const std::string& s) {
-    if (StartsWith(s, "&h") || StartsWith(s, "&H")) return true;
-    if (!s.empty() && s[0] == '0') return true;
-    return NumericValue(s) != 0;
-}
-
-}  // namespace
-
 // --- ClassifyOperand -----------------------------------------------------------------------
 
-std::string ClassifyOperand(std::string& operand, std::string& index) {
+OperandClass ClassifyOperand(std::string& operand, std::string& index) {
     std::string s = TrimBlanks(operand);
-    std::string prefix;
+    bool element = false;
     const bool literal = !s.empty() && s[0] == '"';
     if (!literal) {
         const auto open = s.find('(');
@@ -100,38 +99,43 @@ std::string ClassifyOperand(std::string& operand, std::string& index) {
             // an operand that ends at its "(" has an empty index.
             index = s.size() >= open + 2 ? s.substr(open + 1, s.size() - open - 2) : std::string();
             s.erase(open);
-            prefix = "ARRAY_";
+            element = true;
         }
     }
-    static constexpr std::pair<char, std::string_view> kSuffixes[] = {
-        {'$', "STRING_VAR"}, {'&', "LONG_VAR"}, {'%', "INTEGER_VAR"}};
-    for (const auto& [suffix, kind] : kSuffixes) {
-        if (!s.empty() && s.back() == suffix) {
+    struct SuffixRow {
+        char suffix;
+        OperandClass scalar;
+        OperandClass element;
+    };
+    static constexpr SuffixRow kSuffixes[] = {
+        {'$', OperandClass::StringVar, OperandClass::ArrayStringVar},
+        {'&', OperandClass::LongVar, OperandClass::ArrayLongVar},
+        {'%', OperandClass::IntegerVar, OperandClass::ArrayIntegerVar}};
+    for (const SuffixRow& row : kSuffixes) {
+        if (!s.empty() && s.back() == row.suffix) {
             operand = s.substr(0, s.size() - 1);
-            return prefix + std::string(kind);
+            return element ? row.element : row.scalar;
         }
     }
     if (!literal) {
         if (LooksLikeNumber(s)) {
             const double value = NumericValue(s);
-            return (value < -32768 || value > 65535) ? "LONG_CON" : "INTEGER_CON";
+            return (value < -32768 || value > 65535) ? OperandClass::LongCon : OperandClass::IntegerCon;
         }
         operand = s;
-        return prefix + "INTEGER_VAR";
+        return element ? OperandClass::ArrayIntegerVar : OperandClass::IntegerVar;
     }
     std::string body = s.substr(1);
     if (!body.empty() && body.back() == '"') body.pop_back();
     operand = QuoteApostrophes(body);
-    return "STRING_CON";
+    return OperandClass::StringCon;
 }
 
 // --- statements and errors -----------------------------------------------------------------
 
 bool MoreArguments(const CompileState& state) {
-    if (state.TokenIndex > state.LastToken || state.TokenIndex < 0 || state.TokenIndex >= kTokenSlots) return false;
-    const std::string& token = state.Tokens[state.TokenIndex];
-    return !StartsWith(token, "__COMMAND_") && !StartsWith(token, "__EQUATION_") && !EndsWith(token, "--") &&
-           !EndsWith(token, "++");
+    if (state.line.TokenIndex > state.line.LastToken || state.line.TokenIndex < 0 || state.line.TokenIndex >= kTokenSlots) return false;
+    return state.line.Tokens[state.line.TokenIndex].IsArgument();
 }
 
 void ReportCompileError(CompileState& state, std::string_view message) {
@@ -139,7 +143,7 @@ void ReportCompileError(CompileState& state, std::string_view message) {
 }
 
 void ReportMissingLabel(CompileState& state, const std::string& label) {
-    ReportCompileError(state, "Label does not exist!" + LabelCaseHint(state.LabelTable.Entries(), label));
+    ReportCompileError(state, "Label does not exist!" + LabelCaseHint(state.symbols.LabelTable.Entries(), label));
 }
 
 void ReportCompileErrorAt(CompileState& state, std::string_view message, SourcePosition position) {
@@ -154,9 +158,9 @@ void ReportCompileErrorAt(CompileState& state, std::string_view message, SourceP
     if (file != nullptr && !file->boxName.empty()) {
         error.sourceFile = file->path;
         error.boxText += "Program:" + file->boxName + "\r\n";
-    } else if (state.InInclude && file == nullptr) {
-        error.sourceFile = state.SourceFolder + state.IncludeName;
-        error.boxText += "Program:" + state.IncludeName + "\r\n";
+    } else if (state.source.InInclude && file == nullptr) {
+        error.sourceFile = state.SourceFolder + state.source.IncludeName;
+        error.boxText += "Program:" + state.source.IncludeName + "\r\n";
     } else {
         error.sourceFile = state.DocumentPath;
     }
@@ -166,8 +170,8 @@ void ReportCompileErrorAt(CompileState& state, std::string_view message, SourceP
 }
 
 const SourceFile* SourceFileAt(const CompileState& state, SourcePosition position) {
-    if (position.file < 0 || static_cast<std::size_t>(position.file) >= state.SourceFiles.size()) return nullptr;
-    return &state.SourceFiles[static_cast<std::size_t>(position.file)];
+    if (position.file < 0 || static_cast<std::size_t>(position.file) >= state.source.SourceFiles.size()) return nullptr;
+    return &state.source.SourceFiles[static_cast<std::size_t>(position.file)];
 }
 
 void ShowDiagnostic(CompileState& state, DiagnosticKind kind, std::string_view message, SourcePosition position) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "pipeline/compile_state.h"
+#include "pipeline/value_types.h"
 
 namespace tarnwick {
 
@@ -23,26 +24,10 @@ void DeclareVariable(CompileState& state, const std::string& label, std::int32_t
 // Index of the constant (1-based) or 0 when it is not defined.
 std::size_t FindConstant(const CompileState& state, std::string_view upperName);
 
-// Operand classes returned by ClassifyOperand.
-namespace operand_class {
-inline constexpr std::string_view kIntegerCon = "INTEGER_CON";
-inline constexpr std::string_view kLongCon = "LONG_CON";
-inline constexpr std::string_view kStringCon = "STRING_CON";
-inline constexpr std::string_view kIntegerVar = "INTEGER_VAR";
-inline constexpr std::string_view kLongVar = "LONG_VAR";
-inline constexpr std::string_view kStringVar = "STRING_VAR";
-inline constexpr std::string_view kArrayIntegerVar = "ARRAY_INTEGER_VAR";
-inline constexpr std::string_view kArrayLongVar = "ARRAY_LONG_VAR";
-inline constexpr std::string_view kArrayStringVar = "ARRAY_STRING_VAR";
-inline constexpr std::string_view kIntegerFun = "INTEGER_FUN";
-inline constexpr std::string_view kLongFun = "LONG_FUN";
-inline constexpr std::string_view kStringFun = "STRING_FUN";
-}  // namespace operand_class
-
 // Tells what kind of operand the text is. On return operand holds the stripped operand (suffix,
 // quotes and index removed; a string constant's "'" turned into "',39,'") and, for an ARRAY_
 // class, index holds the index text. Pass index empty. Never fails.
-std::string ClassifyOperand(std::string& operand, std::string& index);
+OperandClass ClassifyOperand(std::string& operand, std::string& index);
 
 // True while the token at TokenIndex is an argument of the current statement.
 bool MoreArguments(const CompileState& state);
@@ -72,6 +57,9 @@ std::string NumberText(double number);
 std::string DecimalText(double number);
 // Upper-case hexadecimal without leading zeros ("FF002A").
 std::string HexText(std::uint32_t value);
+
+// Text for an assembler string between single quotes: a quote inside is written as the byte 39.
+std::string QuoteApostrophes(std::string_view text);
 
 std::string ToUpper(std::string_view text);
 bool StartsWith(std::string_view text, std::string_view prefix);

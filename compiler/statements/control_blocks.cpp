@@ -26,13 +26,13 @@ void EmitBranch(CompileState& state, std::string_view mnemonic, std::string_view
 }
 
 // Compiles a condition and tests d0: a comparison leaves a byte truth value, anything else a
-// full-width value. Returns the result type ("" after an error).
-std::string CompileCondition(CompileState& state, const std::string& condition, bool acceptLong) {
-    const std::string type = CompileExpression(state, condition, "");
-    if (state.CompileFailed) return "";
-    if (type != "INTEGER" && !(acceptLong && type == "LONG")) {
+// full-width value. Returns the result type (None after an error).
+ValueType CompileCondition(CompileState& state, const std::string& condition, bool acceptLong) {
+    const ValueType type = CompileExpression(state, condition, Requested::Any);
+    if (state.CompileFailed) return ValueType::None;
+    if (type != ValueType::Integer && !(acceptLong && type == ValueType::Long)) {
         ReportCompileError(state, "Cannot identify variable type");
-        return "";
+        return ValueType::None;
     }
     EmitLine(state, state.WholeValueResult ? "\ttst.l\td0" : "\ttst.b\td0");
     return type;
@@ -43,27 +43,27 @@ std::string CompileCondition(CompileState& state, const std::string& condition, 
 // Compiles the condition of an IF or ELSEIF and opens block IfCount; `chainLinks` is the number
 // of ELSEIF entries of the same chain beneath the new entry.
 void OpenIfBlock(CompileState& state, std::int32_t chainLinks) {
-    if (!RoomForBlock(state, state.IfDepth, "Too many nested If blocks (at most 20)")) return;
+    if (!RoomForBlock(state, state.blocks.IfDepth, "Too many nested If blocks (at most 20)")) return;
     const std::string condition = TakeArgument(state);
     if (condition.empty()) return ReportCompileError(state, "What Newbie?");
-    if (CompileCondition(state, condition, true).empty()) return;
-    EmitBranch(state, "beq", "IF_JUMP_", state.IfCount);
+    if (CompileCondition(state, condition, true) == ValueType::None) return;
+    EmitBranch(state, "beq", "IF_JUMP_", state.blocks.IfCount);
     // An ELSEIF entry belongs to the chain its IF began: an open chain is reported at that IF.
     const SourcePosition opened =
-        chainLinks > 0 ? state.IfStack[state.IfDepth].opened : CurrentPosition(state);
-    ++state.IfDepth;
-    state.IfStack[state.IfDepth] = IfEntry{state.IfCount, 0, opened};
-    state.IfChainLinks[state.IfDepth] = chainLinks;
-    ++state.IfCount;
+        chainLinks > 0 ? state.blocks.IfStack[state.blocks.IfDepth].opened : CurrentPosition(state);
+    ++state.blocks.IfDepth;
+    state.blocks.IfStack[state.blocks.IfDepth] = IfEntry{state.blocks.IfCount, 0, opened};
+    state.blocks.IfChainLinks[state.blocks.IfDepth] = chainLinks;
+    ++state.blocks.IfCount;
 }
 
 // ELSE and ELSEIF end the true branch of the innermost block and place its false-branch label.
 bool PlaceFalseBranch(CompileState& state, std::string_view withoutIf, std::string_view afterElse) {
-    if (state.IfDepth == 0) {
+    if (state.blocks.IfDepth == 0) {
         ReportCompileError(state, withoutIf);
         return false;
     }
-    IfEntry& top = state.IfStack[state.IfDepth];
+    IfEntry& top = state.blocks.IfStack[state.blocks.IfDepth];
     if (top.elseTaken != 0) {  // a second ELSE would place the same label twice
         ReportCompileError(state, afterElse);
         return false;
@@ -76,9 +76,9 @@ bool PlaceFalseBranch(CompileState& state, std::string_view withoutIf, std::stri
 
 // Closes the innermost IF entry: its end label, or its false-branch label if no ELSE placed it.
 void CloseOneIfBlock(CompileState& state) {
-    const IfEntry& top = state.IfStack[state.IfDepth];
+    const IfEntry& top = state.blocks.IfStack[state.blocks.IfDepth];
     EmitLabelLine(state, top.elseTaken != 0 ? "IF_SKIP_" : "IF_JUMP_", top.number, true);
-    --state.IfDepth;
+    --state.blocks.IfDepth;
 }
 
 // --- EXIT / CONTINUE -----------------------------------------------------------------------
@@ -101,19 +101,18 @@ void GenerateLoopJump(CompileState& state, bool isExit) {
     const LoopJump* jump = word == kWhileJump.word ? &kWhileJump : word == kForJump.word ? &kForJump : nullptr;
     if (jump == nullptr) return ReportCompileError(state, "First Argument has to be While or For");
     const bool isWhile = jump == &kWhileJump;
-    const std::int32_t depth = isWhile ? state.WhileDepth : state.ForDepth;
+    const std::int32_t depth = isWhile ? state.blocks.WhileDepth : state.blocks.ForDepth;
     if (depth == 0) return ReportCompileError(state, isExit ? jump->exitWithout : jump->continueWithout);
-    const std::int32_t number = isWhile ? state.WhileStack[depth].number : state.ForStack[depth].number;
+    const std::int32_t number = isWhile ? state.blocks.WhileStack[depth].number : state.blocks.ForStack[depth].number;
     EmitBranch(state, "bra", isExit ? jump->exitLabel : jump->continueLabel, number);
 }
 
 // --- FOR -----------------------------------------------------------------------------------
 
-// The text after a FOR token's prefix, or "" when the token lacks the prefix or anything after it.
-std::string ForPart(CompileState& state, int offset, std::string_view prefix) {
-    const std::string token = ArgumentText(state, offset);
-    if (!StartsWith(token, prefix) || token.size() <= prefix.size()) return "";
-    return token.substr(prefix.size());
+// The text of the FOR part at the offset, or "" when that token is another part or empty.
+std::string ForPart(CompileState& state, int offset, TokenKind kind) {
+    if (!ArgumentAt(state, offset) || !state.line.Tokens[state.line.TokenIndex + offset].Is(kind)) return "";
+    return ArgumentText(state, offset);
 }
 
 }  // namespace
@@ -123,29 +122,29 @@ void GenerateWhile(CompileState& state) {
     if (!ArgumentAt(state)) return ReportCompileError(state, "Missing Expression");
     const std::string condition = TakeArgument(state);
     if (condition.empty()) return ReportCompileError(state, "What Newbie?");
-    if (!RoomForBlock(state, state.WhileDepth, "Too many nested While loops (at most 20)")) return;
+    if (!RoomForBlock(state, state.blocks.WhileDepth, "Too many nested While loops (at most 20)")) return;
     if (!RefuseJoinedOperands(state, condition)) return;
-    EmitLabelLine(state, "__WHILE_JUMP_", state.WhileCount, false);
-    ++state.WhileDepth;
-    state.WhileStack[state.WhileDepth] = WhileEntry{state.WhileCount, condition, CurrentPosition(state)};
-    ++state.WhileCount;
+    EmitLabelLine(state, "__WHILE_JUMP_", state.blocks.WhileCount, false);
+    ++state.blocks.WhileDepth;
+    state.blocks.WhileStack[state.blocks.WhileDepth] = WhileEntry{state.blocks.WhileCount, condition, CurrentPosition(state)};
+    ++state.blocks.WhileCount;
 }
 
 void GenerateWend(CompileState& state) {
-    if (state.WhileDepth == 0) return ReportCompileError(state, "Wend without While");
-    const WhileEntry top = state.WhileStack[state.WhileDepth];
+    if (state.blocks.WhileDepth == 0) return ReportCompileError(state, "Wend without While");
+    const WhileEntry top = state.blocks.WhileStack[state.blocks.WhileDepth];
     EmitLabelLine(state, "__WHILE_JUMP3_", top.number, true);
     if (top.condition == "1") {  // an endless loop needs no test
-        --state.WhileDepth;
+        --state.blocks.WhileDepth;
         EmitBranch(state, "bra", "__WHILE_JUMP_", top.number);
     } else {
         // The condition was written on the WHILE line: its errors and its code belong there.
-        state.DeferredFrom = top.opened;
-        const bool compiled = !CompileCondition(state, top.condition, false).empty();  // INTEGER only
-        state.DeferredFrom = SourcePosition{};
+        state.source.DeferredFrom = top.opened;
+        const bool compiled = CompileCondition(state, top.condition, false) != ValueType::None;  // INTEGER only
+        state.source.DeferredFrom = SourcePosition{};
         if (!compiled) return;
         EmitBranch(state, "bne", "__WHILE_JUMP_", top.number);
-        --state.WhileDepth;
+        --state.blocks.WhileDepth;
     }
     EmitLabelLine(state, "__WHILE_JUMP2_", top.number, true);
 }
@@ -159,17 +158,16 @@ void GenerateElse(CompileState& state) { PlaceFalseBranch(state, "Else without I
 // beneath it, so a chain nested inside another chain's branch closes only its own labels.
 void GenerateElseIf(CompileState& state) {
     if (!PlaceFalseBranch(state, "ElseIf without If", "ElseIf after Else")) return;
-    const std::int32_t chainLinks = state.IfChainLinks[state.IfDepth] + 1;
-    ++state.ElseIfCount;
-    state.ElseIfMarker = state.IfCount;
+    const std::int32_t chainLinks = state.blocks.IfChainLinks[state.blocks.IfDepth] + 1;
+    ++state.blocks.ElseIfCount;
     OpenIfBlock(state, chainLinks);
 }
 
 void GenerateEndIf(CompileState& state) {
-    if (state.IfDepth == 0) return ReportCompileError(state, "EndIf without If");
-    const std::int32_t chainLinks = state.IfChainLinks[state.IfDepth];
+    if (state.blocks.IfDepth == 0) return ReportCompileError(state, "EndIf without If");
+    const std::int32_t chainLinks = state.blocks.IfChainLinks[state.blocks.IfDepth];
     for (std::int32_t i = 0; i <= chainLinks; ++i) CloseOneIfBlock(state);
-    state.ElseIfCount -= chainLinks;
+    state.blocks.ElseIfCount -= chainLinks;
 }
 
 // END IF closes a block; END alone stops the program in the runtime's idle loop.
@@ -183,60 +181,60 @@ void GenerateEnd(CompileState& state) {
 
 // FOR var = start TO end [STEP step]: the end and step are compiled at NEXT, on every pass.
 void GenerateFor(CompileState& state) {
-    if (!RoomForBlock(state, state.ForDepth, "Too many nested For loops (at most 20)")) return;
-    const std::int32_t number = state.ForCount;
-    const std::string start = ForPart(state, 1, "__INIT_");
+    if (!RoomForBlock(state, state.blocks.ForDepth, "Too many nested For loops (at most 20)")) return;
+    const std::int32_t number = state.blocks.ForCount;
+    const std::string start = ForPart(state, 1, TokenKind::ForStart);
     if (start.empty()) return ReportCompileError(state, "For Statement must have a valid initial value!");
-    CompileExpression(state, start, "LONG");
+    CompileExpression(state, start, Requested::Long);
     if (state.CompileFailed) return;
 
-    std::string name = ForPart(state, 0, "__VAR_");
+    std::string name = ForPart(state, 0, TokenKind::ForVariable);
     if (name.empty()) return ReportCompileError(state, "For Statement must have a valid variable!");
     std::string index;
-    const std::string kind = ClassifyOperand(name, index);
-    const bool isInteger = kind == operand_class::kIntegerVar;
-    if (!isInteger && kind != operand_class::kLongVar) {
+    const OperandClass kind = ClassifyOperand(name, index);
+    const bool isInteger = kind == OperandClass::IntegerVar;
+    if (!isInteger && kind != OperandClass::LongVar) {
         return ReportCompileError(state, "Cannot use this variable type with the FOR command");
     }
     const std::string symbol = (isInteger ? "__INTEGER_" : "__LONG_") + name;
     DeclareVariable(state, symbol, isInteger ? 2 : 4);
     EmitLine(state, (isInteger ? "\tmove.w\td0,(" : "\tmove.l\td0,(") + symbol + ")");
 
-    const std::string end = ForPart(state, 2, "__TO_");
+    const std::string end = ForPart(state, 2, TokenKind::ForEnd);
     if (end.empty()) return ReportCompileError(state, "FOR statement must have a valid end value!");
-    state.TokenIndex += 3;
-    std::string step = ForPart(state, 0, "__STEP_");
+    state.line.TokenIndex += 3;
+    std::string step = ForPart(state, 0, TokenKind::ForStep);
     if (step.empty()) step = "1";
-    else ++state.TokenIndex;
+    else ++state.line.TokenIndex;
     if (!RefuseJoinedOperands(state, end) || !RefuseJoinedOperands(state, step)) return;
 
     EmitLabelLine(state, "__FOR_JUMP_", number, false);
-    ++state.ForDepth;
-    state.ForStack[state.ForDepth] = ForEntry{number, symbol, end, step, CurrentPosition(state)};
-    ++state.ForCount;
+    ++state.blocks.ForDepth;
+    state.blocks.ForStack[state.blocks.ForDepth] = ForEntry{number, symbol, end, step, CurrentPosition(state)};
+    ++state.blocks.ForCount;
 }
 
 // NEXT: the loop ends when the variable equals the end value after a pass of the body.
 void GenerateNext(CompileState& state) {
-    if (state.ForDepth == 0) return ReportCompileError(state, "Next without for");
-    const ForEntry top = state.ForStack[state.ForDepth];
+    if (state.blocks.ForDepth == 0) return ReportCompileError(state, "Next without for");
+    const ForEntry top = state.blocks.ForStack[state.blocks.ForDepth];
     const std::string size = StartsWith(top.variableSymbol, "__INTEGER_") ? "w" : "l";
     EmitLabelLine(state, "__FOR_JUMP3_", top.number, true);
     // The end and step values were written on the FOR line: their errors and code belong there.
-    state.DeferredFrom = top.opened;
-    CompileExpression(state, top.endValue, "LONG");
-    state.DeferredFrom = SourcePosition{};
+    state.source.DeferredFrom = top.opened;
+    CompileExpression(state, top.endValue, Requested::Long);
+    state.source.DeferredFrom = SourcePosition{};
     if (state.CompileFailed) return;
     EmitLine(state, "\tcmp." + size + "\t(" + top.variableSymbol + "),d0");
     EmitBranch(state, "beq", "__FOR_JUMP2_", top.number);
-    state.DeferredFrom = top.opened;
-    CompileExpression(state, top.stepValue, "LONG");
-    state.DeferredFrom = SourcePosition{};
+    state.source.DeferredFrom = top.opened;
+    CompileExpression(state, top.stepValue, Requested::Long);
+    state.source.DeferredFrom = SourcePosition{};
     if (state.CompileFailed) return;
     EmitLine(state, "\tadd." + size + "\td0,(" + top.variableSymbol + ")");
     EmitBranch(state, "bra", "__FOR_JUMP_", top.number);
     EmitLabelLine(state, "__FOR_JUMP2_", top.number, true);
-    --state.ForDepth;
+    --state.blocks.ForDepth;
 }
 
 void GenerateExit(CompileState& state) { GenerateLoopJump(state, true); }

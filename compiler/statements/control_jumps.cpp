@@ -66,7 +66,7 @@ bool EmitPortControl(CompileState& state, bool enable) {
         ReportCompileError(state, "Missing Expression");
         return false;
     }
-    CompileExpression(state, TakeArgument(state), "LONG");
+    CompileExpression(state, TakeArgument(state), Requested::Long);
     if (state.CompileFailed) return false;
     EmitLine(state, "\tlsl.l\t#1,d0");
     EmitLine(state, "\tmove.l\t#$A10009,a0");
@@ -134,7 +134,7 @@ void GenerateDisable(CompileState& state) { GenerateDisplaySwitch(state, false);
 // HBLANK count: VDP register 10, the horizontal-interrupt counter, from the value's low byte.
 void GenerateHblank(CompileState& state) {
     if (!ArgumentAt(state)) return ReportCompileError(state, "Missing Expression");
-    CompileExpression(state, TakeArgument(state), "LONG");
+    CompileExpression(state, TakeArgument(state), Requested::Long);
     if (state.CompileFailed) return;
     EmitLine(state, "\tmove.w\t#$8A00,d1");
     EmitLine(state, "\tadd.b\td0,d1");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "expression/expression.h"
+#include "pipeline/paths.h"
 #include "pipeline/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
@@ -17,13 +18,8 @@ namespace {
 // A string item becomes an assembler string between single quotes; a quote inside it is
 // written as the byte 39 so that the line still assembles.
 std::string DataStringItem(const std::string& item) {
-    std::string body = item.size() >= 2 ? item.substr(1, item.size() - 2) : "";
-    std::string quoted = "'";
-    for (char c : body) {
-        if (c == '\'') quoted += "',39,'";
-        else quoted += c;
-    }
-    return quoted + "'";
+    const std::string body = item.size() >= 2 ? item.substr(1, item.size() - 2) : "";
+    return "'" + QuoteApostrophes(body) + "'";
 }
 
 std::string DataItem(const std::string& item) {
@@ -62,22 +58,22 @@ constexpr ReadForm kReadLongs{"\tmove.l\t(a6)+,d0", "READLONG does not support s
 void ReadOneVariable(CompileState& state, const ReadForm& form, std::string variable) {
     if (variable.empty()) return ReportCompileError(state, "Expecting a variable");
     std::string index;
-    const std::string kind = ClassifyOperand(variable, index);
-    if (kind == operand_class::kStringVar) {
+    const OperandClass kind = ClassifyOperand(variable, index);
+    if (kind == OperandClass::StringVar) {
         if (!form.stringMessage.empty()) return ReportCompileError(state, form.stringMessage);
         DeclareVariable(state, "__STRING_" + variable, StringSizeBytes(state));
         EmitLine(state, "\tmove.l\t#__STRING_" + variable + ",a0");
         EmitLine(state, "\tjsr\tpopdatastring");
         return;
     }
-    if (kind == operand_class::kIntegerVar) {
+    if (kind == OperandClass::IntegerVar) {
         if (!form.integerMessage.empty()) return ReportCompileError(state, form.integerMessage);
         DeclareVariable(state, "__INTEGER_" + variable, 2);
         EmitLine(state, form.readLine);
         EmitLine(state, "\tmove.w\td0,(__INTEGER_" + variable + ")");
         return;
     }
-    if (kind == operand_class::kLongVar) {
+    if (kind == OperandClass::LongVar) {
         DeclareVariable(state, "__LONG_" + variable, 4);
         EmitLine(state, form.readLine);
         EmitLine(state, "\tmove.l\td0,(__LONG_" + variable + ")");
@@ -98,18 +94,13 @@ void GenerateReadForm(CompileState& state, const ReadForm& form) {
 
 // --- WRITE ---------------------------------------------------------------------------------
 
-bool CompileWrittenValue(CompileState& state, std::string_view requestedType, std::string& type) {
+bool CompileWrittenValue(CompileState& state, Requested requestedType, ValueType& type) {
     if (!ArgumentAt(state)) {
         ReportCompileError(state, "Missing Expression");
         return false;
     }
     type = CompileExpression(state, TakeArgument(state), requestedType);
     return !state.CompileFailed;
-}
-
-// A path written into the generated assembly; quoted when it holds a blank.
-std::string AssemblerPath(const std::string& path) {
-    return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
 }
 
 }  // namespace
@@ -134,7 +125,7 @@ void GenerateDataFile(CompileState& state) {
     }
     const bool binary = ToUpper(ArgumentText(state)) == "BIN";
     if (binary) TakeArgument(state);
-    WriteDataLine(state, (binary ? "\tincbin\t" : "\tinclude\t") + AssemblerPath(path));
+    WriteDataLine(state, (binary ? "\tincbin\t" : "\tinclude\t") + AssemblerPathText(path));
 }
 
 // RESTORE / RELOAD [label [, offset]]: points a6 at the data after a label, or at the start.
@@ -150,7 +141,7 @@ void GenerateRestore(CompileState& state) {
     }
     const std::string offset = TakeArgument(state);
     if (offset.empty()) return;
-    CompileExpression(state, offset, "LONG");
+    CompileExpression(state, offset, Requested::Long);
     if (state.CompileFailed) return;
     EmitLine(state, "\tadd.l\td0,a6");
 }
@@ -163,21 +154,21 @@ void GenerateReadLong(CompileState& state) { GenerateReadForm(state, kReadLongs)
 
 // WRITE expr: a string is copied with its terminator, a number as one byte.
 void GenerateWrite(CompileState& state) {
-    std::string type;
-    if (!CompileWrittenValue(state, "", type)) return;
-    if (type == "STRING") EmitLine(state, "\tjsr\tpushdatastring");
-    else if (IsNumericType(type)) EmitLine(state, "\tmove.b\td0,(a6)+");
+    ValueType type = ValueType::None;
+    if (!CompileWrittenValue(state, Requested::Any, type)) return;
+    if (type == ValueType::String) EmitLine(state, "\tjsr\tpushdatastring");
+    else if (IsNumeric(type)) EmitLine(state, "\tmove.b\td0,(a6)+");
 }
 
 void GenerateWriteInt(CompileState& state) {
-    std::string type;
-    if (!CompileWrittenValue(state, "LONG", type)) return;
+    ValueType type = ValueType::None;
+    if (!CompileWrittenValue(state, Requested::Long, type)) return;
     EmitLine(state, "\tmove.w\td0,(a6)+");
 }
 
 void GenerateWriteLong(CompileState& state) {
-    std::string type;
-    if (!CompileWrittenValue(state, "LONG", type)) return;
+    ValueType type = ValueType::None;
+    if (!CompileWrittenValue(state, Requested::Long, type)) return;
     EmitLine(state, "\tmove.l\td0,(a6)+");
 }
 

@@ -27,7 +27,7 @@ void DeclareNew(CompileState& state, const std::string& symbol, double size) {
 double SizeValue(const CompileState& state, const std::string& text) {
     if (StartsWith(text, "#")) {
         const std::size_t found = FindConstant(state, ToUpper(text.substr(1)));
-        if (found != 0) return std::round(state.ConstantValues[found]);
+        if (found != 0) return std::round(state.symbols.ConstantValues[found]);
     }
     return std::round(NumericValue(text));
 }
@@ -64,28 +64,29 @@ void DimVariable(CompileState& state, const std::string& name, const std::string
 // storage. "" after an error.
 std::string FakeValue(CompileState& state, std::string operand) {
     std::string index;
-    const std::string kind = ClassifyOperand(operand, index);
-    using namespace operand_class;
-    if (kind == kLongCon || kind == kIntegerCon) {
+    const OperandClass kind = ClassifyOperand(operand, index);
+    if (IsNumericConstant(kind)) {
         if (FitsLongValue(NumericValue(operand))) return IntegerPartText(NumericValue(operand));
         ReportCompileError(state, "Constant exceeds data width");
         return "";
     }
     struct VariableKind {
-        std::string_view kind;
+        OperandClass kind;
         std::string_view prefix;
         std::int32_t size;  // 0: the string size
     };
     static constexpr std::array<VariableKind, 3> kVariables{{
-        {kIntegerVar, "__INTEGER_", 2}, {kLongVar, "__LONG_", 4}, {kStringVar, "__STRING_", 0}}};
+        {OperandClass::IntegerVar, "__INTEGER_", 2},
+        {OperandClass::LongVar, "__LONG_", 4},
+        {OperandClass::StringVar, "__STRING_", 0}}};
     for (const VariableKind& row : kVariables) {
         if (row.kind != kind) continue;
         const std::string symbol = std::string(row.prefix) + operand;
         DeclareVariable(state, symbol, row.size != 0 ? row.size : StringSizeBytes(state));
         return symbol;
     }
-    if (kind == kArrayIntegerVar || kind == kArrayLongVar) {
-        const bool isLong = kind == kArrayLongVar;
+    if (kind == OperandClass::ArrayIntegerVar || kind == OperandClass::ArrayLongVar) {
+        const bool isLong = kind == OperandClass::ArrayLongVar;
         const std::string symbol = (isLong ? "__LONG_" : "__INTEGER_") + operand;
         if (IsNewVariable(state, symbol)) {
             ReportCompileError(state, "Arrays have to be predimensioned!");
@@ -103,8 +104,8 @@ std::string FakeValue(CompileState& state, std::string operand) {
 // The integer part of a numeric constant argument, or false (with typeMessage reported).
 bool ConstantArgument(CompileState& state, std::string text, std::string_view typeMessage, double& value) {
     std::string index;
-    const std::string kind = ClassifyOperand(text, index);
-    if (kind != operand_class::kIntegerCon && kind != operand_class::kLongCon) {
+    const OperandClass kind = ClassifyOperand(text, index);
+    if (kind != OperandClass::IntegerCon && kind != OperandClass::LongCon) {
         ReportCompileError(state, typeMessage);
         return false;
     }
@@ -141,7 +142,7 @@ void OptionTitle(CompileState& state) {
     const std::string token = TakeArgument(state);
     std::string text = token;
     std::string index;
-    if (ClassifyOperand(text, index) != operand_class::kStringCon) {
+    if (ClassifyOperand(text, index) != OperandClass::StringCon) {
         return ReportCompileError(state, "Title has to be a string constant");
     }
     std::string title = token.substr(1);
@@ -238,9 +239,9 @@ void GenerateDim(CompileState& state) {
     std::string name = TakeArgument(state);
     if (name.empty()) return ReportCompileError(state, "Missing variable name in Dim");
     std::string index;
-    const std::string kind = ClassifyOperand(name, index);
+    const OperandClass kind = ClassifyOperand(name, index);
     const std::string type = ToUpper(TakeArgument(state));
-    if (StartsWith(kind, "ARRAY")) return DimArray(state, name, index, type);
+    if (IsArrayClass(kind)) return DimArray(state, name, index, type);
     DimVariable(state, name, type);
 }
 
@@ -266,7 +267,7 @@ void GenerateOption(CompileState& state) {
     if (row->takesArguments) {
         // The rest of the token is the first argument, even when it is empty: in
         // "EXTERNALSRAM , 8192" the address is left out and 8192 is the size.
-        state.Tokens[state.TokenIndex] = token.substr(row->word.size());
+        state.line.Tokens[state.line.TokenIndex].text = token.substr(row->word.size());
     } else {
         TakeArgument(state);
     }

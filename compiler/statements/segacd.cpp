@@ -4,6 +4,7 @@
 #include <string>
 
 #include "expression/expression.h"
+#include "pipeline/paths.h"
 #include "pipeline/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
@@ -42,15 +43,10 @@ void GenerateCdCall(CompileState& state, const CdCall& call) {
     if (state.Options.OutputTarget == Target::Cartridge) return ReportCompileError(state, call.targetMessage);
     state.CdCommandsUsed = true;
     if (call.takesArgument) {
-        CompileExpression(state, TakeArgument(state), "LONG");
+        CompileExpression(state, TakeArgument(state), Requested::Long);
         if (state.CompileFailed) return;
     }
     EmitLine(state, "\tjsr\t" + std::string(call.routine));
-}
-
-// A path written into the generated assembly; quoted when it holds a blank.
-std::string QuotedPath(const std::string& path) {
-    return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
 }
 
 std::string WithoutQuotes(std::string name) {
@@ -62,7 +58,7 @@ std::string WithoutQuotes(std::string name) {
 std::string CdProgramBlock(std::int32_t number, const std::string& path) {
     const std::string start = NumberedLabel("__segacd_program_", number) + "_start";
     const std::string end = NumberedLabel("__segacd_program_", number) + "_end";
-    return start + ":\r\n" + "\tincbin\t" + QuotedPath(path) + "\r\n" + end + ":\r\n" + "\tds.b\t" +
+    return start + ":\r\n" + "\tincbin\t" + AssemblerPathText(path) + "\r\n" + end + ":\r\n" + "\tds.b\t" +
            std::to_string(kClusterBytes) + "-(" + end + "-" + start + ")\r\n";
 }
 
@@ -95,7 +91,7 @@ void GenerateAddScd(CompileState& state) {
         return ReportCompileError(state, "AddSCD program is larger than one cluster (262144 bytes): " +
                                              state.SourceFolder + name);
     }
-    state.CdProgramText += CdProgramBlock(state.CdProgramCount, path);
+    state.output.CdProgramText += CdProgramBlock(state.CdProgramCount, path);
     state.CdProgramFiles.push_back(name);
     ++state.CdProgramCount;
 }

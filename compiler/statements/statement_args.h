@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pipeline/compile_state.h"
+#include "pipeline/value_types.h"
 
 namespace tarnwick {
 
@@ -15,9 +16,6 @@ std::string ArgumentText(CompileState& state, int offset = 0);
 bool ArgumentAt(CompileState& state, int offset = 0);
 // The current argument's text; advances TokenIndex past it.
 std::string TakeArgument(CompileState& state);
-
-// "INTEGER" or "LONG": the result types that a numeric argument accepts.
-bool IsNumericType(std::string_view type);
 
 // "name" + number without blanks, as block labels and generated symbols are written.
 std::string NumberedLabel(std::string_view prefix, std::int32_t number);

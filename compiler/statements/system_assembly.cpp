@@ -20,9 +20,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 // Takes the driver's next source line as the current one: LineNumber and CurrentLine follow it,
 // so whatever is emitted for it is attributed to that line.
 std::string TakeSourceLine(CompileState& state) {
-    state.CurrentLine = state.SourceLines[state.LineNumber];
-    ++state.LineNumber;
-    return state.CurrentLine;
+    state.source.CurrentLine = state.source.SourceLines[state.source.LineNumber];
+    ++state.source.LineNumber;
+    return state.source.CurrentLine;
 }
 
 // The text between the quotes of a string constant token, exactly as written.
@@ -44,8 +44,8 @@ bool IsExistingFile(const std::string& path) {
 }
 
 void AddLibraryInclude(CompileState& state, const std::string& path) {
-    state.LibraryIncludes += "\tinclude\t" + AssemblerPathText(path);
-    state.LibraryIncludes += kLineEnd;
+    state.output.LibraryIncludes += "\tinclude\t" + AssemblerPathText(path);
+    state.output.LibraryIncludes += kLineEnd;
 }
 
 // ASM "text": the text of the string constant becomes one line of the program.
@@ -53,7 +53,7 @@ void GenerateAsmLine(CompileState& state) {
     const std::string token = TakeArgument(state);
     std::string operand = token;
     std::string index;
-    if (ClassifyOperand(operand, index) != operand_class::kStringCon)
+    if (ClassifyOperand(operand, index) != OperandClass::StringCon)
         return ReportCompileError(state, "Assembly Statement must be a String Constant");
     // The text as written: a quote inside it stays a quote (the classifier would turn it into
     // the ',39,' of a data string).
@@ -67,7 +67,7 @@ void GenerateAsmLine(CompileState& state) {
 void GenerateAsmBlock(CompileState& state) {
     EmitLine(state, NumberedLabel("__INDEPLABEL", state.AsmLabelCount++) + ":");
     bool uncounted = true;  // the line LineNumber names (the ASM line first)
-    while (state.LineNumber < state.SourceLineCount) {
+    while (state.source.LineNumber < state.source.SourceLineCount) {
         state.Host->Yield();  // as the driver does once per line: a long block keeps the IDE alive
         if (uncounted) CountCompiledLine(state);
         const std::string line = TakeSourceLine(state);
@@ -80,14 +80,10 @@ void GenerateAsmBlock(CompileState& state) {
 }  // namespace
 
 bool OpensAsmBlock(const CompileState& state) {
-    for (std::int32_t i = 0; i <= state.LastToken && i < kTokenSlots; ++i) {
-        if (ToUpper(state.Tokens[i]) != "__COMMAND_ASM") continue;
+    for (std::int32_t i = 0; i <= state.line.LastToken && i < kTokenSlots; ++i) {
+        if (!state.line.Tokens[i].IsStatement("ASM")) continue;
         const std::int32_t next = i + 1;
-        if (next > state.LastToken || next >= kTokenSlots) return true;
-        const std::string& following = state.Tokens[next];
-        if (StartsWith(following, "__COMMAND_") || StartsWith(following, "__EQUATION_") ||
-            EndsWith(following, "++") || EndsWith(following, "--"))
-            return true;
+        if (next > state.line.LastToken || next >= kTokenSlots || !state.line.Tokens[next].IsArgument()) return true;
     }
     return false;
 }
@@ -103,7 +99,7 @@ bool IsEndAsmLine(std::string_view line) {
 }
 
 void SkipAsmBlock(CompileState& state) {
-    while (state.LineNumber < state.SourceLineCount) {
+    while (state.source.LineNumber < state.source.SourceLineCount) {
         if (IsEndAsmLine(TakeSourceLine(state))) return;
     }
 }
@@ -119,8 +115,8 @@ void GenerateLibrary(CompileState& state) {
     if (state.LibraryFolder.empty()) state.LibraryFolder = LibraryFolder();
     const std::string path = state.LibraryFolder + FileNameArgument(TakeArgument(state));
     if (!IsExistingFile(path)) return ReportCompileError(state, "Library File not Found: " + path);
-    state.LibraryIncludes += NumberedLabel("__INDEPLABEL", state.AsmLabelCount++) + ":";
-    state.LibraryIncludes += kLineEnd;
+    state.output.LibraryIncludes += NumberedLabel("__INDEPLABEL", state.AsmLabelCount++) + ":";
+    state.output.LibraryIncludes += kLineEnd;
     AddLibraryInclude(state, path);
 }
 
@@ -142,11 +138,11 @@ void GenerateCallStatement(CompileState& state) {
     while (ArgumentAt(state)) {
         const std::string argument = TakeArgument(state);
         if (argument.empty()) continue;
-        const std::string type = CompileExpression(state, argument, "");
+        const ValueType type = CompileExpression(state, argument, Requested::Any);
         if (state.CompileFailed) return;
-        if (type == "STRING") {
+        if (type == ValueType::String) {
             EmitLine(state, "\tjsr\tallign_heap");
-        } else if (IsNumericType(type)) {
+        } else if (IsNumeric(type)) {
             EmitLine(state, "\tmove.l\td0,(a5)+");
         } else {
             return ReportCompileError(state, "Variable Type Unsupported");

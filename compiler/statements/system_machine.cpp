@@ -19,9 +19,9 @@ void GenerateRandomize(CompileState& state) {
         EmitLine(state, "\tjsr\tRandomSeed");
         return;
     }
-    const std::string type = CompileExpression(state, seed, "");
+    const ValueType type = CompileExpression(state, seed, Requested::Any);
     if (state.CompileFailed) return;
-    if (!IsNumericType(type)) return ReportCompileError(state, "1st Argument Has to be an integer or long");
+    if (!IsNumeric(type)) return ReportCompileError(state, "1st Argument Has to be an integer or long");
     EmitLine(state, "\tmoveq\t#0,d1");
     EmitLine(state, "\tjsr\tRandomSeed");
 }
@@ -30,7 +30,7 @@ void GenerateRandomize(CompileState& state) {
 // returns to the program on Start.
 void GenerateTrapCpu(CompileState& state) {
     EmitLine(state, "\ttrap\t#0");
-    EmitLine(state, "\tdc.l\t" + std::to_string(state.LineNumber));
+    EmitLine(state, "\tdc.l\t" + std::to_string(state.source.LineNumber));
 }
 
 void GenerateHalt(CompileState& state) { EmitLine(state, "\tjsr\twait_hblank"); }

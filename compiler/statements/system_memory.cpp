@@ -13,10 +13,10 @@ namespace {
 // POKE address, value: the address (a LONG, as PEEK takes it) goes to a4 while the value is
 // computed, then the store of the statement's width.
 void GeneratePokeWith(CompileState& state, std::string_view store) {
-    CompileExpression(state, TakeArgument(state), "IFF_LONG");
+    CompileExpression(state, TakeArgument(state), Requested::OnlyLong);
     if (state.CompileFailed) return;
     EmitLine(state, "\tmove.l\td0,a4");
-    CompileExpression(state, TakeArgument(state), "LONG");
+    CompileExpression(state, TakeArgument(state), Requested::Long);
     if (state.CompileFailed) return;
     EmitLine(state, store);
 }
@@ -47,7 +47,7 @@ void GenerateMemCopy(CompileState& state) {
     if (!CheckDataLabel(state, source)) return;
     const std::string destination = TakeArgument(state);
     if (!CheckDataLabel(state, destination)) return;
-    CompileExpression(state, TakeArgument(state), "LONG");
+    CompileExpression(state, TakeArgument(state), Requested::Long);
     if (state.CompileFailed) return;
     EmitLine(state, "\tmove.l\t#__DATA_P" + source + ",a0");
     EmitLine(state, "\tmove.l\t#__DATA_P" + destination + ",a1");

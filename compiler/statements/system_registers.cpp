@@ -56,9 +56,9 @@ struct VariableOperand {
 // Classifies the operand; true for an INTEGER or LONG variable (then declared).
 bool TakeVariable(CompileState& state, std::string text, VariableOperand& variable) {
     std::string index;
-    const std::string kind = ClassifyOperand(text, index);
-    if (kind != operand_class::kIntegerVar && kind != operand_class::kLongVar) return false;
-    variable.isLong = kind == operand_class::kLongVar;
+    const OperandClass kind = ClassifyOperand(text, index);
+    if (kind != OperandClass::IntegerVar && kind != OperandClass::LongVar) return false;
+    variable.isLong = kind == OperandClass::LongVar;
     variable.name = text;
     DeclareVariable(state, (variable.isLong ? "__LONG_" : "__INTEGER_") + text, variable.isLong ? 4 : 2);
     return true;
@@ -99,13 +99,13 @@ bool ConstantText(CompileState& state, const std::string& operand, std::string& 
             ReportCompileError(state, "Cannot find constant name!\r\nConstant MUST be defined before it is used");
             return false;
         }
-        text = DecimalText(state.ConstantValues[found]);
+        text = DecimalText(state.symbols.ConstantValues[found]);
         return true;
     }
     std::string stripped = operand;
     std::string index;
-    const std::string kind = ClassifyOperand(stripped, index);
-    if (kind != operand_class::kIntegerCon && kind != operand_class::kLongCon) return false;
+    const OperandClass kind = ClassifyOperand(stripped, index);
+    if (kind != OperandClass::IntegerCon && kind != OperandClass::LongCon) return false;
     text = DecimalText(NumericValue(stripped));
     return true;
 }

@@ -10,10 +10,10 @@ namespace {
 
 // channel, value: the channel goes to d7, the value (period, noise mode or volume) to d0.
 void GeneratePsgCall(CompileState& state, std::string_view call) {
-    CompileExpression(state, TakeArgument(state), "LONG");
+    CompileExpression(state, TakeArgument(state), Requested::Long);
     if (state.CompileFailed) return;
     EmitLine(state, "\tmove.b\td0,d7");
-    CompileExpression(state, TakeArgument(state), "LONG");
+    CompileExpression(state, TakeArgument(state), Requested::Long);
     if (state.CompileFailed) return;
     EmitLine(state, call);
 }

@@ -31,19 +31,19 @@ bool StripSemicolon(std::string& item) {
 // Compiles a non-empty item and emits the call that shows it; returns false after an error.
 bool DisplayItem(CompileState& state, const std::string& item, const DisplayRoutines& routines) {
     if (item.empty()) return true;
-    const std::string type = CompileExpression(state, item, "");
+    const ValueType type = CompileExpression(state, item, Requested::Any);
     if (state.CompileFailed) return false;
-    if (type == "STRING") EmitLine(state, routines.forString);
-    else if (type == "INTEGER") EmitLine(state, routines.forInteger);
-    else if (type == "LONG") EmitLine(state, routines.forLong);
+    if (type == ValueType::String) EmitLine(state, routines.forString);
+    else if (type == ValueType::Integer) EmitLine(state, routines.forInteger);
+    else if (type == ValueType::Long) EmitLine(state, routines.forLong);
     return true;
 }
 
 // Compiles a numeric argument with no requested type; reports typeMessage for a string.
 bool CompileNumeric(CompileState& state, const std::string& text, std::string_view typeMessage) {
-    const std::string type = CompileExpression(state, text, "");
+    const ValueType type = CompileExpression(state, text, Requested::Any);
     if (state.CompileFailed) return false;
-    if (!IsNumericType(type)) {
+    if (!IsNumeric(type)) {
         ReportCompileError(state, typeMessage);
         return false;
     }
@@ -63,16 +63,16 @@ void GenerateDelay(CompileState& state, std::string_view routineCall) {
 void EmitReadSequence(CompileState& state, std::string variable) {
     if (variable.empty()) return ReportCompileError(state, "Missing Variable");
     std::string index;
-    const std::string kind = ClassifyOperand(variable, index);
-    if (kind == operand_class::kStringVar) {
+    const OperandClass kind = ClassifyOperand(variable, index);
+    if (kind == OperandClass::StringVar) {
         DeclareVariable(state, "__STRING_" + variable, StringSizeBytes(state));
         EmitLine(state, "\tjsr\tstring_input");
         EmitLine(state, "\tmove.l\t#__STRING_" + variable + ",a0");
         EmitLine(state, "\tjsr\tpopstring");
         return;
     }
-    const bool isInteger = kind == operand_class::kIntegerVar;
-    if (!isInteger && kind != operand_class::kLongVar) return ReportCompileError(state, "Variable can only be a string");
+    const bool isInteger = kind == OperandClass::IntegerVar;
+    if (!isInteger && kind != OperandClass::LongVar) return ReportCompileError(state, "Variable can only be a string");
     const std::string symbol = (isInteger ? "__INTEGER_" : "__LONG_") + variable;
     DeclareVariable(state, symbol, isInteger ? 2 : 4);
     // The text is read into the heap at its base (HEAPSTART, or an interrupt routine's own
@@ -116,7 +116,7 @@ void GeneratePrint(CompileState& state) {
 // PUTS position, items: writes the items straight into the text plane from cell `position` on.
 void GeneratePuts(CompileState& state) {
     if (!ArgumentAt(state)) return ReportCompileError(state, "Missing Expression");
-    CompileExpression(state, TakeArgument(state), "LONG");
+    CompileExpression(state, TakeArgument(state), Requested::Long);
     if (state.CompileFailed) return;
     // An interrupt routine that prints between the address write and the last character would
     // move the VDP's address: interrupts stay masked until the text is out.
@@ -178,7 +178,7 @@ void GenerateSleep2(CompileState& state) { GenerateDelay(state, "\tjsr\tdelay2")
 // WAITPADUP controller: waits until every button of that controller is released.
 void GenerateWaitPadUp(CompileState& state) {
     if (!ArgumentAt(state)) return ReportCompileError(state, "Missing Expression");
-    CompileExpression(state, TakeArgument(state), "LONG");
+    CompileExpression(state, TakeArgument(state), Requested::Long);
     if (state.CompileFailed) return;
     EmitLine(state, "\tjsr\twaitpadup");
 }
@@ -188,13 +188,13 @@ void GenerateWaitPadUp(CompileState& state) {
 void GenerateInput(CompileState& state) {
     std::string first = ArgumentText(state);
     std::string index;
-    if (ClassifyOperand(first, index) != operand_class::kStringCon) {
+    if (ClassifyOperand(first, index) != OperandClass::StringCon) {
         EmitLine(state, "\tmove.b\t#'?',d0");
         EmitLine(state, "\tjsr\tprint_c");
     } else {
         std::string prompt = TakeArgument(state);
         const bool endsInSemicolon = StripSemicolon(prompt);
-        CompileExpression(state, prompt, "");
+        CompileExpression(state, prompt, Requested::Any);
         if (state.CompileFailed) return;
         EmitLine(state, "\tjsr\tpopdisplay");
         if (!endsInSemicolon) EmitLine(state, "\tjsr\tprint_tab");

@@ -7,10 +7,10 @@
 
 namespace tarnwick::video {
 
-bool CompileNumericArgument(CompileState& state, std::string_view typeMessage, std::string& type) {
-    type = CompileExpression(state, TakeArgument(state), "");
+bool CompileNumericArgument(CompileState& state, std::string_view typeMessage, ValueType& type) {
+    type = CompileExpression(state, TakeArgument(state), Requested::Any);
     if (state.CompileFailed) return false;
-    if (!IsNumericType(type)) {
+    if (!IsNumeric(type)) {
         ReportCompileError(state, typeMessage);
         return false;
     }
@@ -22,12 +22,12 @@ bool CompileCheckedArgument(CompileState& state, std::string_view typeMessage) {
         ReportCompileError(state, "Missing Expression");
         return false;
     }
-    std::string type;
+    ValueType type = ValueType::None;
     return CompileNumericArgument(state, typeMessage, type);
 }
 
 bool CompileLongArgument(CompileState& state) {
-    CompileExpression(state, TakeArgument(state), "LONG");
+    CompileExpression(state, TakeArgument(state), Requested::Long);
     return !state.CompileFailed;
 }
 

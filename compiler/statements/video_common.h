@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "pipeline/compile_state.h"
+#include "pipeline/value_types.h"
 
 namespace tarnwick::video {
 
@@ -35,7 +36,7 @@ bool CompileCheckedArgument(CompileState& state, std::string_view typeMessage);
 bool CompileLongArgument(CompileState& state);
 // Compiles the current argument (which must be there) and checks that it is numeric; the
 // result type is left in type. False after an error.
-bool CompileNumericArgument(CompileState& state, std::string_view typeMessage, std::string& type);
+bool CompileNumericArgument(CompileState& state, std::string_view typeMessage, ValueType& type);
 
 // Takes the label argument. Under label checking an unknown label reports missingMessage; an
 // empty label is never a label and reports it always. False after an error.

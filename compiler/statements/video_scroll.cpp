@@ -36,7 +36,7 @@ const ScrollDirection* FindDirection(const std::string& word) {
 // 32 bytes a cell row in the per-cell horizontal mode, 4 bytes an entry otherwise.
 bool CompileScrollLine(CompileState& state, const ScrollDirection* direction) {
     EmitLine(state, "\tmove.w\td0,-(a7)");
-    std::string type;
+    ValueType type = ValueType::None;
     if (!video::CompileNumericArgument(state, "Third argument quantity has to be an integer or long", type)) return false;
     const bool perCell = direction != nullptr && direction->horizontal && state.HScrollByCell;
     EmitLine(state, perCell ? "\tlsl.l\t#5,d0" : "\tlsl.l\t#2,d0");
@@ -51,7 +51,7 @@ bool CompileScrollLine(CompileState& state, const ScrollDirection* direction) {
 void GenerateScrollStatement(CompileState& state, bool absolute) {
     const ScrollDirection* direction = FindDirection(ToUpper(TakeArgument(state)));
     if (video::FilledArgumentAt(state)) {
-        std::string type;
+        ValueType type = ValueType::None;
         if (!video::CompileNumericArgument(state, "Second argument quantity has to be an integer or long", type)) return;
     } else {
         TakeArgument(state);  // an empty amount

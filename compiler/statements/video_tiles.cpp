@@ -33,16 +33,16 @@ bool CompileRequiredTileArgument(CompileState& state, std::string_view emptyMess
         ReportCompileError(state, emptyMessage);
         return false;
     }
-    std::string type;
+    ValueType type = ValueType::None;
     return video::CompileNumericArgument(state, typeMessage, type);
 }
 
 // The offset (in tiles) into the pattern data. An INTEGER is zero-extended and the shift is a
 // long one, so that an offset of 2048 tiles or more does not wrap at 64 KB.
 bool CompileTileOffset(CompileState& state, const std::string& label) {
-    std::string type;
+    ValueType type = ValueType::None;
     if (!video::CompileNumericArgument(state, "4th argument has to be an integer or long", type)) return false;
-    if (type == "INTEGER") EmitLine(state, "\tand.l\t#$0000FFFF,d0");
+    if (type == ValueType::Integer) EmitLine(state, "\tand.l\t#$0000FFFF,d0");
     EmitLine(state, "\tlsl.l\t#5,d0");
     EmitLine(state, "\tmove.l\t#" + video::DataLabel(label) + ",a0");
     EmitLine(state, "\tadd.l\td0,a0");

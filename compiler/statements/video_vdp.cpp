@@ -48,7 +48,7 @@ constexpr std::array<WindowSide, 2> kVerticalSides{{{"UP", kWindowUp}, {"DOWN", 
 // Compiles the size and emits the register write of its side word; false after an error.
 bool GenerateWindowSide(CompileState& state, const std::string& size, const std::string& sideWord,
                         std::span<const WindowSide> sides, std::string_view sideMessage) {
-    CompileExpression(state, size, "LONG");
+    CompileExpression(state, size, Requested::Long);
     if (state.CompileFailed) return false;
     const std::string side = ToUpper(sideWord);
     for (const WindowSide& row : sides) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -18,9 +19,11 @@
 #include "expression/function_table.h"
 #include "pipeline/compile_state.h"
 #include "pipeline/driver.h"
+#include "pipeline/normalise.h"
 #include "pipeline/symbols.h"
 #include "scratch_folder.h"
 #include "tarnwick/compiler.h"
+#include "value_names.h"
 
 namespace tarnwick::compile_test {
 
@@ -113,8 +116,8 @@ struct CaptureFixture {
 
     CaptureFixture() {
         state.Host = &host;
-        state.DataFile.capture = &dataText;
-        state.StringFile.capture = &stringText;
+        state.output.DataFile.capture = &dataText;
+        state.output.StringFile.capture = &stringText;
     }
     CaptureFixture(const CaptureFixture&) = delete;
     CaptureFixture& operator=(const CaptureFixture&) = delete;
@@ -123,22 +126,22 @@ struct CaptureFixture {
     // and the data file, then the line's statements are dispatched. Stops at the first error.
     void Compile(const std::vector<std::string>& lines) {
         for (const std::string& line : lines) {
-            ++state.LineNumber;
-            state.TokenIndex = 0;
-            state.LastToken = NormaliseLine(state, line);
+            ++state.source.LineNumber;
+            state.line.TokenIndex = 0;
+            state.line.LastToken = NormaliseLine(state, line);
             if (state.CompileFailed) return;
-            if (!state.LineLabel.empty()) {
-                EmitLine(state, "__LABEL_" + state.LineLabel + ":");
-                WriteDataLine(state, "__DATA_P" + state.LineLabel + ":");
+            if (!state.line.LineLabel.empty()) {
+                EmitLine(state, "__LABEL_" + state.line.LineLabel + ":");
+                WriteDataLine(state, "__DATA_P" + state.line.LineLabel + ":");
             }
-            if (state.LastToken >= 0) CompileStatements(state);
+            if (state.line.LastToken >= 0) CompileStatements(state);
             if (state.CompileFailed) return;
         }
     }
 
     // Compiles one expression for the requested type; the code lines so far.
     std::vector<std::string> Compile(const std::string& expression, std::string_view requestedType) {
-        resultType = CompileExpression(state, expression, requestedType);
+        resultType = ValueTypeName(CompileExpression(state, expression, RequestedNamed(requestedType)));
         return Code();
     }
 
@@ -151,7 +154,7 @@ struct CaptureFixture {
         return Code();
     }
 
-    std::vector<std::string> Code() const { return SplitCrLf(state.CodeBuffer); }
+    std::vector<std::string> Code() const { return SplitCrLf(state.output.CodeBuffer); }
     std::string Error() const { return host.FirstError(); }
 
     GeneratedLines Result() const { return {Code(), SplitCrLf(dataText), SplitCrLf(stringText), Error()}; }
@@ -203,7 +206,7 @@ inline ExpressionRunResult CompileOneExpression(const std::string& expression, c
     run.strings = SplitCrLf(fixture->stringText);
     run.error = fixture->Error();
     run.wholeValue = state.WholeValueResult;
-    for (std::size_t i = 1; i < state.VariableNames.size(); ++i) run.variables.push_back(state.VariableNames[i]);
+    for (std::size_t i = 1; i < state.symbols.VariableNames.size(); ++i) run.variables.push_back(state.symbols.VariableNames[i]);
     return run;
 }
 
@@ -222,13 +225,21 @@ struct NormalisedLine {
     std::string error;
 };
 
+// A token written with its kind as a prefix, as the token tables of these tests spell them
+// ("__COMMAND_PRINT", "__EQUATION_x", "__TO_10"; an argument has no prefix).
+inline std::string Spelling(const Token& token) {
+    static constexpr std::array<std::string_view, 7> kPrefixes{"", "__COMMAND_", "__EQUATION_", "__VAR_",
+                                                              "__INIT_", "__TO_", "__STEP_"};
+    return std::string(kPrefixes[static_cast<std::size_t>(token.kind)]) + token.text;
+}
+
 inline NormalisedLine Normalise(const std::string& line) {
     auto fixture = std::make_unique<CaptureFixture>();
     CompileState& state = fixture->state;
     NormalisedLine result;
     result.last = NormaliseLine(state, line);
-    result.label = state.LineLabel;
-    for (int i = 0; i <= result.last && i < kTokenSlots; ++i) result.tokens.push_back(state.Tokens[i]);
+    result.label = state.line.LineLabel;
+    for (int i = 0; i <= result.last && i < kTokenSlots; ++i) result.tokens.push_back(Spelling(state.line.Tokens[i]));
     result.error = fixture->Error();
     return result;
 }

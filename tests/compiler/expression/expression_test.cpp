@@ -126,18 +126,18 @@ TEST(ExpressionVariables, AreDeclaredOnFirstUseWithTheirSizes) {
     CompileState state;
     state.Host = &host;
     state.Options.StringSize = "64";
-    CompileExpression(state, "s$+t$", "STRING");
-    CompileExpression(state, "n&+1", "");
-    EXPECT_EQ(state.VariableNames.Entries(), (Lines{"", "__STRING_s", "__STRING_t", "__LONG_n"}));
-    EXPECT_EQ(state.VariableSizes, (std::vector<std::int32_t>{0, 64, 64, 4}));
+    CompileExpression(state, "s$+t$", Requested::String);
+    CompileExpression(state, "n&+1", Requested::Any);
+    EXPECT_EQ(state.symbols.VariableNames.Entries(), (Lines{"", "__STRING_s", "__STRING_t", "__LONG_n"}));
+    EXPECT_EQ(state.symbols.VariableSizes, (std::vector<std::int32_t>{0, 64, 64, 4}));
 }
 
 TEST(ExpressionConstants, AreReplacedByTheirValues) {
     const auto withConstants = [](CompileState& state) {
-        state.ConstantNames.Add("SPEED");
-        state.ConstantValues.push_back(7);
-        state.ConstantNames.Add("BIG");
-        state.ConstantValues.push_back(100000);
+        state.symbols.ConstantNames.Add("SPEED");
+        state.symbols.ConstantValues.push_back(7);
+        state.symbols.ConstantNames.Add("BIG");
+        state.symbols.ConstantValues.push_back(100000);
     };
     ExpressionRunResult run = CompileOneExpression("#speed+1", "", withConstants);
     EXPECT_EQ(run.type, "INTEGER");

@@ -169,9 +169,9 @@ TEST(FunctionVarPtr, DeclaresPlainVariablesWithTheirSizes) {
     f.Generate("VARPTR&", "n");
     f.Generate("VARPTR&", "n&");
     f.Generate("VARPTR&", "n&");
-    ASSERT_EQ(f.state.VariableNames.Entries(),
+    ASSERT_EQ(f.state.symbols.VariableNames.Entries(),
               (std::vector<std::string>{"", "__STRING_a", "__INTEGER_n", "__LONG_n"}));
-    EXPECT_EQ(f.state.VariableSizes, (std::vector<std::int32_t>{0, 128, 2, 4}));
+    EXPECT_EQ(f.state.symbols.VariableSizes, (std::vector<std::int32_t>{0, 128, 2, 4}));
 }
 
 TEST(FunctionVarPtr, ArrayElementAddressesScaleTheIndex) {
@@ -180,7 +180,7 @@ TEST(FunctionVarPtr, ArrayElementAddressesScaleTheIndex) {
     AddVariable(f.state, "__LONG_y", 40);
     EXPECT_EQ(f.Generate("VARPTR&", "x(5)"),
               Instructions({S, "move.l #5,d0", R, "move.l d0,d2", "lsl.w #1,d2", "add.l #__INTEGER_x,d2"}));
-    f.state.CodeBuffer.clear();
+    f.state.output.CodeBuffer.clear();
     EXPECT_EQ(f.Generate("VARPTR&", "y&(i)"),
               Instructions({S, "clr.l d0", "move.w (__INTEGER_i),d0", R, "move.l d0,d2", "lsl.w #2,d2",
                             "add.l #__LONG_y,d2"}));

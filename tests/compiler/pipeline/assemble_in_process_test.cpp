@@ -9,12 +9,10 @@
 #include "pipeline/assemble.h"
 #include "scratch_folder.h"
 
-namespace tarnwick::core_test {
+namespace tarnwick::compile_test {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ReadFileText;
-using testing_support::WriteFileText;
 
 const fs::path kBundled = fs::path(TARNWICK_BIN_DIR) / "snasm68k";
 
@@ -87,8 +85,8 @@ protected:
         ASSERT_FALSE(IsBundledAssembler(copy_.path() / "snasm68k"));
     }
     fs::path Program() const { return copy_.path() / "snasm68k"; }
-    TempFolder copy_;
-    TempFolder source_;
+    ScratchFolder copy_;
+    ScratchFolder source_;
 };
 
 TEST_P(InProcessAssembly, LeavesWhatTheAssemblerProgramLeaves) {
@@ -153,7 +151,7 @@ TEST(InProcessAssemblyErrors, ReachTheUserAtTheBasicLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
-        TempFolder folder;
+        ScratchFolder folder;
         const auto build = BuildWith({"", c.source, Target::Cartridge, false, false, false}, kBundled, folder.path(), "work");
         ASSERT_EQ(build->host.errors.size(), 1u);
         EXPECT_EQ(build->host.errors[0].line, c.line);
@@ -165,4 +163,4 @@ TEST(InProcessAssemblyErrors, ReachTheUserAtTheBasicLine) {
 }
 
 }  // namespace
-}  // namespace tarnwick::core_test
+}  // namespace tarnwick::compile_test

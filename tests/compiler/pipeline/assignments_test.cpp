@@ -74,11 +74,11 @@ TEST_P(ArrayAssignment, GeneratesExactLines) {
     state->Host = &host;
     AddVariable(*state, "__INTEGER_a", 22);
     AddVariable(*state, "__LONG_t", 44);
-    state->TokenIndex = 0;
-    state->LastToken = NormaliseLine(*state, GetParam().line);
+    state->line.TokenIndex = 0;
+    state->line.LastToken = NormaliseLine(*state, GetParam().line);
     CompileStatements(*state);
     EXPECT_TRUE(host.errors.empty()) << host.errors.front().message;
-    EXPECT_EQ(SplitCrLf(state->CodeBuffer), Instructions(GetParam().code));
+    EXPECT_EQ(SplitCrLf(state->output.CodeBuffer), Instructions(GetParam().code));
 }
 
 INSTANTIATE_TEST_SUITE_P(Elements, ArrayAssignment, ::testing::Values(
@@ -122,6 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Messages, AssignmentRefusal, ::testing::Values(
     AssignmentError{"\t\"a\"++", "Expecting a variable"},
     AssignmentError{"\ts$++", "Expecting a variable"},
     AssignmentError{"\t++", "?"},
+    // An argument ending in "++" is no increment statement, however long its name.
+    AssignmentError{"\tPRINT x++", "?"},
+    AssignmentError{"\tPRINT abcdefghijkl++", "?"},
     AssignmentError{"\tCONST #A = 1\n\tCONST #a = 2", "Constant Name Already Exists"},
     AssignmentError{"\tCONST #B = 5000000000", "Constant exceeds data width"},
     AssignmentError{"\tCONST #B = -2147483649", "Constant exceeds data width"}));

@@ -21,7 +21,7 @@ TEST_P(Classify, GivesClassOperandAndIndex) {
     const ClassCase& c = GetParam();
     std::string operand = c.text;
     std::string index;
-    EXPECT_EQ(ClassifyOperand(operand, index), c.kind);
+    EXPECT_EQ(OperandClassName(ClassifyOperand(operand, index)), c.kind);
     EXPECT_EQ(operand, c.operand);
     EXPECT_EQ(index, c.index);
 }
@@ -105,20 +105,20 @@ TEST(Tables, IndexZeroIsNeverCompared) {
     AddVariable(state, "__INTEGER_x", 2);
     DeclareVariable(state, "__INTEGER_x", 2);
     DeclareVariable(state, "__LONG_x", 4);
-    EXPECT_EQ(state.VariableNames.Entries(), (std::vector<std::string>{"", "__INTEGER_x", "__LONG_x"}));
-    EXPECT_EQ(state.VariableSizes, (std::vector<std::int32_t>{0, 2, 4}));
+    EXPECT_EQ(state.symbols.VariableNames.Entries(), (std::vector<std::string>{"", "__INTEGER_x", "__LONG_x"}));
+    EXPECT_EQ(state.symbols.VariableSizes, (std::vector<std::int32_t>{0, 2, 4}));
 }
 
 TEST(MoreArgumentsTest, StopsAtTheNextStatement) {
     CompileState state;
-    state.Tokens[0] = "a";
-    state.Tokens[1] = "__COMMAND_CLS";
-    state.Tokens[2] = "__EQUATION_x";
-    state.Tokens[3] = "x++";
-    state.LastToken = 3;
+    state.line.Tokens[0] = Token{TokenKind::Argument, "a"};
+    state.line.Tokens[1] = Token{TokenKind::Statement, "CLS"};
+    state.line.Tokens[2] = Token{TokenKind::Assignment, "x"};
+    state.line.Tokens[3] = Token{TokenKind::Statement, "x++"};
+    state.line.LastToken = 3;
     const std::vector<bool> expected{true, false, false, false, false};
     for (int i = 0; i <= 4; ++i) {
-        state.TokenIndex = i;
+        state.line.TokenIndex = i;
         EXPECT_EQ(MoreArguments(state), expected[i]) << i;
     }
 }
@@ -129,7 +129,7 @@ TEST(CompileErrorText, NamesTheLineAndTheIncludedProgram) {
     state.Host = &host;
     state.DocumentPath = "/src/main.twk";
     state.SourceFolder = "/src/";
-    state.LineNumber = 12;
+    state.source.LineNumber = 12;
     ReportCompileError(state, "Data types don't match!");
     ReportCompileError(state, "a second report is not shown");
     ASSERT_EQ(host.errors.size(), 1u);
@@ -142,9 +142,9 @@ TEST(CompileErrorText, NamesTheLineAndTheIncludedProgram) {
     CompileState included;
     included.Host = &includeHost;
     included.SourceFolder = "/src/";
-    included.InInclude = true;
-    included.IncludeName = "lib.twk";
-    included.LineNumber = 7;
+    included.source.InInclude = true;
+    included.source.IncludeName = "lib.twk";
+    included.source.LineNumber = 7;
     ReportCompileError(included, "Expecting a variable");
     ASSERT_EQ(includeHost.errors.size(), 1u);
     EXPECT_EQ(includeHost.errors[0].boxText, "ERROR:\r\nProgram:lib.twk\r\nLine 7: Expecting a variable");

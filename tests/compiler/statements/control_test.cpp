@@ -88,9 +88,9 @@ TEST(ControlStatements, IfBlocks) {
 TEST(ControlStatements, ElseIfCountIsBackToZeroAfterTheChain) {
     compile_test::CaptureFixture compiler;
     compiler.Compile({"\tIF a THEN", "\tELSEIF b THEN", "\tELSEIF c THEN", "\tENDIF"});
-    EXPECT_EQ(compiler.state.ElseIfCount, 0);
-    EXPECT_EQ(compiler.state.IfDepth, 0);
-    EXPECT_EQ(compiler.state.IfCount, 3);
+    EXPECT_EQ(compiler.state.blocks.ElseIfCount, 0);
+    EXPECT_EQ(compiler.state.blocks.IfDepth, 0);
+    EXPECT_EQ(compiler.state.blocks.IfCount, 3);
 }
 
 TEST(ControlStatements, ForLoops) {
@@ -156,7 +156,7 @@ TEST(ControlStatements, KnownLabelsPassTheLabelCheck) {
                   {"\tjmp\t__LABEL_known", "\tmove.l\t#__LABEL_known,(VBLANK_JUMP)"}}},
                 [](CompileState& state) {
                     state.LabelsPrechecked = true;
-                    state.LabelTable.Add("known");
+                    state.symbols.LabelTable.Add("known");
                 });
 }
 

@@ -74,9 +74,9 @@ TEST(DataStatements, GenerateExactCode) {
 TEST(DataStatements, ReadDeclaresItsVariables) {
     compile_test::CaptureFixture compiler;
     compiler.Compile({"\tREAD a, s$", "\tREADLONG l&"});
-    EXPECT_EQ(compiler.state.VariableNames.Entries(),
+    EXPECT_EQ(compiler.state.symbols.VariableNames.Entries(),
               (std::vector<std::string>{"", "__INTEGER_a", "__STRING_s", "__LONG_l"}));
-    EXPECT_EQ(compiler.state.VariableSizes, (std::vector<std::int32_t>{0, 2, 128, 4}));
+    EXPECT_EQ(compiler.state.symbols.VariableSizes, (std::vector<std::int32_t>{0, 2, 128, 4}));
 }
 
 struct ErrorCase {

@@ -15,8 +15,8 @@ struct SizeCase {
 };
 
 std::int32_t SizeOf(const CompileState& state, const std::string& symbol) {
-    const std::size_t index = state.VariableNames.IndexOf(symbol);
-    return index == 0 ? -1 : state.VariableSizes[index];
+    const std::size_t index = state.symbols.VariableNames.IndexOf(symbol);
+    return index == 0 ? -1 : state.symbols.VariableSizes[index];
 }
 
 TEST(Declarations, DimReservesTheDeclaredSize) {
@@ -47,7 +47,7 @@ TEST(Declarations, TheSameNameMayBeDeclaredOncePerType) {
     CaptureFixture compiler;
     compiler.Compile({"\tDIM x AS INTEGER", "\tDIM x AS LONG", "\tDIM x AS STRING"});
     EXPECT_EQ(compiler.Result().error, "");
-    EXPECT_EQ(compiler.state.VariableNames.Entries(),
+    EXPECT_EQ(compiler.state.symbols.VariableNames.Entries(),
               (std::vector<std::string>{"", "__INTEGER_x", "__LONG_x", "__STRING_x"}));
 }
 
@@ -188,7 +188,7 @@ TEST(Declarations, TargetSwitchesRefusedAfterCdStatements) {
 TEST(Declarations, FakeLabelCollidesWithALineLabelWhenLabelsAreChecked) {
     const auto out = CompileLines({"\tFAKE here, 5"}, [](CompileState& state) {
         state.LabelsPrechecked = true;
-        state.LabelTable.Add("here");
+        state.symbols.LabelTable.Add("here");
     });
     EXPECT_EQ(out.error, "Label Name Already Exists");
 }

@@ -40,7 +40,7 @@ Compiled Compile(const std::vector<std::string>& source, TargetSetup setup, bool
     compiler.state.SourceFolderShort = folder;
     compiler.Compile(source);
     return {compiler.Result(), compiler.state.CdCommandsUsed, compiler.state.AddScdUsed,
-            compiler.state.CdProgramText, compiler.state.CdProgramFiles, compiler.state.CdProgramCount};
+            compiler.state.output.CdProgramText, compiler.state.CdProgramFiles, compiler.state.CdProgramCount};
 }
 
 struct CallCase {

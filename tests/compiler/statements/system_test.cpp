@@ -103,8 +103,8 @@ TEST(SystemStatements, RegMoveBetweenVariablesAndRegisters) {
 
 TEST(SystemStatements, RegMoveConstantsAreWrittenAsTheAssemblerReadsThem) {
     const auto withConstant = [](CompileState& state) {
-        state.ConstantNames.Add("LIMIT");
-        state.ConstantValues.push_back(31);
+        state.symbols.ConstantNames.Add("LIMIT");
+        state.symbols.ConstantValues.push_back(31);
     };
     ExpectCases({
         {"decimal", {"\tREGMOVE.W 1000, d1"}, {"\tmove.w\t#1000,d1"}},
@@ -125,11 +125,11 @@ TEST(SystemStatements, RegMoveDeclaresItsVariables) {
     compiler.Compile({"\tREGMOVE.L d0, fresh", "\tREGMOVE.W big&, d1"});
     EXPECT_EQ(compiler.Result().error, "");
     const CompileState& state = compiler.state;
-    ASSERT_EQ(state.VariableNames.size(), 3u);
-    EXPECT_EQ(state.VariableNames[1], "__INTEGER_fresh");
-    EXPECT_EQ(state.VariableSizes[1], 2);
-    EXPECT_EQ(state.VariableNames[2], "__LONG_big");
-    EXPECT_EQ(state.VariableSizes[2], 4);
+    ASSERT_EQ(state.symbols.VariableNames.size(), 3u);
+    EXPECT_EQ(state.symbols.VariableNames[1], "__INTEGER_fresh");
+    EXPECT_EQ(state.symbols.VariableSizes[1], 2);
+    EXPECT_EQ(state.symbols.VariableNames[2], "__LONG_big");
+    EXPECT_EQ(state.symbols.VariableSizes[2], 4);
 }
 
 TEST(SystemStatements, RegMoveMessages) {
@@ -268,19 +268,19 @@ TEST(SystemStatements, AsmBlockLineIsTheCurrentLineWhileItIsEmitted) {
     CompileState state;
     compile_test::RecordingHost host;
     state.Host = &host;
-    state.SourceLines = {"\tASM", "\tbogus d0", "\tENDASM", ""};
-    state.SourceLineCount = 3;
-    state.LineNumber = 1;
-    state.LastToken = -1;
-    state.TokenIndex = 0;
+    state.source.SourceLines = {"\tASM", "\tbogus d0", "\tENDASM", ""};
+    state.source.SourceLineCount = 3;
+    state.source.LineNumber = 1;
+    state.line.LastToken = -1;
+    state.line.TokenIndex = 0;
     std::vector<std::pair<std::int32_t, std::string>> seen;
     // Emit through the generator one block line at a time by stopping the source after it.
     for (std::int32_t end = 2; end <= 3; ++end) {
-        state.CodeBuffer.clear();
-        state.LineNumber = 1;
-        state.SourceLineCount = end;
+        state.output.CodeBuffer.clear();
+        state.source.LineNumber = 1;
+        state.source.SourceLineCount = end;
         GenerateAsm(state);
-        seen.emplace_back(state.LineNumber, state.CurrentLine);
+        seen.emplace_back(state.source.LineNumber, state.source.CurrentLine);
     }
     EXPECT_EQ(seen[0], (std::pair<std::int32_t, std::string>{2, "\tbogus d0"}));
     EXPECT_EQ(seen[1], (std::pair<std::int32_t, std::string>{3, "\tENDASM"}));

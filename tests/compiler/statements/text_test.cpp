@@ -116,9 +116,9 @@ TEST(TextStatements, ReportTheirMessages) {
 TEST(TextStatements, InputDeclaresItsVariable) {
     compile_test::CaptureFixture compiler;
     compiler.Compile({"\tINPUT a$", "\tGETS n", "\tINPUT \"x\"; l&"});
-    const auto& names = compiler.state.VariableNames.Entries();
+    const auto& names = compiler.state.symbols.VariableNames.Entries();
     EXPECT_EQ(names, (std::vector<std::string>{"", "__STRING_a", "__INTEGER_n", "__LONG_l"}));
-    EXPECT_EQ(compiler.state.VariableSizes, (std::vector<std::int32_t>{0, 128, 2, 4}));
+    EXPECT_EQ(compiler.state.symbols.VariableSizes, (std::vector<std::int32_t>{0, 128, 2, 4}));
 }
 
 }  // namespace

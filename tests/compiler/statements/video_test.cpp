@@ -111,7 +111,7 @@ TEST(VideoStatements, KnownLabelsPassTheLabelCheck) {
                   {"\tmove.l\t#__DATA_Pknown,a0", "\tmove.l\t#__DATA_Pknown,a1", Constant(1), "\tjsr\tfast_tile_cpy"}}},
                 [](CompileState& state) {
                     state.LabelsPrechecked = true;
-                    state.LabelTable.Add("known");
+                    state.symbols.LabelTable.Add("known");
                 });
 }
 
@@ -273,7 +273,7 @@ TEST(VideoStatements, ReportTheirMessages) {
 TEST(VideoStatements, EachLabelStatementReportsAnUnknownLabelInItsOwnWords) {
     auto checked = [](CompileState& state) {
         state.LabelsPrechecked = true;
-        state.LabelTable.Add("known");
+        state.symbols.LabelTable.Add("known");
     };
     ExpectErrors({
                      {{"\tLOADTILES nowhere, 1, 2"}, "Label does not exist!"},

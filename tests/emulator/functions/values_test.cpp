@@ -160,8 +160,8 @@ class DriverBuilder {
 public:
     DriverBuilder() {
         state_.Host = &host_;
-        state_.StringFile.capture = &strings_;
-        state_.LineNumber = 1;
+        state_.output.StringFile.capture = &strings_;
+        state_.source.LineNumber = 1;
         AddVariable(state_, "__INTEGER_arr", 20);
         AddVariable(state_, "__LONG_big", 40);
     }
@@ -169,15 +169,15 @@ public:
     // One case: a fresh heap, the expression, its value stored at entry `index`.
     void AddCase(const ValueCase& c, int index) {
         code_ += "\tmove.l\t#HEAPSTART,a5\n\tclr.b\t(a5)\n";
-        CompileExpression(state_, c.expression, c.isString ? "STRING" : "LONG");
+        CompileExpression(state_, c.expression, c.isString ? Requested::String : Requested::Long);
         if (state_.CompileFailed) {
             host_.errors += "  in " + c.expression + "\n";
             state_.CompileFailed = false;
-            state_.CodeBuffer.clear();
+            state_.output.CodeBuffer.clear();
             return;
         }
-        code_ += state_.CodeBuffer;
-        state_.CodeBuffer.clear();
+        code_ += state_.output.CodeBuffer;
+        state_.output.CodeBuffer.clear();
         const std::string entry = HexLong(kResults + kEntrySize * index);
         if (c.isString) {
             // the string starts at HEAPSTART; copy it with its zero (at most 63 characters)
@@ -194,9 +194,9 @@ public:
 
     std::string Driver() {
         std::string text;
-        for (std::size_t i = 1; i < state_.VariableNames.size(); ++i) {
-            text += state_.VariableNames[i] + "\tequ\t" + HexLong(nextVariable_) + "\n";
-            nextVariable_ += (state_.VariableSizes[i] + 1) & ~1;
+        for (std::size_t i = 1; i < state_.symbols.VariableNames.size(); ++i) {
+            text += state_.symbols.VariableNames[i] + "\tequ\t" + HexLong(nextVariable_) + "\n";
+            nextVariable_ += (state_.symbols.VariableSizes[i] + 1) & ~1;
         }
         text += "\tmove.l\t#__DATASTART,(" + HexLong(kDataStartCopy) + ")\n";
         text += SetUpVariables();
