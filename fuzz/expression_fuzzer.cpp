@@ -7,10 +7,10 @@
 
 #include "expression/expression.h"
 #include "fuzz_support.h"
-#include "pipeline/compile_state.h"
+#include "core/compile_state.h"
 #include "pipeline/driver.h"
 #include "pipeline/normalise.h"
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 
 namespace {
 

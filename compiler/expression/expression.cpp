@@ -6,10 +6,10 @@
 #include <cctype>
 #include <string>
 
-#include "expression/function_table.h"
+#include "functions/function_table.h"
 #include "expression/operand.h"
-#include "pipeline/quote_scan.h"
-#include "pipeline/symbols.h"
+#include "core/quote_scan.h"
+#include "core/symbols.h"
 
 namespace tarnwick {
 namespace {

@@ -2,7 +2,7 @@
 #include "expression/operand.h"
 
 #include "expression/expression.h"
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 
 namespace tarnwick {
 

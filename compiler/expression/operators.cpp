@@ -4,7 +4,7 @@
 #include <string>
 
 #include "expression/operand.h"
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 
 namespace tarnwick {
 namespace {

@@ -1,8 +1,8 @@
 // The argument splitter of the multi-argument built-in functions.
 #include "expression/split_arguments.h"
 
-#include "pipeline/quote_scan.h"
-#include "pipeline/symbols.h"
+#include "core/quote_scan.h"
+#include "core/symbols.h"
 
 namespace tarnwick {
 

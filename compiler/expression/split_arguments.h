@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pipeline/compile_state.h"
+#include "core/compile_state.h"
 
 namespace tarnwick {
 

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 #include "tarnwick/file_reading.h"
 #include "tarnwick/process.h"
 #include "tarnwick/runtime_text.h"

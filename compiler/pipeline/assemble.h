@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/line_map.h"
+#include "core/line_map.h"
 #include "tarnwick/compiler.h"
 #include "tarnwick/process.h"
 

@@ -8,11 +8,11 @@
 #include <system_error>
 
 #include "pipeline/assemble.h"
-#include "pipeline/assignments.h"
+#include "statements/assignments.h"
 #include "pipeline/include_program.h"
-#include "pipeline/line_map.h"
-#include "pipeline/paths.h"
-#include "pipeline/symbols.h"
+#include "core/line_map.h"
+#include "core/paths.h"
+#include "core/symbols.h"
 #include "statements/generators.h"
 #include "tarnwick/settings.h"
 
@@ -21,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWriteEveryLines = 20;
 constexpr int kPrecheckStatusEveryLines = 50;
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -146,17 +145,7 @@ void LabelPrePass(CompileState& state) {
 }
 
 // Writes CodeBuffer with its line map; lines not mapped yet belong to `rest`.
-void FlushCodeBuffer(CompileState& state, SourcePosition rest) {
-    MapCodeBuffer(state, rest);
-    state.output.CodeFile.WriteLines(state.output.CodeBuffer, state.output.CodeBufferSources);
-    state.output.CodeBuffer.clear();
-    state.output.CodeBufferSources.clear();
-    state.output.CodeBufferMapped = 0;
-}
 
-void ShowProgress(CompileState& state) {
-    Status(state, (state.CheckOnly ? "Checking Line" : "Compiling Line") + NumberText(state.source.LineNumber));
-}
 
 // The end of the main document: open blocks are errors. False when the pass must go on.
 bool EndOfSource(CompileState& state) {
@@ -326,13 +315,6 @@ AssemblyJob MakeAssemblyJob(CompileState& state, const CompileRequest& request, 
 
 }  // namespace
 
-void CountCompiledLine(CompileState& state) {
-    if (++state.source.ProgressCount == kWriteEveryLines) {
-        FlushCodeBuffer(state, CurrentPosition(state));
-        ShowProgress(state);
-        state.source.ProgressCount = 0;
-    }
-}
 
 void CompileStatements(CompileState& state) {
     while (state.line.TokenIndex <= state.line.LastToken && state.line.TokenIndex < kTokenSlots && !state.CompileFailed) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pipeline/assemble.h"
-#include "pipeline/compile_state.h"
+#include "core/compile_state.h"
 #include "tarnwick/compiler.h"
 
 namespace tarnwick {
@@ -26,8 +26,5 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
 // used by the driver and by generator tests that build a state by hand.
 void CompileStatements(CompileState& state);
 
-// The end-of-line step of a compiled line: every twentieth one writes CodeBuffer to basic.s and
-// updates the status line. The driver calls it per line, an ASM block per line it takes over.
-void CountCompiledLine(CompileState& state);
 
 }  // namespace tarnwick

@@ -2,7 +2,7 @@
 #include "pipeline/driver.h"
 #include "pipeline/normalise.h"
 #include "pipeline/include_program.h"
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 #include "tarnwick/file_reading.h"
 
 namespace tarnwick {

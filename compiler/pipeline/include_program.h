@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/compile_state.h"
+#include "core/compile_state.h"
 
 namespace tarnwick {
 

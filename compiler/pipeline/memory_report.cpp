@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 #include "tarnwick/compiler.h"
 
 namespace tarnwick {

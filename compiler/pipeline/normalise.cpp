@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "pipeline/quote_scan.h"
-#include "pipeline/symbols.h"
+#include "core/quote_scan.h"
+#include "core/symbols.h"
 
 namespace tarnwick {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "expression/expression.h"
-#include "pipeline/paths.h"
-#include "pipeline/symbols.h"
+#include "core/paths.h"
+#include "core/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
 

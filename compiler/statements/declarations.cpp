@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "pipeline/compile_state.h"
+#include "core/compile_state.h"
 
 namespace tarnwick {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 
 namespace tarnwick {
 

@@ -6,9 +6,9 @@
 
 #include "expression/expression.h"
 #include "expression/heap_base.h"
-#include "pipeline/driver.h"
-#include "pipeline/paths.h"
-#include "pipeline/symbols.h"
+#include "core/compile_state.h"
+#include "core/paths.h"
+#include "core/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
 

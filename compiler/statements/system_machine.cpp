@@ -3,7 +3,7 @@
 #include <string>
 
 #include "expression/expression.h"
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
 

@@ -5,7 +5,7 @@
 
 #include "expression/expression.h"
 #include "expression/heap_base.h"
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
 

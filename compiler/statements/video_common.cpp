@@ -2,7 +2,7 @@
 #include "statements/video_common.h"
 
 #include "expression/expression.h"
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 #include "statements/statement_args.h"
 
 namespace tarnwick::video {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
 #include "statements/video_common.h"

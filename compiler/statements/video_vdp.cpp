@@ -5,7 +5,7 @@
 #include <string>
 
 #include "expression/expression.h"
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
 #include "statements/video_common.h"

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "expression/expression.h"
-#include "expression/function_table.h"
-#include "pipeline/compile_state.h"
+#include "functions/function_table.h"
+#include "core/compile_state.h"
 #include "pipeline/driver.h"
 #include "pipeline/normalise.h"
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 #include "scratch_folder.h"
 #include "tarnwick/compiler.h"
 #include "value_names.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "pipeline/value_types.h"
+#include "core/value_types.h"
 
 namespace tarnwick {
 

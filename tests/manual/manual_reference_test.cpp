@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "expression/function_table.h"
+#include "functions/function_table.h"
 #include "pipeline/driver.h"
 #include "statements/generators.h"
 #include "manual_test_support.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compile_fixture.h"
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 
 namespace tarnwick::compile_test {
 namespace {

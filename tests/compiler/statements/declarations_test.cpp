@@ -1,7 +1,7 @@
 // DIM, FAKE and OPTION: the variable table, the data-file equates and the option values.
 #include <gtest/gtest.h>
 
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 #include "compile_fixture.h"
 
 namespace tarnwick::compile_test {

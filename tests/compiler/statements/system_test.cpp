@@ -6,8 +6,8 @@
 #include <regex>
 
 #include "compile_fixture.h"
-#include "pipeline/paths.h"
-#include "pipeline/symbols.h"
+#include "core/paths.h"
+#include "core/symbols.h"
 #include "scratch_folder.h"
 #include "statements/generators.h"
 #include "compile_fixture.h"

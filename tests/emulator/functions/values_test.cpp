@@ -11,8 +11,8 @@
 
 #include "expression/expression.h"
 #include "harness/program_run.h"
-#include "pipeline/compile_state.h"
-#include "pipeline/symbols.h"
+#include "core/compile_state.h"
+#include "core/symbols.h"
 
 namespace tarnwick::emulator {
 namespace {

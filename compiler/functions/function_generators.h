@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "pipeline/compile_state.h"
+#include "core/compile_state.h"
 
 namespace tarnwick {
 

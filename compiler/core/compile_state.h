@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "pipeline/token.h"
+#include "core/token.h"
 #include "tarnwick/compiler.h"
 
 namespace tarnwick {
@@ -238,6 +238,13 @@ void MapCodeBuffer(CompileState& state, SourcePosition position);
 void WriteDataLabel(CompileState& state, std::string label);
 // Writes data labels still waiting (at the end of the program).
 void FlushDataLabels(CompileState& state);
+// Writes CodeBuffer to basic.s, its unmapped lines attributed to `rest`.
+void FlushCodeBuffer(CompileState& state, SourcePosition rest);
+// "Compiling Line N" / "Checking Line N" on the status line.
+void ShowProgress(CompileState& state);
+// The end-of-line step of a compiled line: every twentieth one writes CodeBuffer to basic.s and
+// updates the status line. The driver calls it per line, an ASM block per line it takes over.
+void CountCompiledLine(CompileState& state);
 // One line (text + CR LF) of basicdat.s / basicstr.s.
 void WriteDataLine(CompileState& state, std::string_view text);
 void WriteStringLine(CompileState& state, std::string_view text);

@@ -1,5 +1,5 @@
 // Building blocks shared by the built-in function generators.
-#include "expression/functions_common.h"
+#include "functions/functions_common.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
 // CALL and CALL&: call a user or library routine by name with up to ten arguments appended to
 // the heap in order (strings zero-terminated and padded to an even address, INTEGERs as words,
 // LONGs as longs). The routine returns its value in d0.
-#include "expression/function_generators.h"
-#include "expression/functions_common.h"
+#include "functions/function_generators.h"
+#include "functions/functions_common.h"
 #include "expression/heap_base.h"
 #include "expression/split_arguments.h"
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 
 namespace tarnwick {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "expression/function_table.h"
+#include "functions/function_table.h"
 
 namespace tarnwick {
 

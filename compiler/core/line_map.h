@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/compile_state.h"
+#include "core/compile_state.h"
 #include "tarnwick/compiler.h"
 
 namespace tarnwick {

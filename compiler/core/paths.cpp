@@ -1,5 +1,5 @@
 // Where the program lives, where its LIBRARY files are, and small path helpers.
-#include "pipeline/paths.h"
+#include "core/paths.h"
 
 #include <cstdlib>
 #include <system_error>

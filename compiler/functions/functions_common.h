@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "pipeline/compile_state.h"
-#include "pipeline/value_types.h"
+#include "core/compile_state.h"
+#include "core/value_types.h"
 
 namespace tarnwick {
 

@@ -1,7 +1,7 @@
 // The string functions: each appends its result at a5, normally followed by a zero byte that
 // a5 does not count. They are called without any register saving around them.
-#include "expression/function_generators.h"
-#include "expression/functions_common.h"
+#include "functions/function_generators.h"
+#include "functions/functions_common.h"
 #include "expression/split_arguments.h"
 
 namespace tarnwick {

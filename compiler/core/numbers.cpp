@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 
 namespace tarnwick {
 namespace {

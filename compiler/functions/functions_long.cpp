@@ -1,8 +1,8 @@
 // The LONG functions: each leaves its value in d2. The expression compiler has saved d0, d1
 // and d4 around the call, so the generated code may use them.
-#include "expression/function_generators.h"
-#include "expression/functions_common.h"
-#include "pipeline/symbols.h"
+#include "functions/function_generators.h"
+#include "functions/functions_common.h"
+#include "core/symbols.h"
 
 namespace tarnwick {
 namespace {

@@ -3,8 +3,8 @@
 // name then counts as unknown (an array element or "Cannot Identify Function!").
 #include <array>
 
-#include "expression/function_generators.h"
-#include "expression/function_table.h"
+#include "functions/function_generators.h"
+#include "functions/function_table.h"
 
 namespace tarnwick {
 namespace {

@@ -2,7 +2,7 @@
 // constant definitions. Each is called with TokenIndex on its token and leaves it after the
 // tokens it consumed.
 #pragma once
-#include "pipeline/compile_state.h"
+#include "core/compile_state.h"
 
 namespace tarnwick {
 

@@ -1,9 +1,9 @@
 // The line map of the generated files and the translation of assembler errors to source lines.
-#include "pipeline/line_map.h"
+#include "core/line_map.h"
 
 #include <filesystem>
 
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 
 namespace tarnwick {
 namespace {

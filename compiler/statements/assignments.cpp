@@ -1,11 +1,11 @@
 // Assignments, compound assignments (+= and -=), increments (++), decrements (--) and constant
 // definitions (CONST #NAME = number).
-#include "pipeline/assignments.h"
+#include "statements/assignments.h"
 
 #include <string>
 
 #include "expression/expression.h"
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 
 namespace tarnwick {
 namespace {

@@ -1,5 +1,5 @@
 // Names of the value vocabulary.
-#include "pipeline/value_types.h"
+#include "core/value_types.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
 // The INTEGER functions: each leaves its value in d2. The expression compiler has saved d0, d1
 // and d4 around the call, so the generated code may use them.
 #include "expression/expression.h"
-#include "expression/function_generators.h"
-#include "expression/functions_common.h"
+#include "functions/function_generators.h"
+#include "functions/functions_common.h"
 #include "expression/split_arguments.h"
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 
 namespace tarnwick {
 namespace {

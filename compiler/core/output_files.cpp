@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 
 namespace tarnwick {
 namespace {
@@ -117,6 +117,29 @@ std::int32_t StringSizeBytes(const CompileState& state) {
     const double value = NumericValue(state.Options.StringSize);
     if (!(value >= INT32_MIN && value <= INT32_MAX)) return 0;
     return static_cast<std::int32_t>(std::trunc(value));
+}
+
+// Generated text reaches basic.s in blocks of this many compiled lines.
+constexpr int kWriteEveryLines = 20;
+
+void FlushCodeBuffer(CompileState& state, SourcePosition rest) {
+    MapCodeBuffer(state, rest);
+    state.output.CodeFile.WriteLines(state.output.CodeBuffer, state.output.CodeBufferSources);
+    state.output.CodeBuffer.clear();
+    state.output.CodeBufferSources.clear();
+    state.output.CodeBufferMapped = 0;
+}
+
+void ShowProgress(CompileState& state) {
+    state.Host->SetStatus((state.CheckOnly ? "Checking Line" : "Compiling Line") + NumberText(state.source.LineNumber));
+}
+
+void CountCompiledLine(CompileState& state) {
+    if (++state.source.ProgressCount == kWriteEveryLines) {
+        FlushCodeBuffer(state, CurrentPosition(state));
+        ShowProgress(state);
+        state.source.ProgressCount = 0;
+    }
 }
 
 }  // namespace tarnwick

@@ -1,7 +1,7 @@
 // Symbol tables, the operand classifier, the end-of-statement test and the compile-error report.
-#include "pipeline/symbols.h"
+#include "core/symbols.h"
 
-#include "pipeline/line_map.h"
+#include "core/line_map.h"
 
 #include <cctype>
 
