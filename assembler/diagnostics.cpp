@@ -167,4 +167,23 @@ std::string FormatSymbolMap(const AssembleResult& result) {
     return out;
 }
 
+namespace {
+std::string Counted(long long count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+}  // namespace
+
+std::string FormatFailedSummary(const AssembleResult& result, std::string_view sourceName) {
+    return std::string(sourceName) + ": " + Counted(result.errors, "error") + ", " + Counted(result.warnings, "warning") +
+           "; no image written";
+}
+
+std::string FormatWrittenSummary(const AssembleResult& result, std::string_view sourceName, std::string_view imageName) {
+    char origin[32];
+    std::snprintf(origin, sizeof origin, "%llX", static_cast<unsigned long long>(result.origin));
+    return std::string(sourceName) + ": " + std::to_string(result.lines) + " lines, " + std::to_string(result.passes) +
+           " passes, " + std::to_string(result.image.size()) + " bytes from $" + origin + " written to " +
+           std::string(imageName) + ", " + Counted(result.warnings, "warning");
+}
+
 }  // namespace tarnwick::assembler

@@ -173,8 +173,7 @@ int main(int argc, char** argv) {
         // file only; a folder or device of that name is left alone).
         struct stat image {};
         if (lstat(names[1].c_str(), &image) == 0 && S_ISREG(image.st_mode)) std::remove(names[1].c_str());
-        std::printf("%s: %d error%s, %d warning%s; no image written\n", names[0].c_str(), result.errors,
-                    result.errors == 1 ? "" : "s", result.warnings, result.warnings == 1 ? "" : "s");
+        std::printf("%s\n", tarnwick::assembler::FormatFailedSummary(result, names[0]).c_str());
         return 1;
     }
     const std::string_view image(reinterpret_cast<const char*>(result.image.data()), result.image.size());
@@ -187,8 +186,6 @@ int main(int argc, char** argv) {
         std::printf("Error : cannot write map '%s'\n", names[2].c_str());
         return 1;
     }
-    std::printf("%s: %zu lines, %d passes, %zu bytes from $%llX written to %s, %d warning%s\n", names[0].c_str(),
-                result.lines, result.passes, result.image.size(), static_cast<unsigned long long>(result.origin),
-                names[1].c_str(), result.warnings, result.warnings == 1 ? "" : "s");
+    std::printf("%s\n", tarnwick::assembler::FormatWrittenSummary(result, names[0], names[1]).c_str());
     return 0;
 }

@@ -5,7 +5,6 @@
 
 #include "pipeline/assemble.h"
 #include "tarnwick/assembler.h"
-#include "tarnwick/file_reading.h"
 #include "tarnwick/process.h"
 
 namespace tarnwick {
@@ -14,39 +13,11 @@ namespace {
 namespace fs = std::filesystem;
 namespace as = tarnwick::assembler;
 
-std::string Plural(int count) { return count == 1 ? "" : "s"; }
-
-// The closing line of a run, worded as snasm68k words it.
-std::string FailedRunLine(const as::AssembleResult& result) {
-    return std::string(kAssemblerSource) + ": " + std::to_string(result.errors) + " error" + Plural(result.errors) +
-           ", " + std::to_string(result.warnings) + " warning" + Plural(result.warnings) + "; no image written";
-}
-
-std::string WrittenRunLine(const as::AssembleResult& result, const std::string& imageName) {
-    char origin[32];
-    std::snprintf(origin, sizeof origin, "%llX", static_cast<unsigned long long>(result.origin));
-    return std::string(kAssemblerSource) + ": " + std::to_string(result.lines) + " lines, " +
-           std::to_string(result.passes) + " passes, " + std::to_string(result.image.size()) + " bytes from $" +
-           origin + " written to " + imageName + ", " + std::to_string(result.warnings) + " warning" +
-           Plural(result.warnings);
-}
-
 bool WriteImage(const fs::path& path, const std::vector<std::uint8_t>& image) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     out.close();
     return static_cast<bool>(out);
-}
-
-// A name the generated text includes without a folder is looked for in the work folder, where the
-// assembler program runs.
-std::optional<std::string> ReadFromWorkFolder(const fs::path& workFolder, const std::string& name) {
-    const fs::path path(name);
-    std::string text;
-    const FileReadOutcome read =
-        ReadRegularFile(path.is_absolute() ? path : workFolder / path, as::kMaxSourceFileBytes, text);
-    if (read != FileReadOutcome::Read) return std::nullopt;
-    return text;
 }
 
 as::AssembleOptions OptionsFor(const AssemblyJob& job, const AssemblerSources& sources) {
@@ -55,8 +26,9 @@ as::AssembleOptions OptionsFor(const AssemblyJob& job, const AssemblerSources& s
     options.defines.push_back({std::string(RowOf(job.options.OutputTarget).symbol), 1});
     options.maxDepth = kAssemblerDepth;
     for (const auto& [name, text] : sources) options.sources.emplace(name, text);
-    const fs::path workFolder = job.workFolder;
-    options.readFile = [workFolder](const std::string& name) { return ReadFromWorkFolder(workFolder, name); };
+    // Names the generated text includes without a folder are read from the work folder, where
+    // the assembler program would run.
+    options.baseFolder = job.workFolder.string();
     return options;
 }
 
@@ -70,7 +42,7 @@ CapturedRun AssembleInProcess(const AssemblyJob& job, const AssemblerSources& so
     run.started = true;
     const std::string imageName = ImageFileName(job.options.OutputTarget);
     if (!result.ok) {
-        raw += FailedRunLine(result) + "\n";
+        raw += as::FormatFailedSummary(result, kAssemblerSource) + "\n";
         run.exitCode = 1;
     } else if (!WriteImage(job.workFolder / imageName, result.image)) {
         raw += "Error : cannot write image '" + imageName + "'\n";
@@ -78,7 +50,7 @@ CapturedRun AssembleInProcess(const AssemblyJob& job, const AssemblerSources& so
         fs::remove(job.workFolder / imageName, error);
         run.exitCode = 1;
     } else {
-        raw += WrittenRunLine(result, imageName) + "\n";
+        raw += as::FormatWrittenSummary(result, kAssemblerSource, imageName) + "\n";
         run.exitCode = 0;
     }
     run.output = JoinCapturedLines(raw);

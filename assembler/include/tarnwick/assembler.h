@@ -100,4 +100,9 @@ std::string FormatDiagnostic(const Diagnostic& diagnostic);
 // The map file: one line per symbol, "NAME<tab>$VALUE" in eight hexadecimal digits, sorted by name.
 std::string FormatSymbolMap(const AssembleResult& result);
 
+// The closing line of a run: "SOURCE: N errors, N warnings; no image written" for a failed run,
+// "SOURCE: N lines, N passes, N bytes from $ORIGIN written to IMAGE, N warnings" for a good one.
+std::string FormatFailedSummary(const AssembleResult& result, std::string_view sourceName);
+std::string FormatWrittenSummary(const AssembleResult& result, std::string_view sourceName, std::string_view imageName);
+
 }  // namespace tarnwick::assembler
