@@ -11,15 +11,18 @@ constexpr std::string_view kAlignForWord = "\tjsr\tallign_heap2";
 
 // LEFT$, RIGHT$, STRING$: the string (marked at a2) and a count, then the function's code.
 // a2 is kept across both arguments: either may call a function that moves it.
+bool CompileMarkedStringAndCount(CompileState& state, const std::vector<std::string>& arguments) {
+    EmitLine(state, kMarkStringStart);
+    CompileArgument(state, arguments[0], Requested::String, KeptRegisters::D2A2);
+    if (state.CompileFailed) return false;
+    CompileArgument(state, arguments[1], Requested::Long, KeptRegisters::D2A2);
+    return !state.CompileFailed;
+}
+
 void CompileStringAndCount(CompileState& state, const std::string& argumentText, CodeLines code) {
     std::vector<std::string> arguments = SplitArguments(state, argumentText, 2);
     if (state.CompileFailed) return;
-    EmitLine(state, kMarkStringStart);
-    CompileArgument(state, arguments[0], Requested::String, KeptRegisters::D2A2);
-    if (state.CompileFailed) return;
-    CompileArgument(state, arguments[1], Requested::Long, KeptRegisters::D2A2);
-    if (state.CompileFailed) return;
-    EmitLines(state, code);
+    if (CompileMarkedStringAndCount(state, arguments)) EmitLines(state, code);
 }
 
 }  // namespace
@@ -52,11 +55,7 @@ void GenerateRight(CompileState& state, const std::string& argumentText) {
 void GenerateMid(CompileState& state, const std::string& argumentText) {
     std::vector<std::string> arguments = SplitArguments(state, argumentText, 3);
     if (state.CompileFailed) return;
-    EmitLine(state, kMarkStringStart);
-    CompileArgument(state, arguments[0], Requested::String, KeptRegisters::D2A2);
-    if (state.CompileFailed) return;
-    CompileArgument(state, arguments[1], Requested::Long, KeptRegisters::D2A2);
-    if (state.CompileFailed) return;
+    if (!CompileMarkedStringAndCount(state, arguments)) return;
     if (arguments[2].empty()) {
         EmitLine(state, "\tjsr\tstrings_mid_dsg1");
         return;

@@ -1,6 +1,7 @@
 // Helpers the video statement families share: the numeric argument checks, the pushes onto the
 // runtime's argument area at a5, and the data-label test of the statements that take a label.
 #pragma once
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ enum class ArgumentRule {
     Checked,  // "Missing Expression" when absent; the result must be INTEGER or LONG
     Long,     // compiled with requested type "LONG", no type check
 };
+
+// The messages of a checked argument that is not a number, by position.
+inline constexpr std::array<std::string_view, 3> kOrdinalNumberMessages{"1st Argument Has to be an integer or long",
+                                                                        "2nd Argument Has to be an integer or long",
+                                                                        "3rd Argument Has to be an integer or long"};
 
 // Appends the value in d0 to the argument area as a word (the routines take it back with -(a5)).
 inline constexpr std::string_view kPushWord = "\tmove.w\td0,(a5)+";

@@ -14,10 +14,6 @@ namespace {
 using video::ArgumentRule;
 using video::CallStatement;
 
-constexpr std::array<std::string_view, 3> kColourMessages{"1st Argument Has to be an integer or long",
-                                                          "2nd Argument Has to be an integer or long",
-                                                          "3rd Argument Has to be an integer or long"};
-
 // PALLETTE: what follows each argument; the colour waits in d7 while the CRAM write command for
 // palette x 32 + entry x 2 is built in d6. Interrupts are masked from the command to the colour
 // word (the caller's mask is put back after): a VBLANK routine that prints would otherwise move
@@ -43,7 +39,7 @@ void EmitLines(CompileState& state, std::span<const std::string_view> lines) {
 // PALLETTE colour, palette, entry: one colour word straight into colour RAM.
 void GeneratePallette(CompileState& state) {
     for (std::size_t i = 0; i < kPalletteSteps.size(); ++i) {
-        if (!video::CompileCheckedArgument(state, kColourMessages[i])) return;
+        if (!video::CompileCheckedArgument(state, video::kOrdinalNumberMessages[i])) return;
         EmitLines(state, kPalletteSteps[i]);
     }
 }

@@ -11,15 +11,11 @@ namespace {
 using video::ArgumentRule;
 using video::CallStatement;
 
-// The sprite statements' ordinal messages (capital "Argument Has").
-constexpr std::array<std::string_view, 3> kSpriteMessages{"1st Argument Has to be an integer or long",
-                                                          "2nd Argument Has to be an integer or long",
-                                                          "3rd Argument Has to be an integer or long"};
 constexpr std::array<std::string_view, 1> kOneSpriteMessage{"Argument Has to be an integer or long"};
 
-constexpr CallStatement kPropSprite{ArgumentRule::Checked, kSpriteMessages, 3, "\tjsr\tpropsprite"};
-constexpr CallStatement kMoveSprite{ArgumentRule::Checked, kSpriteMessages, 3, "\tjsr\tmovesprite"};
-constexpr CallStatement kShiftSprite{ArgumentRule::Checked, kSpriteMessages, 3, "\tjsr\tshiftsprite"};
+constexpr CallStatement kPropSprite{ArgumentRule::Checked, video::kOrdinalNumberMessages, 3, "\tjsr\tpropsprite"};
+constexpr CallStatement kMoveSprite{ArgumentRule::Checked, video::kOrdinalNumberMessages, 3, "\tjsr\tmovesprite"};
+constexpr CallStatement kShiftSprite{ArgumentRule::Checked, video::kOrdinalNumberMessages, 3, "\tjsr\tshiftsprite"};
 constexpr CallStatement kFreeSprite{ArgumentRule::Checked, kOneSpriteMessage, 1, "\tjsr\tsprites_kill"};
 constexpr CallStatement kHideSprite{ArgumentRule::Checked, kOneSpriteMessage, 1, "\tjsr\thide_spritess"};
 constexpr CallStatement kFreeAllSprites{ArgumentRule::Checked, {}, 0, "\tjsr\tsprites_init"};
