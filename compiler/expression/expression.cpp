@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string>
 
-#include "functions/function_table.h"
+#include "expression/function_table.h"
 #include "expression/operand.h"
 #include "core/quote_scan.h"
 #include "core/symbols.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "functions/function_table.h"
+#include "expression/function_table.h"
 
 namespace tarnwick {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "functions/function_generators.h"
-#include "functions/function_table.h"
+#include "expression/function_table.h"
 
 namespace tarnwick {
 namespace {

@@ -1,7 +1,7 @@
 // The public lists of the dialect's words, read from the keyword and function tables.
 #include "tarnwick/vocabulary.h"
 
-#include "functions/function_table.h"
+#include "expression/function_table.h"
 #include "statements/generators.h"
 
 namespace tarnwick {

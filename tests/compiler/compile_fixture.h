@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "expression/expression.h"
-#include "functions/function_table.h"
+#include "expression/function_table.h"
 #include "core/compile_state.h"
 #include "pipeline/driver.h"
 #include "pipeline/normalise.h"

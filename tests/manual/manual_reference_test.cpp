@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "functions/function_table.h"
+#include "expression/function_table.h"
 #include "pipeline/driver.h"
 #include "statements/generators.h"
 #include "manual_test_support.h"
@@ -111,7 +111,7 @@ TEST(ManualReference, EveryExampleCompiles) {
 std::string CompilerSources() {
     std::string text;
     for (const auto& item : fs::recursive_directory_iterator(fs::path(TARNWICK_SOURCE_DIR) / "compiler"))
-        if (item.path().extension() == ".cpp") {
+        if (item.path().extension() == ".cpp" || item.path().extension() == ".h") {
             std::ifstream in(item.path(), std::ios::binary);
             std::stringstream buffer;
             buffer << in.rdbuf();

@@ -1,6 +1,6 @@
-// The built-in functions: one row per function, looked up by the expression compiler when a
-// name is followed by "(". The rows live in functions_table.cpp, the generators in
-// functions_*.cpp (one file per function family).
+// The built-in functions as the expression compiler sees them: one row per function, looked up
+// when a name is followed by "(". The rows and their generators live in functions/ (above this
+// folder), so the expression compiler needs nothing from there but this table.
 #pragma once
 #include <span>
 #include <string>
