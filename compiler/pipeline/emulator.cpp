@@ -14,6 +14,18 @@ namespace {
 
 constexpr const char* kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games";
 
+// Where Debian's emulator packages put their programs; root's login PATH leaves them out.
+constexpr std::string_view kGamesFolders[] = {"/usr/local/games", "/usr/games"};
+
+bool HasFolder(std::string_view searchPath, std::string_view folder) {
+    while (true) {
+        const auto colon = searchPath.find(':');
+        if (searchPath.substr(0, colon) == folder) return true;
+        if (colon == std::string_view::npos) return false;
+        searchPath.remove_prefix(colon + 1);
+    }
+}
+
 bool IsExecutableFile(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error) && access(path.c_str(), X_OK) == 0;
@@ -68,9 +80,17 @@ std::vector<std::string> EmulatorCommand(const EmulatorSetting& setting, const s
     return command;
 }
 
+std::string CompleteSearchPath(std::string_view path) {
+    std::string completed(path);
+    if (!HasFolder(path, "/usr/bin")) return completed;
+    for (std::string_view folder : kGamesFolders)
+        if (!HasFolder(path, folder)) completed.append(":").append(folder);
+    return completed;
+}
+
 std::string ProgramSearchPath() {
     const char* path = std::getenv("PATH");
-    return path ? std::string(path) : std::string(kDefaultSearchPath);
+    return path ? CompleteSearchPath(path) : std::string(kDefaultSearchPath);
 }
 
 std::string FindProgram(const std::string& name, std::string_view searchPath) {

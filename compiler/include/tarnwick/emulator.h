@@ -48,9 +48,14 @@ std::vector<std::string> SplitArgumentTemplate(std::string_view text);
 // the image appended as the last word, so a bare program path still receives it.
 std::vector<std::string> EmulatorCommand(const EmulatorSetting& setting, const std::string& image);
 
-// $PATH, or the usual Debian search path when PATH is not set (it includes /usr/games, where
+// $PATH completed by CompleteSearchPath, or the usual Debian search path when PATH is not set (it includes /usr/games, where
 // the emulators' packages put them).
 std::string ProgramSearchPath();
+
+// A system search path (one that holds /usr/bin) with the games folders it lacks appended, in
+// their usual order: Debian gives root such a PATH, and a MAME installed for root must still be
+// found. A PATH without /usr/bin was set on purpose and is taken as it is.
+std::string CompleteSearchPath(std::string_view path);
 
 // The full path of an executable program: a name with "/" as it is, a bare name found on the
 // search path (folders separated by ":"); "" when there is none.

@@ -61,6 +61,21 @@ TEST(EmulatorSetting, ImagePlacementWithAndWithoutPlaceholder) {
     for (const Case& c : cases) EXPECT_EQ(EmulatorCommand({"emu", c.arguments}, c.image), c.command) << c.arguments;
 }
 
+// Root's login PATH on Debian lacks the games folders where MAME and BlastEm are installed.
+TEST(EmulatorSetting, SystemSearchPathGetsTheGamesFolders) {
+    struct Case { const char* path; const char* completed; };
+    const Case cases[] = {
+        {"/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin",
+         "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/local/games:/usr/games"},
+        {"/usr/bin:/usr/games", "/usr/bin:/usr/games:/usr/local/games"},
+        {"/usr/games:/usr/local/games:/usr/bin", "/usr/games:/usr/local/games:/usr/bin"},
+        {"/usr/bin/:/bin", "/usr/bin/:/bin"},           // only the exact folder counts
+        {"/home/u/emulators", "/home/u/emulators"},     // a PATH set on purpose stays as it is
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CompleteSearchPath(c.path), c.completed) << c.path;
+}
+
 TEST(EmulatorSetting, FirstInstalledPresetIsTheDefault) {
     ScratchFolder folder;
     const std::filesystem::path bin = folder / "bin", games = folder / "games";
