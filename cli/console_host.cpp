@@ -2,6 +2,7 @@
 #include "console_host.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace tarnwick::cli {
 
@@ -37,7 +38,17 @@ void ConsoleHost::ShowMessage(const std::string& caption, const std::string& tex
         std::fprintf(stderr, "tarnwick: %s\n%s\n", caption.c_str(), TerminalText(text).c_str());
         return;
     }
-    std::printf("%s\n", TerminalText(text).c_str());
+    if (holdReports_) heldReports_ += TerminalText(text) + "\n";
+    else std::printf("%s\n", TerminalText(text).c_str());
+}
+
+void ConsoleHost::PrintHeldReports(const std::string& madeAt, const std::string& placedAt) {
+    std::string text = std::move(heldReports_);
+    heldReports_.clear();
+    if (!madeAt.empty())
+        for (auto at = text.find(madeAt); at != std::string::npos; at = text.find(madeAt, at + placedAt.size()))
+            text.replace(at, madeAt.size(), placedAt);
+    std::fputs(text.c_str(), stdout);
 }
 
 void ConsoleHost::ShowAssemblerOutput(const std::string& text) {

@@ -15,11 +15,18 @@ public:
     void ShowAssemblerOutput(const std::string& text) override;
     void ShowDiagnostic(const CompileDiagnostic& diagnostic) override;
     bool failureShown() const { return failureShown_; }
+    // Reports (messages that are not failures) are kept instead of printed, until PrintHeldReports:
+    // a build names the image where it is placed, not the work folder it was made in.
+    void HoldReports() { holdReports_ = true; }
+    // Prints the kept reports with every mention of `madeAt` replaced by `placedAt`.
+    void PrintHeldReports(const std::string& madeAt, const std::string& placedAt);
 
 private:
     std::string mainAbsolute_;
     std::string mainShownAs_;
     bool failureShown_ = false;
+    bool holdReports_ = false;
+    std::string heldReports_;
 };
 
 // CR LF inside a message text becomes the terminal's own line end.

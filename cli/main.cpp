@@ -65,6 +65,7 @@ int Build(Session& session, fs::path* written) {
     session.request.workFolder = work.path();
     session.request.overrides.binToFolder = false;  // the command copies the image itself
     ConsoleHost host(session.absoluteSource, session.invocation.source);
+    host.HoldReports();
     const CompileResult result = CompileProgram(session.request, host);
     const fs::path image = ProducedImage(work.path());
     if (result.compileFailed || image.empty()) {
@@ -78,6 +79,7 @@ int Build(Session& session, fs::path* written) {
     if (fs::is_regular_file(keptAsm, error)) placements.push_back({keptAsm, fs::path(output).replace_extension(".s"), false});
     if (std::string problem = CheckPlacements(placements, InputsOf(session, result)); !problem.empty()) return Fail(problem);
     if (std::string problem = PlaceFiles(placements); !problem.empty()) return Fail(problem);
+    host.PrintHeldReports(image.string(), output.string());
     std::printf("Wrote %s\n", output.string().c_str());
     if (written != nullptr) *written = output;
     return kExitOk;

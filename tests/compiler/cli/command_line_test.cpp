@@ -214,6 +214,10 @@ TEST_F(CliWithFakeAssembler, BuildWritesTheImageBesideTheSourceAndRemovesItsWork
     EXPECT_EQ(ReadAll(folder.path() / "a.bin").substr(0, 5), "IMAGE");
     EXPECT_NE(run.out.find("Successfully Compiled for a Sega Cartridge!"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Wrote a.bin"), std::string::npos) << run.out;
+    // The report names the image where it was placed, not the work folder that is gone.
+    const std::string size = std::to_string(fs::file_size(folder.path() / "a.bin"));
+    EXPECT_NE(run.out.find("Cartridge!\na.bin - " + size + " bytes\nCompilation Time:"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(temp.string()), std::string::npos) << run.out;
     EXPECT_TRUE(fs::is_empty(temp));
     EXPECT_FALSE(fs::exists(folder.path() / "a.s"));
 }
