@@ -11,7 +11,8 @@ std::string TerminalText(const std::string& text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out += text[i] == '\r' ? '\n' : text[i];
+        if (text[i] == '\0') out += "\\0";  // a NUL quoted from the source would cut the line short
+        else out += text[i] == '\r' ? '\n' : text[i];
     }
     return out;
 }

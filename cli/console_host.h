@@ -29,7 +29,7 @@ private:
     std::string heldReports_;
 };
 
-// CR LF inside a message text becomes the terminal's own line end.
+// CR LF inside a message text becomes the terminal's own line end; a NUL byte is shown as \0.
 std::string TerminalText(const std::string& text);
 
 }  // namespace tarnwick::cli

@@ -132,6 +132,14 @@ TEST_F(Cli, AnErrorInAnIncludedFileNamesThatFile) {
     EXPECT_EQ(run.err, lib + ":2: error: Cannot find constant name!\nConstant MUST be defined before it is used\n");
 }
 
+// A NUL byte quoted in a message would end the printed line early.
+TEST_F(Cli, ANulByteInAMessageIsShown) {
+    WriteFile(folder.path() / "a.twk", std::string("\tx = 1\na\0b\n", 11));
+    const ProgramRun run = Run({"build", "a.twk"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "a.twk:2: error: Unknown instruction or directive '\\0'\n");
+}
+
 TEST_F(Cli, AnAssemblerErrorInGeneratedCodeNamesTheBasicLine) {
     WriteFile(folder.path() / "a.twk", "\tx = 1\n\tGOSUB Sub1\n\tEND\nsub1:\n\tRETURN\n");
     // Without label checking the assembler finds the undefined label; with it, the compiler does.
