@@ -9,6 +9,7 @@
 
 #include "app/user_interface.h"
 #include "document/document_window.h"
+#include "tarnwick/file_reading.h"
 
 namespace tarnwick::ide {
 namespace {
@@ -33,19 +34,24 @@ bool IsUtf8(const QByteArray& bytes) {
     return true;
 }
 
+// A document's bytes: regular files only and no larger than a source the compiler takes, so a
+// FIFO, a device or a huge file picked by mistake neither blocks the window nor exhausts memory.
+bool ReadDocumentBytes(const QString& path, QByteArray& bytes, QString* error) {
+    std::string text;
+    const FileReadOutcome outcome = ReadRegularFile(QFile::encodeName(path).toStdString(), kMaxSourceBytes, text);
+    if (outcome != FileReadOutcome::Read) {
+        if (error) *error = "The file " + QString::fromStdString(FileReadProblem(outcome, kMaxSourceBytes)) + ".";
+        return false;
+    }
+    bytes = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    return true;
+}
+
 }  // namespace
 
 bool DocumentWindow::OpenFile(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error) *error = file.errorString();
-        return false;
-    }
+    QByteArray bytes;
+    if (!ReadDocumentBytes(path, bytes, error)) return false;
     encoding_ = IsUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
     edit_->setEolMode(bytes.contains("\r\n") ? QsciScintilla::EolWindows : QsciScintilla::EolUnix);
     SetEditorBytes(encoding_ == TextEncoding::Utf8 ? bytes : QString::fromLatin1(bytes).toUtf8());
@@ -131,10 +137,8 @@ void DocumentWindow::FileChangedOnDisk(const QString& path) {
         return;
     }
     if (!watcher_->files().contains(path)) watcher_->addPath(path);  // replaced by a rename
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    QByteArray bytes = file.readAll();
-    if (bytes == diskBytes_) return;
+    QByteArray bytes;
+    if (!ReadDocumentBytes(path, bytes, nullptr) || bytes == diskBytes_) return;
     diskBytes_ = bytes;
     QString question = "The file " + path + " has been changed by another program.\r\nReload it?";
     if (edit_->isModified()) question += "\r\nThe changes made in this window would be lost.";

@@ -1,6 +1,8 @@
 // Files are bytes: whatever a file holds comes back byte for byte, apart from what was edited.
 #include <QFile>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <Qsci/qsciscintilla.h>
 
 #include "document/document_window.h"
@@ -80,6 +82,27 @@ private slots:
         QVERIFY(ide.main->OpenInDocument(path));
         ide.Item("mnuAssemble")->trigger();
         QCOMPARE(FileContent(ide.Path("basic.s")), latin1 + "\r\n");
+    }
+
+    // A FIFO would block the window for good, a device or a huge file would fill the memory.
+    void OnlyRegularFilesOfASourcesSizeOpen() {
+        IdeFixture ide;
+        const QString fifo = ide.Path("pipe.twk");
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString huge = ide.WriteFile("huge.twk", "\tCLS\n");
+        QCOMPARE(truncate(QFile::encodeName(huge).constData(), (64 << 20) + 1), 0);  // sparse: costs no disk
+        struct Case { QString path; const char* reason; };
+        const Case cases[] = {
+            {fifo, "is not a regular file"}, {"/dev/zero", "is not a regular file"}, {ide.Path(""), "is not a regular file"},
+            {huge, "is larger than 67108864 bytes"}, {ide.Path("missing.twk"), "does not exist"},
+        };
+        for (const Case& c : cases) {
+            ide.ui.messages.clear();
+            QVERIFY(!ide.main->OpenInDocument(c.path));
+            QCOMPARE(ide.ui.messages.size(), size_t(1));
+            QVERIFY2(ide.ui.messages[0].text.contains(c.path) && ide.ui.messages[0].text.contains(c.reason),
+                     qPrintable(ide.ui.messages[0].text));
+        }
     }
 
     void CharacterLatin1CannotHoldIsNotSaved() {
