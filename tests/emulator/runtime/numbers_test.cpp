@@ -1,6 +1,7 @@
 // Decimal conversion and 32-bit arithmetic over tables of edge values: STR$ (l_to_string), the
 // heap's word digits (pushinteger), PRINT and PUTS of numbers, and the multiply, divide and
-// modulo routines, each compared with the value computed here. One emulator run serves them all.
+// modulo routines, each compared with the value computed here. One emulator run serves them all;
+// a compiled program does the same arithmetic by constants.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "harness/emulator.h"
 #include "harness/image_builder.h"
 #include "harness/program_run.h"
+#include "core/symbols.h"
 
 namespace tarnwick::emulator {
 namespace {
@@ -224,6 +226,96 @@ TEST_F(RuntimeLibNumbers, PrintAndPutsShowTheSameDigitsAsStr) {
         expected += std::string(kTextColumns - expected.size(), ' ');
         EXPECT_EQ(NumbersRun().screen[static_cast<std::size_t>(row)], expected) << "row " << row << "\n" << NumbersRun().ScreenDump();
     }
+}
+
+// LONG "*", "/" and "%" by constants as compiled programs do them: inline code for a word
+// constant, the runtime routines for the others. Every form of the inline code (zero, one, powers
+// of two, one or two set bits, any other word) and the first constant past it, against each of
+// the operands above as the left side.
+const std::vector<std::uint32_t> kConstants = {0,     1,     2,     3,     5,     7,     10,   255,
+                                               256,   32767, 32768, 32769, 49152, 65535, 65536};
+constexpr std::uint32_t kConstantResults = 0xFF8000;  // 12 bytes per operand and constant
+constexpr std::uint32_t kConditionResults = 0xFFE000;  // one long per condition
+
+// Conditions whose sides both multiply or divide by a constant: the left side waits in d1, a
+// pending [AND] or [OR] in d4, while the right side runs. a& = 22, b& = 1.
+struct ConstantCondition {
+    std::string text;
+    bool holds;
+};
+const std::vector<ConstantCondition> kConstantConditions = {
+    {"a& / 7 = b& * 3", true},
+    {"b& * 3 = a& / 7", true},
+    {"a& / 7 = b& * 5", false},
+    {"a& % 10 = b& * 2", true},
+    {"b& * 7 <> a& % 256 / 3", false},
+    {"a& * 3 = 66 [AND] b& * 7 = 7", true},
+    {"a& / 2 = 10 [OR] b& * 65535 = 65535", true},
+    {"a& / 2 = 10 [OR] b& * 65535 = 65534", false},
+};
+
+std::string ConstantsProgram() {
+    std::string text;
+    std::uint32_t entry = kConstantResults;
+    for (std::uint32_t a : kOperands) {
+        text += "\ta& = " + std::to_string(a) + "\n";
+        for (std::uint32_t c : kConstants) {
+            const std::string constant = std::to_string(c);
+            text += "\tPOKELONG &h" + HexText(entry) + ", a& * " + constant + "\n";
+            if (c != 0) {
+                text += "\tPOKELONG &h" + HexText(entry + 4) + ", a& / " + constant + "\n";
+                text += "\tPOKELONG &h" + HexText(entry + 8) + ", a& % " + constant + "\n";
+            }
+            entry += 12;
+        }
+    }
+    text += "\ta& = 22\n\tb& = 1\n";
+    for (std::size_t i = 0; i < kConstantConditions.size(); ++i) {
+        const std::string address = "&h" + HexText(kConditionResults + 4 * static_cast<std::uint32_t>(i));
+        text += "\tPOKELONG " + address + ", 2\n";
+        text += "\tIF " + kConstantConditions[i].text + " THEN POKELONG " + address + ", 1\n";
+    }
+    return text + "\tPOKELONG &h" + HexText(kDoneFlag) + ", &h600D600D\n";
+}
+
+const ProgramRun& ConstantsProgramRun() {
+    static const ProgramRun program = [] {
+        RunOptions options = ForFrames(300);
+        options.stopWhen = StopCondition{.address = kDoneFlag, .value = kDone, .size = 4, .settleFrames = 2};
+        return RunBasic(ConstantsProgram(), options);
+    }();
+    return program;
+}
+
+class CompiledArithmetic : public MameTest {
+protected:
+    void SetUp() override {
+        MameTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_EQ(ConstantsProgramRun().Problem(), "");
+        ASSERT_TRUE(ConstantsProgramRun().run.stopConditionMet) << ConstantsProgramRun().run.ScreenDump();
+    }
+    const RunResult& Run() const { return ConstantsProgramRun().run; }
+};
+
+TEST_F(CompiledArithmetic, ConstantOperandsMatchUnsigned32BitArithmetic) {
+    std::uint32_t entry = kConstantResults;
+    for (std::uint32_t a : kOperands) {
+        for (std::uint32_t c : kConstants) {
+            EXPECT_EQ(Run().ReadLong(entry), a * c) << a << " * " << c;
+            if (c != 0) {
+                EXPECT_EQ(Run().ReadLong(entry + 4), a / c) << a << " / " << c;
+                EXPECT_EQ(Run().ReadLong(entry + 8), a % c) << a << " mod " << c;
+            }
+            entry += 12;
+        }
+    }
+}
+
+TEST_F(CompiledArithmetic, ConditionsKeepTheirLeftSideAcrossConstantArithmetic) {
+    for (std::size_t i = 0; i < kConstantConditions.size(); ++i)
+        EXPECT_EQ(Run().ReadLong(kConditionResults + 4 * static_cast<std::uint32_t>(i)), kConstantConditions[i].holds ? 1u : 2u)
+            << kConstantConditions[i].text;
 }
 
 }  // namespace
