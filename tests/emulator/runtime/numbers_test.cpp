@@ -42,9 +42,12 @@ std::vector<std::uint32_t> TextValues() {
     return values;
 }
 
-const std::vector<std::uint32_t> kOperands = {0,     1,          2,          3,          7,          10,        255,
-                                              9999,  10000,      65535,      65536,      65537,      100000,    123456789,
-                                              0x12345678, 0x7FFFFFFF, 0x80000000, 3000000000, 0xFFFFFFFE, 0xFFFFFFFF};
+// Divisors above $FFFF of bit lengths 17, 18, 24, 27, 29, 31 and 32: the divide shifts each by
+// another count before its estimate.
+const std::vector<std::uint32_t> kOperands = {0,          1,          2,          3,          7,          10,
+                                              255,        9999,       10000,      65535,      65536,      65537,
+                                              100000,     0x3FFFF,    0xFFFFFF,   123456789,  0x12345678, 0x7FFFFFFF,
+                                              0x80000000, 3000000000, 0xFFFFFFFE, 0xFFFFFFFF};
 
 std::string LongTable(const std::string& label, const std::vector<std::uint32_t>& values) {
     std::string text = "\teven\n" + label + ":\n";
