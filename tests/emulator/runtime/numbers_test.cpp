@@ -154,12 +154,15 @@ std::string NumbersDriver() {
 }
 
 // The one run every test here reads (MAME starts once).
+// Both programs end by writing kDone at kDoneFlag.
+RunOptions UntilDone() {
+    RunOptions options = ForFrames(300);
+    options.stopWhen = StopCondition{.address = kDoneFlag, .value = kDone, .size = 4, .settleFrames = 2};
+    return options;
+}
+
 const ProgramRun& NumbersProgram() {
-    static const ProgramRun program = [] {
-        RunOptions options = ForFrames(300);
-        options.stopWhen = StopCondition{.address = kDoneFlag, .value = kDone, .size = 4, .settleFrames = 2};
-        return RunBuilt(AssembleProgram(NumbersDriver()), options);
-    }();
+    static const ProgramRun program = RunBuilt(AssembleProgram(NumbersDriver()), UntilDone());
     return program;
 }
 const RunResult& NumbersRun() { return NumbersProgram().run; }
@@ -170,15 +173,20 @@ std::string TextAt(std::uint32_t address) {
     return text;
 }
 
-class RuntimeLibNumbers : public MameTest {
+// A test of the program's one run, which must have built and reached its end.
+template <const ProgramRun& (*Program)()>
+class FinishedProgramTest : public MameTest {
 protected:
     void SetUp() override {
         MameTest::SetUp();
         if (IsSkipped()) return;
-        ASSERT_EQ(NumbersProgram().Problem(), "");
-        ASSERT_TRUE(NumbersRun().stopConditionMet) << NumbersRun().ScreenDump();
+        ASSERT_EQ(Program().Problem(), "");
+        ASSERT_TRUE(Program().run.stopConditionMet) << Program().run.ScreenDump();
     }
+    static const RunResult& Run() { return Program().run; }
 };
+
+class RuntimeLibNumbers : public FinishedProgramTest<NumbersProgram> {};
 
 TEST_F(RuntimeLibNumbers, StrGivesEveryDigitOfTheUnsignedValue) {
     const std::vector<std::uint32_t> values = TextValues();
@@ -200,18 +208,24 @@ TEST_F(RuntimeLibNumbers, PushintegerGivesTheLowWordInDecimal) {
     }
 }
 
-TEST_F(RuntimeLibNumbers, MultiplyDivideAndModuloMatchUnsigned32BitArithmetic) {
-    std::uint32_t entry = kArithResults;
+// Per left operand a (every one of kOperands), per right operand b: a * b, then a / b and a mod b
+// unless b is zero, 12 bytes from `first` on.
+void ExpectArithmeticTable(const RunResult& run, std::uint32_t first, const std::vector<std::uint32_t>& rights) {
+    std::uint32_t entry = first;
     for (std::uint32_t a : kOperands) {
-        for (std::uint32_t b : kOperands) {
-            EXPECT_EQ(NumbersRun().ReadLong(entry), a * b) << a << " * " << b;
+        for (std::uint32_t b : rights) {
+            EXPECT_EQ(run.ReadLong(entry), a * b) << a << " * " << b;
             if (b != 0) {
-                EXPECT_EQ(NumbersRun().ReadLong(entry + 4), a / b) << a << " / " << b;
-                EXPECT_EQ(NumbersRun().ReadLong(entry + 8), a % b) << a << " mod " << b;
+                EXPECT_EQ(run.ReadLong(entry + 4), a / b) << a << " / " << b;
+                EXPECT_EQ(run.ReadLong(entry + 8), a % b) << a << " mod " << b;
             }
             entry += 12;
         }
     }
+}
+
+TEST_F(RuntimeLibNumbers, MultiplyDivideAndModuloMatchUnsigned32BitArithmetic) {
+    ExpectArithmeticTable(NumbersRun(), kArithResults, kOperands);
 }
 
 TEST_F(RuntimeLibNumbers, RoutinesKeepTheCallersRegisters) {
@@ -282,37 +296,14 @@ std::string ConstantsProgram() {
 }
 
 const ProgramRun& ConstantsProgramRun() {
-    static const ProgramRun program = [] {
-        RunOptions options = ForFrames(300);
-        options.stopWhen = StopCondition{.address = kDoneFlag, .value = kDone, .size = 4, .settleFrames = 2};
-        return RunBasic(ConstantsProgram(), options);
-    }();
+    static const ProgramRun program = RunBasic(ConstantsProgram(), UntilDone());
     return program;
 }
 
-class CompiledArithmetic : public MameTest {
-protected:
-    void SetUp() override {
-        MameTest::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_EQ(ConstantsProgramRun().Problem(), "");
-        ASSERT_TRUE(ConstantsProgramRun().run.stopConditionMet) << ConstantsProgramRun().run.ScreenDump();
-    }
-    const RunResult& Run() const { return ConstantsProgramRun().run; }
-};
+class CompiledArithmetic : public FinishedProgramTest<ConstantsProgramRun> {};
 
 TEST_F(CompiledArithmetic, ConstantOperandsMatchUnsigned32BitArithmetic) {
-    std::uint32_t entry = kConstantResults;
-    for (std::uint32_t a : kOperands) {
-        for (std::uint32_t c : kConstants) {
-            EXPECT_EQ(Run().ReadLong(entry), a * c) << a << " * " << c;
-            if (c != 0) {
-                EXPECT_EQ(Run().ReadLong(entry + 4), a / c) << a << " / " << c;
-                EXPECT_EQ(Run().ReadLong(entry + 8), a % c) << a << " mod " << c;
-            }
-            entry += 12;
-        }
-    }
+    ExpectArithmeticTable(Run(), kConstantResults, kConstants);
 }
 
 TEST_F(CompiledArithmetic, ConditionsKeepTheirLeftSideAcrossConstantArithmetic) {
