@@ -1,9 +1,11 @@
 // LONG "*", "/" and "%" by a constant from 0 to $FFFF: inline code instead of a runtime call.
 // Like the routines it stands for, the code uses only d0 and the stack: the expression keeps
 // values in d1, d4 and other registers across the operator.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +23,10 @@ std::string Immediate(std::uint32_t value) { return "#" + std::to_string(value);
 // A shift of 0 to 15 places; the immediate count of LSL/LSR reaches 8 at most.
 Lines ShiftLines(std::string_view mnemonic, int places) {
     Lines lines;
-    for (; places > 0; places -= 8)
-        lines.push_back("\t" + std::string(mnemonic) + ".l\t" + Immediate(static_cast<std::uint32_t>(std::min(places, 8))) + ",d0");
+    for (; places > 0; places -= 8) {
+        const auto step = static_cast<std::uint32_t>(std::min(places, 8));
+        lines.push_back("\t" + std::string(mnemonic) + ".l\t" + Immediate(step) + ",d0");
+    }
     return lines;
 }
 
@@ -30,7 +34,8 @@ void Append(Lines& lines, const Lines& more) { lines.insert(lines.end(), more.be
 
 Lines Zero(std::uint32_t) { return {"\tmoveq\t#0,d0"}; }
 
-// c = 2^a or 2^a + 2^b (a > b): shift by b, then add the value shifted a further a - b places.
+// c = 2^a or 2^a + 2^b (a > b), cheaper by shifts than by MULU: shift by b, then add that value
+// to itself shifted a further a - b places.
 Lines ShiftedSum(std::uint32_t c) {
     const int low = std::countr_zero(c);
     Lines lines = ShiftLines("lsl", low);

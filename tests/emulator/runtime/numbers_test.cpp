@@ -307,9 +307,10 @@ TEST_F(CompiledArithmetic, ConstantOperandsMatchUnsigned32BitArithmetic) {
 }
 
 TEST_F(CompiledArithmetic, ConditionsKeepTheirLeftSideAcrossConstantArithmetic) {
-    for (std::size_t i = 0; i < kConstantConditions.size(); ++i)
-        EXPECT_EQ(Run().ReadLong(kConditionResults + 4 * static_cast<std::uint32_t>(i)), kConstantConditions[i].holds ? 1u : 2u)
-            << kConstantConditions[i].text;
+    for (std::size_t i = 0; i < kConstantConditions.size(); ++i) {
+        const std::uint32_t result = Run().ReadLong(kConditionResults + 4 * static_cast<std::uint32_t>(i));
+        EXPECT_EQ(result, kConstantConditions[i].holds ? 1u : 2u) << kConstantConditions[i].text;
+    }
 }
 
 }  // namespace
