@@ -41,6 +41,15 @@ divu64_r:
 	movem.l	(a7)+,d1-d2
 	rts
 
+; Here, before divide_long, within reach of its short branch.
+divide_by_zero:
+	lea	divide_by_zero_message(pc),a0
+	jmp	vector_do
+
+divide_by_zero_message:
+	dc.b	'68K Divide by Zero      (START:reset)',0
+	even
+
 ; d0 / d1: quotient in d0, remainder in d2.
 divide_long:
 	tst.l	d1
@@ -52,22 +61,54 @@ divide_long:
 	move.l	d0,d2
 	moveq	#0,d0
 	rts
-; A divisor above $FFFF leaves a quotient below $10000, so the first sixteen steps of the
-; shift-and-subtract division only move the high word into the remainder: start after them.
+; A divisor above $FFFF leaves a quotient below $10000, estimated in one DIVU: the divisor's top
+; sixteen bits, once shifted up until bit 31 is set, divide half the dividend, and that quotient
+; shifted back and lowered by one (unless zero) is the quotient or one below it; the remainder
+; then settles which. d3 counts 15 less the places the divisor moved up.
 @wide	move.l	d3,-(a7)
-	moveq	#0,d2
-	swap	d0
-	move.w	d0,d2
-	clr.w	d0
+	move.l	d1,d2
 	moveq	#15,d3
-@step	add.l	d0,d0
-	addx.l	d2,d2
-	bcs.s	@subtract
-	cmp.l	d1,d2
-	blo.s	@next
-@subtract	sub.l	d1,d2
-	addq.l	#1,d0
-@next	dbra	d3,@step
+	cmpi.l	#$00FFFFFF,d2
+	bhi.s	@top4
+	lsl.l	#8,d2
+	subq.w	#8,d3
+@top4	cmpi.l	#$0FFFFFFF,d2
+	bhi.s	@top2
+	lsl.l	#4,d2
+	subq.w	#4,d3
+@top2	cmpi.l	#$3FFFFFFF,d2
+	bhi.s	@top1
+	lsl.l	#2,d2
+	subq.w	#2,d3
+@top1	tst.l	d2
+	bmi.s	@estimate
+	add.l	d2,d2
+	subq.w	#1,d3
+@estimate	swap	d2
+	move.w	d2,-(a7)
+	move.l	d0,d2
+	lsr.l	#1,d2
+	divu	(a7)+,d2
+	swap	d2
+	clr.w	d2
+	swap	d2
+	lsr.l	d3,d2
+	beq.s	@product
+	subq.w	#1,d2
+; dividend - estimate x divisor; the high word's product fits a word, as the whole fits a long.
+@product	move.l	d1,d3
+	swap	d3
+	mulu	d2,d3
+	swap	d3
+	sub.l	d3,d0
+	move.w	d1,d3
+	mulu	d2,d3
+	sub.l	d3,d0
+	cmp.l	d1,d0
+	blo.s	@settled
+	sub.l	d1,d0
+	addq.w	#1,d2
+@settled	exg	d0,d2
 	move.l	(a7)+,d3
 	rts
 
@@ -92,11 +133,3 @@ divide_by_word:
 	clr.w	d2
 	swap	d2
 	rts
-
-divide_by_zero:
-	lea	divide_by_zero_message(pc),a0
-	jmp	vector_do
-
-divide_by_zero_message:
-	dc.b	'68K Divide by Zero      (START:reset)',0
-	even

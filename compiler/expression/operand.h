@@ -46,6 +46,10 @@ enum class LoadMode {
 // variable on first use. False, with nothing emitted, for any other operand class.
 bool LoadOperand(CompileState& state, const Operand& operand, std::string_view destination, LoadMode mode);
 
+// LONG "*", "/" or "%" by a whole constant from 0 to $FFFF (a nonzero one for "/" and "%") as
+// inline code in d0; false, with nothing emitted, for any other operand.
+bool EmitLongByConstant(CompileState& state, Operator op, const Operand& operand);
+
 // Applies the operator to the completed operand; reports refusals.
 void ApplyOperator(ExpressionRun& run, Operator op, const Operand& operand);
 

@@ -59,8 +59,10 @@ void LongAddSub(ExpressionRun& run, const OperatorRow& row, const Operand& o) {
     }
 }
 
-// "*", "/" and "%" of LONG values: the right operand goes on the stack for the runtime routine.
+// "*", "/" and "%" of LONG values: by a word constant inline, else the right operand goes on the
+// stack for the runtime routine.
 void LongMultiplyDivide(ExpressionRun& run, const OperatorRow& row, const Operand& o) {
+    if (EmitLongByConstant(run.state, row.op, o)) return;
     const bool numeric = IsNumericConstant(o.kind) || IsIntegerClass(o.kind) || IsLongClass(o.kind);
     if (!numeric || !LoadOperand(run.state, o, "-(a7)", LoadMode::FunctionLong)) return Refuse(run, row.longRefusal);
     Emit(run, "\tjsr\t" + std::string(row.instruction));

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(LongArithmetic, Operator, ::testing::Values(
     OperatorCase{"a&+b&", "", kLoadLongA, {"add.l (__LONG_b),d0"}, "LONG"},
     OperatorCase{"a&-b&", "", kLoadLongA, {"sub.l (__LONG_b),d0"}, "LONG"},
     OperatorCase{"a&+b.1", "", kLoadLongA, {kBitB[0], kBitB[1], kBitB[2], kBitB[3], "add.l d2,d0"}, "LONG"},
-    OperatorCase{"a&*5", "", kLoadLongA, {"move.l #5,-(a7)", "jsr mulu32_32", "addq.l #4,a7"}, "LONG"},
+    OperatorCase{"a&*5", "", kLoadLongA, {"move.l d0,-(a7)", "lsl.l #2,d0", "add.l (a7)+,d0"}, "LONG"},
+    OperatorCase{"a&*70000", "", kLoadLongA, {"move.l #70000,-(a7)", "jsr mulu32_32", "addq.l #4,a7"}, "LONG"},
     OperatorCase{"a&/70000", "", kLoadLongA, {"move.l #70000,-(a7)", "jsr divu64_2", "addq.l #4,a7"}, "LONG"},
     OperatorCase{"a&%b", "", kLoadLongA,
                  {"move.w (__INTEGER_b),-(a7)", "clr.w -(a7)", "jsr divu64_r", "addq.l #4,a7"}, "LONG"},
@@ -84,6 +85,56 @@ INSTANTIATE_TEST_SUITE_P(LongArithmetic, Operator, ::testing::Values(
     OperatorCase{"x+70000", "LONG", {"clr.l d0", "move.w (__INTEGER_x),d0"}, {"add.l #70000,d0"}, "LONG"},
     OperatorCase{"a*b", "LONG", kLoadA, {"move.w (__INTEGER_b),-(a7)", "clr.w -(a7)", "jsr mulu32_32",
                                          "addq.l #4,a7"}, "LONG"}));
+
+// LONG "*", "/" and "%" by a whole constant from 0 to 65535: inline code in d0 and the stack. A
+// constant of one or two set bits multiplies by shifts and an add, a power of two divides by a
+// shift and leaves its remainder by a mask, any other takes MULU or DIVU twice, word by word.
+// Zero divisors, wider constants and negative ones (&hFFFF reads as -1) keep the runtime call.
+const Lines kProductBy7 = {"move.w d0,-(a7)", "swap d0",         "mulu #7,d0", "move.w d0,-(a7)", "move.w 2(a7),d0",
+                           "mulu #7,d0",      "swap d0",         "add.w (a7)+,d0", "swap d0",      "addq.l #2,a7"};
+const Lines kQuotientBy7 = {"move.w d0,-(a7)", "clr.w d0",        "swap d0",          "divu #7,d0",  "move.w d0,-(a7)",
+                            "move.w 2(a7),d0", "divu #7,d0",      "move.w d0,2(a7)", "move.l (a7)+,d0"};
+const Lines kRemainderBy7 = {"move.w d0,-(a7)", "clr.w d0",   "swap d0",  "divu #7,d0",
+                             "move.w (a7)+,d0", "divu #7,d0", "clr.w d0", "swap d0"};
+
+Lines WithConstant(const Lines& by7, const std::string& constant) {
+    Lines lines = by7;
+    for (auto& line : lines)
+        if (const auto at = line.find("#7,"); at != std::string::npos) line.replace(at + 1, 1, constant);
+    return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(LongByConstant, Operator, ::testing::Values(
+    OperatorCase{"a&*0", "", kLoadLongA, {"moveq #0,d0"}, "LONG"},
+    OperatorCase{"a&*1", "", kLoadLongA, {}, "LONG"},
+    OperatorCase{"a&*2", "", kLoadLongA, {"lsl.l #1,d0"}, "LONG"},
+    OperatorCase{"a&*3", "", kLoadLongA, {"move.l d0,-(a7)", "lsl.l #1,d0", "add.l (a7)+,d0"}, "LONG"},
+    OperatorCase{"a&*256", "", kLoadLongA, {"lsl.l #8,d0"}, "LONG"},
+    OperatorCase{"a&*32768", "", kLoadLongA, {"lsl.l #8,d0", "lsl.l #7,d0"}, "LONG"},
+    OperatorCase{"a&*32769", "", kLoadLongA, {"move.l d0,-(a7)", "lsl.l #8,d0", "lsl.l #7,d0", "add.l (a7)+,d0"},
+                 "LONG"},
+    OperatorCase{"a&*49152", "", kLoadLongA,
+                 {"lsl.l #8,d0", "lsl.l #6,d0", "move.l d0,-(a7)", "lsl.l #1,d0", "add.l (a7)+,d0"}, "LONG"},
+    OperatorCase{"a&*7", "", kLoadLongA, kProductBy7, "LONG"},
+    OperatorCase{"a&*65535", "", kLoadLongA, WithConstant(kProductBy7, "65535"), "LONG"},
+    OperatorCase{"a*7", "LONG", kLoadA, kProductBy7, "LONG"},
+    OperatorCase{"a&*65536", "", kLoadLongA, {"move.l #65536,-(a7)", "jsr mulu32_32", "addq.l #4,a7"}, "LONG"},
+    OperatorCase{"a&/1", "", kLoadLongA, {}, "LONG"},
+    OperatorCase{"a&/2", "", kLoadLongA, {"lsr.l #1,d0"}, "LONG"},
+    OperatorCase{"a&/256", "", kLoadLongA, {"lsr.l #8,d0"}, "LONG"},
+    OperatorCase{"a&/32768", "", kLoadLongA, {"lsr.l #8,d0", "lsr.l #7,d0"}, "LONG"},
+    OperatorCase{"a&/7", "", kLoadLongA, kQuotientBy7, "LONG"},
+    OperatorCase{"a&/65535", "", kLoadLongA, WithConstant(kQuotientBy7, "65535"), "LONG"},
+    OperatorCase{"a&/&hFFFF", "", kLoadLongA, {"move.l #-1,-(a7)", "jsr divu64_2", "addq.l #4,a7"}, "LONG"},
+    OperatorCase{"a&/0", "", kLoadLongA, {"move.l #0,-(a7)", "jsr divu64_2", "addq.l #4,a7"}, "LONG"},
+    OperatorCase{"a&/65536", "", kLoadLongA, {"move.l #65536,-(a7)", "jsr divu64_2", "addq.l #4,a7"}, "LONG"},
+    OperatorCase{"a&%1", "", kLoadLongA, {"and.l #0,d0"}, "LONG"},
+    OperatorCase{"a&%256", "", kLoadLongA, {"and.l #255,d0"}, "LONG"},
+    OperatorCase{"a&%32768", "", kLoadLongA, {"and.l #32767,d0"}, "LONG"},
+    OperatorCase{"a&%7", "", kLoadLongA, kRemainderBy7, "LONG"},
+    OperatorCase{"a&%%10", "", kLoadLongA, WithConstant(kRemainderBy7, "10"), "LONG"},
+    OperatorCase{"a&%0", "", kLoadLongA, {"move.l #0,-(a7)", "jsr divu64_r", "addq.l #4,a7"}, "LONG"},
+    OperatorCase{"a&/b&", "", kLoadLongA, {"move.l (__LONG_b),-(a7)", "jsr divu64_2", "addq.l #4,a7"}, "LONG"}));
 
 INSTANTIATE_TEST_SUITE_P(StringConcatenation, Operator, ::testing::Values(
     OperatorCase{"s$+\"x\"", "STRING", kLoadS, {"move.l #__DATA_0,a0", "jsr push_string"}, "STRING"},

@@ -1,6 +1,7 @@
 // Decimal conversion and 32-bit arithmetic over tables of edge values: STR$ (l_to_string), the
 // heap's word digits (pushinteger), PRINT and PUTS of numbers, and the multiply, divide and
-// modulo routines, each compared with the value computed here. One emulator run serves them all.
+// modulo routines, each compared with the value computed here. One emulator run serves them all;
+// a compiled program does the same arithmetic by constants.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "harness/emulator.h"
 #include "harness/image_builder.h"
 #include "harness/program_run.h"
+#include "core/symbols.h"
 
 namespace tarnwick::emulator {
 namespace {
@@ -40,9 +42,12 @@ std::vector<std::uint32_t> TextValues() {
     return values;
 }
 
-const std::vector<std::uint32_t> kOperands = {0,     1,          2,          3,          7,          10,        255,
-                                              9999,  10000,      65535,      65536,      65537,      100000,    123456789,
-                                              0x12345678, 0x7FFFFFFF, 0x80000000, 3000000000, 0xFFFFFFFE, 0xFFFFFFFF};
+// Divisors above $FFFF of bit lengths 17, 18, 24, 27, 29, 31 and 32: the divide shifts each by
+// another count before its estimate.
+const std::vector<std::uint32_t> kOperands = {0,          1,          2,          3,          7,          10,
+                                              255,        9999,       10000,      65535,      65536,      65537,
+                                              100000,     0x3FFFF,    0xFFFFFF,   123456789,  0x12345678, 0x7FFFFFFF,
+                                              0x80000000, 3000000000, 0xFFFFFFFE, 0xFFFFFFFF};
 
 std::string LongTable(const std::string& label, const std::vector<std::uint32_t>& values) {
     std::string text = "\teven\n" + label + ":\n";
@@ -149,12 +154,15 @@ std::string NumbersDriver() {
 }
 
 // The one run every test here reads (MAME starts once).
+// Both programs end by writing kDone at kDoneFlag.
+RunOptions UntilDone() {
+    RunOptions options = ForFrames(300);
+    options.stopWhen = StopCondition{.address = kDoneFlag, .value = kDone, .size = 4, .settleFrames = 2};
+    return options;
+}
+
 const ProgramRun& NumbersProgram() {
-    static const ProgramRun program = [] {
-        RunOptions options = ForFrames(300);
-        options.stopWhen = StopCondition{.address = kDoneFlag, .value = kDone, .size = 4, .settleFrames = 2};
-        return RunBuilt(AssembleProgram(NumbersDriver()), options);
-    }();
+    static const ProgramRun program = RunBuilt(AssembleProgram(NumbersDriver()), UntilDone());
     return program;
 }
 const RunResult& NumbersRun() { return NumbersProgram().run; }
@@ -165,15 +173,20 @@ std::string TextAt(std::uint32_t address) {
     return text;
 }
 
-class RuntimeLibNumbers : public MameTest {
+// A test of the program's one run, which must have built and reached its end.
+template <const ProgramRun& (*Program)()>
+class FinishedProgramTest : public MameTest {
 protected:
     void SetUp() override {
         MameTest::SetUp();
         if (IsSkipped()) return;
-        ASSERT_EQ(NumbersProgram().Problem(), "");
-        ASSERT_TRUE(NumbersRun().stopConditionMet) << NumbersRun().ScreenDump();
+        ASSERT_EQ(Program().Problem(), "");
+        ASSERT_TRUE(Program().run.stopConditionMet) << Program().run.ScreenDump();
     }
+    static const RunResult& Run() { return Program().run; }
 };
+
+class RuntimeLibNumbers : public FinishedProgramTest<NumbersProgram> {};
 
 TEST_F(RuntimeLibNumbers, StrGivesEveryDigitOfTheUnsignedValue) {
     const std::vector<std::uint32_t> values = TextValues();
@@ -195,18 +208,24 @@ TEST_F(RuntimeLibNumbers, PushintegerGivesTheLowWordInDecimal) {
     }
 }
 
-TEST_F(RuntimeLibNumbers, MultiplyDivideAndModuloMatchUnsigned32BitArithmetic) {
-    std::uint32_t entry = kArithResults;
+// Per left operand a (every one of kOperands), per right operand b: a * b, then a / b and a mod b
+// unless b is zero, 12 bytes from `first` on.
+void ExpectArithmeticTable(const RunResult& run, std::uint32_t first, const std::vector<std::uint32_t>& rights) {
+    std::uint32_t entry = first;
     for (std::uint32_t a : kOperands) {
-        for (std::uint32_t b : kOperands) {
-            EXPECT_EQ(NumbersRun().ReadLong(entry), a * b) << a << " * " << b;
+        for (std::uint32_t b : rights) {
+            EXPECT_EQ(run.ReadLong(entry), a * b) << a << " * " << b;
             if (b != 0) {
-                EXPECT_EQ(NumbersRun().ReadLong(entry + 4), a / b) << a << " / " << b;
-                EXPECT_EQ(NumbersRun().ReadLong(entry + 8), a % b) << a << " mod " << b;
+                EXPECT_EQ(run.ReadLong(entry + 4), a / b) << a << " / " << b;
+                EXPECT_EQ(run.ReadLong(entry + 8), a % b) << a << " mod " << b;
             }
             entry += 12;
         }
     }
+}
+
+TEST_F(RuntimeLibNumbers, MultiplyDivideAndModuloMatchUnsigned32BitArithmetic) {
+    ExpectArithmeticTable(NumbersRun(), kArithResults, kOperands);
 }
 
 TEST_F(RuntimeLibNumbers, RoutinesKeepTheCallersRegisters) {
@@ -223,6 +242,74 @@ TEST_F(RuntimeLibNumbers, PrintAndPutsShowTheSameDigitsAsStr) {
         std::string expected = digits + std::string(kPutsColumn - digits.size(), ' ') + digits;
         expected += std::string(kTextColumns - expected.size(), ' ');
         EXPECT_EQ(NumbersRun().screen[static_cast<std::size_t>(row)], expected) << "row " << row << "\n" << NumbersRun().ScreenDump();
+    }
+}
+
+// LONG "*", "/" and "%" by constants as compiled programs do them: inline code for a word
+// constant, the runtime routines for the others. Every form of the inline code (zero, one, powers
+// of two, one or two set bits, any other word) and the first constant past it, against each of
+// the operands above as the left side.
+const std::vector<std::uint32_t> kConstants = {0,     1,     2,     3,     5,     7,     10,   255,
+                                               256,   32767, 32768, 32769, 49152, 65535, 65536};
+constexpr std::uint32_t kConstantResults = 0xFF8000;  // 12 bytes per operand and constant
+constexpr std::uint32_t kConditionResults = 0xFFE000;  // one long per condition
+
+// Conditions whose sides both multiply or divide by a constant: the left side waits in d1, a
+// pending [AND] or [OR] in d4, while the right side runs. a& = 22, b& = 1.
+struct ConstantCondition {
+    std::string text;
+    bool holds;
+};
+const std::vector<ConstantCondition> kConstantConditions = {
+    {"a& / 7 = b& * 3", true},
+    {"b& * 3 = a& / 7", true},
+    {"a& / 7 = b& * 5", false},
+    {"a& % 10 = b& * 2", true},
+    {"b& * 7 <> a& % 256 / 3", false},
+    {"a& * 3 = 66 [AND] b& * 7 = 7", true},
+    {"a& / 2 = 10 [OR] b& * 65535 = 65535", true},
+    {"a& / 2 = 10 [OR] b& * 65535 = 65534", false},
+};
+
+std::string ConstantsProgram() {
+    std::string text;
+    std::uint32_t entry = kConstantResults;
+    for (std::uint32_t a : kOperands) {
+        text += "\ta& = " + std::to_string(a) + "\n";
+        for (std::uint32_t c : kConstants) {
+            const std::string constant = std::to_string(c);
+            text += "\tPOKELONG &h" + HexText(entry) + ", a& * " + constant + "\n";
+            if (c != 0) {
+                text += "\tPOKELONG &h" + HexText(entry + 4) + ", a& / " + constant + "\n";
+                text += "\tPOKELONG &h" + HexText(entry + 8) + ", a& % " + constant + "\n";
+            }
+            entry += 12;
+        }
+    }
+    text += "\ta& = 22\n\tb& = 1\n";
+    for (std::size_t i = 0; i < kConstantConditions.size(); ++i) {
+        const std::string address = "&h" + HexText(kConditionResults + 4 * static_cast<std::uint32_t>(i));
+        text += "\tPOKELONG " + address + ", 2\n";
+        text += "\tIF " + kConstantConditions[i].text + " THEN POKELONG " + address + ", 1\n";
+    }
+    return text + "\tPOKELONG &h" + HexText(kDoneFlag) + ", &h600D600D\n";
+}
+
+const ProgramRun& ConstantsProgramRun() {
+    static const ProgramRun program = RunBasic(ConstantsProgram(), UntilDone());
+    return program;
+}
+
+class CompiledArithmetic : public FinishedProgramTest<ConstantsProgramRun> {};
+
+TEST_F(CompiledArithmetic, ConstantOperandsMatchUnsigned32BitArithmetic) {
+    ExpectArithmeticTable(Run(), kConstantResults, kConstants);
+}
+
+TEST_F(CompiledArithmetic, ConditionsKeepTheirLeftSideAcrossConstantArithmetic) {
+    for (std::size_t i = 0; i < kConstantConditions.size(); ++i) {
+        const std::uint32_t result = Run().ReadLong(kConditionResults + 4 * static_cast<std::uint32_t>(i));
+        EXPECT_EQ(result, kConstantConditions[i].holds ? 1u : 2u) << kConstantConditions[i].text;
     }
 }
 
