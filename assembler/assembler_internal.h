@@ -324,6 +324,23 @@ struct Macro {
     std::uint32_t file = 0;
 };
 
+// A file's text mapped read-only: pages are read when touched and given back once read, so a large
+// source is never whole in memory while views into it stay valid for the run (a page let go is
+// read again from the file when a message or a macro needs its text).
+class MappedText {
+public:
+    MappedText(const char* at, std::size_t size) : at_(at), size_(size) {}
+    MappedText(const MappedText&) = delete;
+    MappedText& operator=(const MappedText&) = delete;
+    ~MappedText();
+    std::string_view Text() const { return {at_, size_}; }
+    void LetGo(std::string_view part) const;   // the pages wholly inside part, a view into Text()
+
+private:
+    const char* at_;
+    std::size_t size_;
+};
+
 // Lines made by macro expansion, packed into blocks that never move, so views into them stay valid
 // for the run without a string per line.
 class TextArena {
@@ -449,6 +466,10 @@ private:
     // FileTooLarge). limit caps the bytes read (sources and incbin data have their own caps).
     bool LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved, std::string_view& content,
                   std::size_t limit, Msg& problem);
+    // Keeps a file's text for the run: mapped when it can be, read otherwise.
+    std::string_view KeepFileText(int fd, std::size_t size);
+    // Gives back the pages of a mapped text already read (no effect on other text).
+    void LetGo(std::string_view part) const;
     void ReportFileProblem(Msg problem, const SourceLoc& loc, const std::string& path, std::size_t limit);
     // Counts a line read or made by expansion; false (once reported, and reading ends) past the caps.
     bool WithinExpansionBudget(const SourceLoc& loc, std::size_t bytes);
@@ -492,6 +513,7 @@ private:
     const AssembleOptions& options_;
     std::vector<std::string> fileNames_;
     std::deque<std::string> texts_;           // file contents read for the run; stable addresses
+    std::deque<MappedText> mappedTexts_;      // files mapped for the run (most files read from disk)
     TextArena expandedLines_;
     LineTable lines_;
     std::uint32_t currentLoc_ = 0;            // the loc of the line being read

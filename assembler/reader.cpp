@@ -3,6 +3,7 @@
 #include "assembler_internal.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,32 +48,40 @@ std::string_view LowerWord(std::string_view w, char (&buf)[24]) {
     return std::string_view(buf, w.size());
 }
 
-// Reads a regular file of at most limit bytes. Opened without blocking, so a FIFO cannot hold the
-// run; devices, FIFOs and folders are refused before a byte is read.
-bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& text, Msg& problem) {
+// Opens a regular file of at most limit bytes without blocking, so a FIFO cannot hold the run;
+// devices, FIFOs and folders are refused before a byte is read. The descriptor, or -1 with the reason.
+int OpenRegularFile(const std::string& path, std::size_t limit, std::size_t& size, Msg& problem) {
     problem = Msg::FileNotFound;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     struct stat info {};
-    bool usable = false;
     if (fstat(fd, &info) != 0) problem = Msg::FileNotFound;
     else if (!S_ISREG(info.st_mode)) problem = Msg::NotARegularFile;
     else if (static_cast<std::uint64_t>(info.st_size) > limit) problem = Msg::FileTooLarge;
-    else usable = true;
-    if (usable) {
-        text.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = read(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        text.resize(done);  // a file that shrank while read ends where it ends
+    else {
+        size = static_cast<std::size_t>(info.st_size);
+        return fd;
     }
     close(fd);
-    return usable;
+    return -1;
 }
+
+// Reads up to size bytes; a file that shrank while read ends where it ends.
+std::string ReadAll(int fd, std::size_t size) {
+    std::string text(size, '\0');
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    text.resize(done);
+    return text;
+}
+
+// Text between two file positions is given back a page at a time, after this much has been read.
+constexpr std::size_t kLetGoBytes = 1u << 20;
 
 }  // namespace
 
@@ -91,7 +100,7 @@ std::vector<std::string_view> ConditionalWords() {
 }
 
 // Finds a file: as named (relative to the current directory), then beside the including file.
-// In-memory sources are used in place; other text is kept in texts_ for the whole run.
+// In-memory sources are used in place; other text is kept for the whole run.
 bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved,
                          std::string_view& content, std::size_t limit, Msg& problem) {
     problem = Msg::FileNotFound;
@@ -109,16 +118,17 @@ bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, st
             content = texts_.back();
             return true;
         }
-        std::string text;
         Msg outcome;
+        std::size_t size = 0;
         const std::string opened = InBaseFolder(p);
-        if (!ReadRegularFile(opened, limit, text, outcome)) {
+        const int fd = OpenRegularFile(opened, limit, size, outcome);
+        if (fd < 0) {
             if (outcome != Msg::FileNotFound) problem = outcome;
             return false;
         }
         filesRead_.push_back(opened);
-        texts_.push_back(std::move(text));
-        content = texts_.back();
+        content = KeepFileText(fd, size);
+        close(fd);
         return true;
     };
     resolved = path;
@@ -131,6 +141,36 @@ bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, st
     }
     resolved = path;
     return false;
+}
+
+std::string_view Assembler::KeepFileText(int fd, std::size_t size) {
+    if (size > 0) {
+        void* at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) {
+            const MappedText& mapped = mappedTexts_.emplace_back(static_cast<const char*>(at), size);
+            return mapped.Text();
+        }
+    }
+    texts_.push_back(ReadAll(fd, size));
+    return texts_.back();
+}
+
+MappedText::~MappedText() {
+    munmap(const_cast<char*>(at_), size_);
+}
+
+void MappedText::LetGo(std::string_view part) const {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = (reinterpret_cast<std::uintptr_t>(part.data()) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(part.data() + part.size())) / page * page;
+    if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}
+
+void Assembler::LetGo(std::string_view part) const {
+    for (const MappedText& mapped : mappedTexts_) {
+        const std::string_view text = mapped.Text();
+        if (part.data() >= text.data() && part.data() + part.size() <= text.data() + text.size()) mapped.LetGo(part);
+    }
 }
 
 void Assembler::ReportFileProblem(Msg problem, const SourceLoc& loc, const std::string& path, std::size_t limit) {
@@ -178,14 +218,19 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
     auto fileIndex = static_cast<std::uint32_t>(fileNames_.size() - 1);
     if (!from) ReserveFor(text);
     std::uint32_t lineNo = 0;
-    std::size_t p = 0;
+    std::size_t p = 0, kept = 0;
     while (p < text.size() && !ended_ && !TooManyErrors()) {
         std::size_t e = p;
         while (e < text.size() && text[e] != '\n' && text[e] != '\r') ++e;
         ++lineNo;
         ProcessLine(text.substr(p, e - p), fileIndex, lineNo, lineNo > 1);
         p = (e + 1 < text.size() && text[e] == '\r' && text[e + 1] == '\n') ? e + 2 : e + 1;
+        if (p - kept >= kLetGoBytes) {
+            LetGo(text.substr(kept, p - kept));
+            kept = p;
+        }
     }
+    LetGo(text);
     --depth_;
 }
 
