@@ -113,6 +113,7 @@ void Assembler::ReleasePassRecords() {
     statements_ = {};
     track_.Release();
     branchAddresses_ = {};
+    fixed_ = {};
     operands_ = {};
     nodes_ = {};
     exprs_ = {};

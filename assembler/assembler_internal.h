@@ -195,17 +195,18 @@ struct OptFlags {
 
 // ---------------------------------------------------------------- statements
 enum class StmtKind : std::uint8_t {
-    Label, Instr, Dc, Dcb, Ds, Even, Cnop, Align, Org, Obj, Objend, Equ, Set, Rs, RsSet, Incbin,
+    Label, Instr, Dc, Dcb, Ds, Even, Cnop, Align, Org, Obj, Objend, Equ, Set, Rs, RsSet, Incbin, Fixed,
 };
 // One line's worth of code or data for the passes, in eight bytes: a large program has one per line.
 struct Statement {
-    StmtKind kind : 4 = StmtKind::Label;
-    std::uint8_t size : 4 = 0;    // 1, 2, 4 or 0; branches: 1 for .s/.b
+    StmtKind kind : 5 = StmtKind::Label;
+    std::uint8_t size : 3 = 0;    // 1, 2, 4 or 0; branches: 1 for .s/.b
     OptFlags opt;
-    std::uint8_t row = 0;         // instructions: the row's index in the instruction table
-    std::uint8_t count = 0;       // operands (instructions; kMoreOperands for more), expressions (dcb, cnop...)
+    std::uint8_t row = 0;         // instructions: the row's index in the instruction table; fixed: FixedCheck bits
+    std::uint8_t count = 0;       // operands (instructions; kMoreOperands for more), expressions (dcb, cnop...),
+                                  // lines (fixed)
     // By kind: the first operand (instructions), expression (dcb ds cnop align org obj rsset), dc line,
-    // definition (equ set rs) or binary (incbin); for a label, its symbol.
+    // definition (equ set rs), binary (incbin) or run of fixed lines; for a label, its symbol.
     std::uint32_t first = 0;
 };
 static_assert(sizeof(Statement) == 8);
@@ -238,6 +239,45 @@ private:
     std::vector<std::uint32_t> farLocs_;
     std::vector<std::uint8_t> lengths_;
     std::unordered_map<std::uint32_t, std::uint32_t> longLengths_;
+    std::uint32_t lastLoc_ = 0;
+};
+
+// Lines whose bytes depend on nothing but their own text (no symbol, no *, nothing relative to where
+// they stand) are made into bytes once, while reading; a run of such lines that follow each other is
+// one Fixed statement. Its lines are kept as marks (loc step, length, the even-address check the
+// line needs), so a pass that must report at one of them finds it.
+enum class FixedCheck : std::uint8_t { None, Instruction, WordData };
+enum FixedRunBits : std::uint8_t {
+    kCheckAtEven = 1,  // a checked line starts at an even offset in the run: an odd start is reported
+    kCheckAtOdd = 2,   // one starts at an odd offset: an even start is reported
+};
+class FixedRuns {
+public:
+    // A line's bytes as a new run; its first loc is the statement's own.
+    std::uint32_t Start(std::span<const std::uint8_t> bytes, FixedCheck check, std::uint32_t loc);
+    // A line's bytes at the end of the last run.
+    void Append(std::span<const std::uint8_t> bytes, FixedCheck check, std::uint32_t loc);
+    // A run's bytes, all its lines together.
+    const std::uint8_t* Bytes(std::uint32_t run) const;
+    // The lines of a run in order, from its first loc: one Next per line.
+    struct Line {
+        std::uint32_t loc;
+        std::uint32_t length;
+        FixedCheck check;
+    };
+    struct Walk {
+        std::uint32_t at;
+        std::uint32_t loc;
+    };
+    Walk Lines(std::uint32_t run, std::uint32_t loc) const { return {run + 4, loc}; }
+    Line Next(Walk& walk) const;
+    void Reserve(std::size_t lines, std::size_t bytes);
+
+private:
+    void Mark(std::uint32_t value);
+    std::uint32_t ReadMark(std::uint32_t& at) const;
+    std::vector<std::uint8_t> marks_;   // per run: where its bytes start (4 bytes), then per line
+    std::vector<std::uint8_t> bytes_;
     std::uint32_t lastLoc_ = 0;
 };
 
@@ -453,6 +493,12 @@ private:
     void ReserveFor(std::string_view text);
     void ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo, bool followsLast = false);
     void AddStatement(Statement st);
+    // Adds a line that needs no pass to make its bytes; false (nothing added) when the encoder had
+    // something to say about it, which the passes then say in their place.
+    bool AddFixedInstruction(const Statement& st);
+    bool AddFixedData(const std::vector<DataItem>& items, std::size_t first, int size);
+    void AddFixed(std::span<const std::uint8_t> bytes, FixedCheck check);
+    bool StandsAlone(const InstrRow& row, const Statement& st) const;
     void PlaceLabel(std::string_view label, const SourceLoc& loc, bool needsEven);
     void Instruction(const InstrRow& row, const LineFields& f, const SourceLoc& loc);
     void ExpandMacro(const Macro& m, std::string_view sizeText, std::string_view operands, const SourceLoc& loc);
@@ -503,6 +549,8 @@ private:
     void PassValue(PassState& ps, Statement& st);
     void PassRs(PassState& ps, Statement& st);
     void PassIncbin(PassState& ps, Statement& st);
+    void PassFixed(PassState& ps, Statement& st);
+    void NoteOverflow(PassState& ps, std::uint32_t loc);
     void Output(const std::uint8_t* bytes, std::size_t n, std::int64_t phys);
     void OutputZeros(std::size_t n, std::int64_t phys);
     bool InAddressSpace(std::int64_t phys, std::size_t n);
@@ -521,6 +569,8 @@ private:
     std::vector<Statement> statements_;
     StatementTrack track_;
     std::vector<std::int32_t> branchAddresses_;   // per branch instruction, in statement order
+    FixedRuns fixed_;
+    std::vector<std::uint8_t> fixedScratch_;      // one dc line's bytes while it is judged
     std::vector<Operand> operands_;
     std::vector<ExprNode> nodes_;
     std::vector<Expr> exprs_;                 // directive arguments
@@ -537,6 +587,7 @@ private:
     int errorCount_ = 0;
     int warningCount_ = 0;
     bool tooManyReported_ = false;
+    bool reported_ = false;    // set by every Report, whether or not it is kept
 
     OptFlags opt_;
     bool caseSensitive_ = true;
@@ -614,5 +665,7 @@ void ToLower(std::string_view in, std::string& out);
 int SizeFromText(std::string_view sizeText);   // "b" 1 "w" 2 "l" 4 "s" 1; 0 none; -1 bad
 // Register number of a name: d0-d7 -> 0-7, a0-a7/sp -> 8-15, -1 otherwise.
 int RegisterNumber(std::string_view name);
+// A dc item's value fits its size (bytes and words may be written signed or unsigned).
+bool FitsData(std::int64_t v, int size);
 
 }  // namespace tarnwick::assembler::detail

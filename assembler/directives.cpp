@@ -224,6 +224,7 @@ void Assembler::DoRsReset(const DirectiveArgs& a) {
 void Assembler::DoDc(const DirectiveArgs& a) {
     int size = DataSize(a, 2);
     DcLine line{static_cast<std::uint32_t>(items_.size()), 0};
+    const std::size_t stringsBefore = strings_.size();
     std::string text;
     for (std::string_view item : SplitOperands(a.operands)) {
         DataItem d;
@@ -236,6 +237,11 @@ void Assembler::DoDc(const DirectiveArgs& a) {
             return;
         }
         items_.push_back(d);
+    }
+    if (AddFixedData(items_, line.first, size)) {
+        items_.resize(line.first);
+        strings_.resize(stringsBefore);
+        return;
     }
     line.count = static_cast<std::uint32_t>(items_.size() - line.first);
     dcLines_.push_back(line);

@@ -241,6 +241,7 @@ void Assembler::ReserveFor(std::string_view text) {
     track_.Reserve(lines + lines / 4);
     operands_.reserve(lines * 2);
     items_.reserve(lines / 4);
+    fixed_.Reserve(lines, lines * 2);
     symbols_.Reserve(lines / 4);
 }
 
@@ -292,6 +293,7 @@ void Assembler::Instruction(const InstrRow& row, const LineFields& f, const Sour
     st.row = InstructionIndex(row);
     st.size = static_cast<std::uint8_t>(SizeFromText(f.size));
     st.first = static_cast<std::uint32_t>(operands_.size());
+    st.opt = opt_;
     bool listAllowed = row.kind == Kind::Movem;
     // Instructions without operands take the rest of the line as a comment.
     if (!f.operands.empty() && row.kind != Kind::Inherent) {
@@ -306,8 +308,88 @@ void Assembler::Instruction(const InstrRow& row, const LineFields& f, const Sour
         }
     }
     st.count = static_cast<std::uint8_t>(std::min<std::size_t>(operands_.size() - st.first, kMoreOperands));
+    if (StandsAlone(row, st) && AddFixedInstruction(st)) {
+        operands_.resize(st.first);
+        return;
+    }
     if (row.kind == Kind::Branch) branchAddresses_.push_back(0);
     AddStatement(st);
+}
+
+// Nothing in the instruction's bytes depends on a symbol, on * or on where it stands.
+bool Assembler::StandsAlone(const InstrRow& row, const Statement& st) const {
+    if (row.kind == Kind::Branch || row.kind == Kind::DBcc) return false;
+    for (std::uint32_t i = st.first; i < operands_.size(); ++i) {
+        const Operand& op = operands_[i];
+        if (op.syntax == Syntax::PcDisp || op.syntax == Syntax::PcIndex) return false;
+        if (op.expr.Which() != Expr::kEmpty && op.expr.Which() != Expr::kNumber) return false;
+    }
+    return true;
+}
+
+bool Assembler::AddFixedInstruction(const Statement& st) {
+    const std::size_t diagnosticsBefore = diagnostics_.size();
+    const int errorsBefore = errorCount_, warningsBefore = warningCount_;
+    const bool tooManyBefore = tooManyReported_;
+    reported_ = false;
+    std::uint8_t buf[32];
+    const EncodeContext context{st, currentLoc_, 10, 0};
+    const std::uint32_t n = EncodeInstruction(context, 0, true, buf);
+    if (reported_) {
+        diagnostics_.resize(diagnosticsBefore);
+        errorCount_ = errorsBefore;
+        warningCount_ = warningsBefore;
+        tooManyReported_ = tooManyBefore;
+        return false;
+    }
+    AddFixed(std::span<const std::uint8_t>(buf, n), FixedCheck::Instruction);
+    return true;
+}
+
+// A dc line of numbers that fit and strings: its bytes, or false when an item needs the passes.
+bool Assembler::AddFixedData(const std::vector<DataItem>& items, std::size_t first, int size) {
+    std::vector<std::uint8_t>& bytes = fixedScratch_;
+    bytes.clear();
+    for (std::size_t i = first; i < items.size(); ++i) {
+        const DataItem& d = items[i];
+        if (d.IsString()) {
+            bytes.insert(bytes.end(), strings_.begin() + d.textFirst, strings_.begin() + d.textFirst + d.textSize);
+            continue;
+        }
+        if (d.expr.Which() != Expr::kNumber || !FitsData(d.expr.Number(), size)) return false;
+        const auto u = static_cast<std::uint32_t>(d.expr.Number());
+        for (int k = size - 1; k >= 0; --k) bytes.push_back(static_cast<std::uint8_t>(u >> (8 * k)));
+    }
+    if (bytes.empty()) return false;
+    AddFixed(bytes, size > 1 ? FixedCheck::WordData : FixedCheck::None);
+    return true;
+}
+
+// A fixed line joins the run before it when that is the last statement and stays short enough for
+// its length to fit the track's byte.
+void Assembler::AddFixed(std::span<const std::uint8_t> bytes, FixedCheck check) {
+    constexpr std::size_t kRunBytes = 254;
+    const std::size_t last = statements_.size() - 1;
+    const bool joins = !statements_.empty() && statements_.back().kind == StmtKind::Fixed &&
+                       statements_.back().count < 255 && track_.Length(last) + bytes.size() <= kRunBytes;
+    const std::uint32_t offset = joins ? track_.Length(last) : 0;
+    const std::uint8_t bit = check == FixedCheck::None ? 0 : (offset & 1) ? kCheckAtOdd : kCheckAtEven;
+    if (joins) {
+        Statement& run = statements_.back();
+        fixed_.Append(bytes, check, currentLoc_);
+        ++run.count;
+        run.row |= bit;
+        track_.SetLength(last, offset + static_cast<std::uint32_t>(bytes.size()));
+        return;
+    }
+    Statement st;
+    st.kind = StmtKind::Fixed;
+    st.first = fixed_.Start(bytes, check, currentLoc_);
+    st.count = 1;
+    st.row = bit;
+    st.opt = opt_;
+    statements_.push_back(st);
+    track_.Add(currentLoc_, static_cast<std::uint32_t>(bytes.size()));
 }
 
 // An instruction starts at the longest 68000 instruction (10 bytes) until the first pass knows
