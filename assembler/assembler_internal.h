@@ -253,12 +253,14 @@ enum FixedRunBits : std::uint8_t {
 };
 class FixedRuns {
 public:
-    // A line's bytes as a new run; its first loc is the statement's own.
+    // A line's bytes as a new run (closing the one before); where the run starts.
     std::uint32_t Start(std::span<const std::uint8_t> bytes, FixedCheck check, std::uint32_t loc);
-    // A line's bytes at the end of the last run.
+    // A line's bytes at the end of the open run.
     void Append(std::span<const std::uint8_t> bytes, FixedCheck check, std::uint32_t loc);
+    // Puts the open run's marks after its bytes; nothing joins it afterwards.
+    void Close();
     // A run's bytes, all its lines together.
-    const std::uint8_t* Bytes(std::uint32_t run) const;
+    const std::uint8_t* Bytes(std::uint32_t run) const { return pool_.data() + run; }
     // The lines of a run in order, from its first loc: one Next per line.
     struct Line {
         std::uint32_t loc;
@@ -269,15 +271,16 @@ public:
         std::uint32_t at;
         std::uint32_t loc;
     };
-    Walk Lines(std::uint32_t run, std::uint32_t loc) const { return {run + 4, loc}; }
+    Walk Lines(std::uint32_t run, std::uint32_t length, std::uint32_t firstLoc) const {
+        return {run + length, firstLoc - 1};
+    }
     Line Next(Walk& walk) const;
-    void Reserve(std::size_t lines, std::size_t bytes);
+    void Reserve(std::size_t bytes) { pool_.reserve(bytes); }
 
 private:
-    void Mark(std::uint32_t value);
     std::uint32_t ReadMark(std::uint32_t& at) const;
-    std::vector<std::uint8_t> marks_;   // per run: where its bytes start (4 bytes), then per line
-    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint8_t> pool_;   // per run: its bytes, then one mark per line
+    std::vector<std::uint8_t> open_;   // the marks of the open run
     std::uint32_t lastLoc_ = 0;
 };
 

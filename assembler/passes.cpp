@@ -59,60 +59,61 @@ void StatementTrack::Release() {
     *this = StatementTrack();
 }
 
-// Marks are written seven bits a byte, low bits first, the top bit saying more follow.
-void FixedRuns::Mark(std::uint32_t value) {
+// A line's mark: its length, its check and whether it is the line after the one before (the usual
+// case), in one byte for a line of up to 15 bytes; otherwise the step between their locs follows.
+// Numbers are written seven bits a byte, low bits first, the top bit saying more follow.
+namespace {
+void PutNumber(std::vector<std::uint8_t>& out, std::uint32_t value) {
     while (value >= 0x80) {
-        marks_.push_back(static_cast<std::uint8_t>(value | 0x80));
+        out.push_back(static_cast<std::uint8_t>(value | 0x80));
         value >>= 7;
     }
-    marks_.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value));
 }
+constexpr std::uint32_t kFarStep = 1;
+}  // namespace
 
 std::uint32_t FixedRuns::ReadMark(std::uint32_t& at) const {
     std::uint32_t value = 0;
     for (int shift = 0;; shift += 7) {
-        const std::uint8_t b = marks_[at++];
+        const std::uint8_t b = pool_[at++];
         value |= static_cast<std::uint32_t>(b & 0x7F) << shift;
         if (!(b & 0x80)) return value;
     }
 }
 
 std::uint32_t FixedRuns::Start(std::span<const std::uint8_t> bytes, FixedCheck check, std::uint32_t loc) {
-    const auto run = static_cast<std::uint32_t>(marks_.size());
-    const auto first = static_cast<std::uint32_t>(bytes_.size());
-    for (int i = 0; i < 4; ++i) marks_.push_back(static_cast<std::uint8_t>(first >> (8 * i)));
-    lastLoc_ = loc;
+    Close();
+    const auto run = static_cast<std::uint32_t>(pool_.size());
+    lastLoc_ = loc - 1;
     Append(bytes, check, loc);
     return run;
 }
 
 void FixedRuns::Append(std::span<const std::uint8_t> bytes, FixedCheck check, std::uint32_t loc) {
-    Mark(loc - lastLoc_);
-    Mark(static_cast<std::uint32_t>(bytes.size()) << 2 | static_cast<std::uint32_t>(check));
+    const std::uint32_t step = loc - lastLoc_;
+    PutNumber(open_, static_cast<std::uint32_t>(bytes.size()) << 3 | static_cast<std::uint32_t>(check) << 1 |
+                         (step == 1 ? 0 : kFarStep));
+    if (step != 1) PutNumber(open_, step);
     lastLoc_ = loc;
-    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    pool_.insert(pool_.end(), bytes.begin(), bytes.end());
 }
 
-const std::uint8_t* FixedRuns::Bytes(std::uint32_t run) const {
-    std::uint32_t first = 0;
-    for (int i = 0; i < 4; ++i) first |= static_cast<std::uint32_t>(marks_[run + i]) << (8 * i);
-    return bytes_.data() + first;
+void FixedRuns::Close() {
+    pool_.insert(pool_.end(), open_.begin(), open_.end());
+    open_.clear();
 }
 
 FixedRuns::Line FixedRuns::Next(Walk& walk) const {
-    walk.loc += ReadMark(walk.at);
-    const std::uint32_t lengthAndCheck = ReadMark(walk.at);
-    return {walk.loc, lengthAndCheck >> 2, static_cast<FixedCheck>(lengthAndCheck & 3)};
-}
-
-void FixedRuns::Reserve(std::size_t lines, std::size_t bytes) {
-    marks_.reserve(lines * 2);
-    bytes_.reserve(bytes);
+    const std::uint32_t mark = ReadMark(walk.at);
+    walk.loc += (mark & kFarStep) ? ReadMark(walk.at) : 1;
+    return {walk.loc, mark >> 3, static_cast<FixedCheck>(mark >> 1 & 3)};
 }
 
 // From the second pass on, every pass writes bytes and reports errors as if it were the last; when
 // nothing moved it was the last, otherwise its bytes and messages are dropped.
 bool Assembler::RunPasses() {
+    fixed_.Close();
     for (int pass = 1; pass <= kPassLimit; ++pass) {
         ++passes_;
         bool emit = pass > 1;
@@ -384,7 +385,7 @@ void Assembler::PassFixed(PassState& ps, Statement& st) {
     }
     static constexpr const char* kWhat[] = {"", "Instruction", "Word or long data"};
     const std::uint8_t* bytes = fixed_.Bytes(st.first);
-    FixedRuns::Walk walk = fixed_.Lines(st.first, ps.loc);
+    FixedRuns::Walk walk = fixed_.Lines(st.first, total, ps.loc);
     for (std::uint8_t k = 0; k < st.count; ++k) {
         const FixedRuns::Line line = fixed_.Next(walk);
         if (line.check != FixedCheck::None && (ps.pc & 1)) ReportAt(Msg::OddAddress, line.loc, kWhat[static_cast<int>(line.check)]);

@@ -241,7 +241,7 @@ void Assembler::ReserveFor(std::string_view text) {
     track_.Reserve(lines + lines / 4);
     operands_.reserve(lines * 2);
     items_.reserve(lines / 4);
-    fixed_.Reserve(lines, lines * 2);
+    fixed_.Reserve(lines * 3);
     symbols_.Reserve(lines / 4);
 }
 
@@ -395,6 +395,7 @@ void Assembler::AddFixed(std::span<const std::uint8_t> bytes, FixedCheck check) 
 // An instruction starts at the longest 68000 instruction (10 bytes) until the first pass knows
 // better, incbin at its length, the rest at nothing.
 void Assembler::AddStatement(Statement st) {
+    fixed_.Close();
     st.opt = opt_;
     statements_.push_back(st);
     std::uint32_t length = 0;
