@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace tarnwick::assembler {
 namespace detail {
@@ -43,6 +46,7 @@ void SymbolTable::Rehash(std::size_t slotCount) {
 
 void SymbolTable::Reserve(std::size_t count) {
     symbols_.reserve(count);
+    names_.reserve(count * kNameBytes);
     std::size_t slotCount = 64;
     while (slotCount < count * 2) slotCount *= 2;
     if (slotCount > slots_.size()) Rehash(slotCount);
@@ -57,7 +61,6 @@ std::int32_t SymbolTable::Add(std::string_view name) {
     const auto id = static_cast<std::int32_t>(symbols_.size());
     Symbol s;
     s.nameFirst = static_cast<std::uint32_t>(names_.size());
-    s.nameSize = static_cast<std::uint32_t>(name.size());
     names_ += name;
     symbols_.push_back(s);
     slots_[SlotOf(name)] = id;
@@ -124,6 +127,14 @@ void Assembler::ReleasePassRecords() {
     blobs_ = {};
 }
 
+// Memory freed in the middle of the heap stays with the process until it is given back; the records
+// of a large program are freed before the results are made, so their pages serve nothing else.
+void Assembler::GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 AssembleResult Assembler::Run() {
     AssembleResult result;
     for (const Define& d : options_.defines) {
@@ -149,6 +160,7 @@ AssembleResult Assembler::Run() {
     result.filesRead = std::move(filesRead_);
     result.diagnostics = std::move(diagnostics_);
     ReleasePassRecords();
+    GiveBackFreedMemory();
     // Sorted through an index so names are compared but not moved; the run is over, so they move out.
     std::vector<std::int32_t> order;
     order.reserve(symbols_.Size());
@@ -161,6 +173,9 @@ AssembleResult Assembler::Run() {
               [&](std::int32_t a, std::int32_t b) { return symbols_.Name(a) < symbols_.Name(b); });
     result.symbols.reserve(order.size());
     for (std::int32_t i : order) result.symbols.push_back({std::string(symbols_.Name(i)), symbols_[i].value});
+    order = {};
+    symbols_ = SymbolTable();
+    GiveBackFreedMemory();
     if (!result.ok) return result;
 
     std::int64_t lo = 0, hi = 0;

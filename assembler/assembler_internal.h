@@ -304,13 +304,13 @@ struct Definition {     // equ, set and rs: the symbol and its value
 enum class SymKind : std::uint8_t { Undefined, Label, Equ, Set, Register };
 struct Symbol {
     std::int64_t value = 0;
-    std::uint32_t nameFirst = 0;  // in the symbol table's name pool
-    std::uint32_t nameSize = 0;
+    std::uint32_t nameFirst = 0;  // in the symbol table's name pool; the name ends where the next begins
     SymKind kind = SymKind::Undefined;
     bool hasValue = false;    // a value exists (from this or an earlier pass)
     bool referenced = false;
     std::int8_t rel = 0;
 };
+static_assert(sizeof(Symbol) == 16);
 
 struct StringHash {
     using is_transparent = void;
@@ -345,13 +345,16 @@ public:
     Symbol& operator[](std::int32_t id) { return symbols_[static_cast<std::size_t>(id)]; }
     const Symbol& operator[](std::int32_t id) const { return symbols_[static_cast<std::size_t>(id)]; }
     std::string_view Name(std::int32_t id) const {
-        const Symbol& s = (*this)[id];
-        return std::string_view(names_).substr(s.nameFirst, s.nameSize);
+        const auto next = static_cast<std::size_t>(id) + 1;
+        const std::size_t end = next < symbols_.size() ? symbols_[next].nameFirst : names_.size();
+        return std::string_view(names_).substr(symbols_[static_cast<std::size_t>(id)].nameFirst,
+                                               end - symbols_[static_cast<std::size_t>(id)].nameFirst);
     }
     std::size_t Size() const { return symbols_.size(); }
     void Reserve(std::size_t count);
 
 private:
+    static constexpr std::size_t kNameBytes = 16;     // a name's usual length, for reserving the pool
     std::size_t SlotOf(std::string_view name) const;  // the slot holding name, or the free one for it
     void Rehash(std::size_t slotCount);
     std::vector<Symbol> symbols_;
@@ -559,6 +562,7 @@ private:
     bool InAddressSpace(std::int64_t phys, std::size_t n);
     std::vector<std::uint8_t> ImageFromChunks(std::int64_t lo, std::int64_t hi);
     void ReleasePassRecords();
+    static void GiveBackFreedMemory();
 
     // ---- state shared by the stages
     const AssembleOptions& options_;

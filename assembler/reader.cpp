@@ -81,7 +81,7 @@ std::string ReadAll(int fd, std::size_t size) {
 }
 
 // Text between two file positions is given back a page at a time, after this much has been read.
-constexpr std::size_t kLetGoBytes = 1u << 20;
+constexpr std::size_t kLetGoBytes = 256u << 10;
 
 }  // namespace
 
