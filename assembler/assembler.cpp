@@ -110,21 +110,29 @@ std::vector<std::uint8_t> Assembler::ImageFromChunks(std::int64_t lo, std::int64
     return image;
 }
 
+namespace {
+// Frees a container's memory: assigning {} would empty it and keep its capacity.
+template <typename Container>
+void Free(Container& c) {
+    Container().swap(c);
+}
+}  // namespace
+
 // The statements and what they point to are done with once the passes are: freed before the
 // symbol list and the image are made, so those do not add to the run's peak.
 void Assembler::ReleasePassRecords() {
-    statements_ = {};
+    Free(statements_);
     track_.Release();
-    branchAddresses_ = {};
-    fixed_ = {};
-    operands_ = {};
-    nodes_ = {};
-    exprs_ = {};
-    items_ = {};
-    dcLines_ = {};
-    defs_ = {};
-    strings_ = {};
-    blobs_ = {};
+    Free(branchAddresses_);
+    fixed_ = FixedRuns();
+    Free(operands_);
+    Free(nodes_);
+    Free(exprs_);
+    Free(items_);
+    Free(dcLines_);
+    Free(defs_);
+    Free(strings_);
+    Free(blobs_);
 }
 
 // Memory freed in the middle of the heap stays with the process until it is given back; the records
@@ -173,7 +181,7 @@ AssembleResult Assembler::Run() {
               [&](std::int32_t a, std::int32_t b) { return symbols_.Name(a) < symbols_.Name(b); });
     result.symbols.reserve(order.size());
     for (std::int32_t i : order) result.symbols.push_back({std::string(symbols_.Name(i)), symbols_[i].value});
-    order = {};
+    Free(order);
     symbols_ = SymbolTable();
     GiveBackFreedMemory();
     if (!result.ok) return result;

@@ -236,7 +236,12 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
 
 // Sizes the record tables once for the main file, so they do not grow line by line.
 void Assembler::ReserveFor(std::string_view text) {
-    std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 16;
+    std::size_t lines = 16;
+    for (std::size_t at = 0; at < text.size(); at += kLetGoBytes) {
+        const std::string_view part = text.substr(at, kLetGoBytes);
+        lines += static_cast<std::size_t>(std::count(part.begin(), part.end(), '\n'));
+        LetGo(part);
+    }
     statements_.reserve(lines + lines / 4);
     track_.Reserve(lines + lines / 4);
     operands_.reserve(lines * 2);
