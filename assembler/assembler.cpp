@@ -47,9 +47,6 @@ void SymbolTable::Rehash(std::size_t slotCount) {
 void SymbolTable::Reserve(std::size_t count) {
     symbols_.reserve(count);
     names_.reserve(count * kNameBytes);
-    std::size_t slotCount = 64;
-    while (slotCount < count * 2) slotCount *= 2;
-    if (slotCount > slots_.size()) Rehash(slotCount);
 }
 
 std::int32_t SymbolTable::Find(std::string_view name) const {
@@ -57,7 +54,7 @@ std::int32_t SymbolTable::Find(std::string_view name) const {
 }
 
 std::int32_t SymbolTable::Add(std::string_view name) {
-    if ((symbols_.size() + 1) * 2 > slots_.size()) Rehash(std::max<std::size_t>(64, slots_.size() * 2));
+    if ((symbols_.size() + 1) * 4 > slots_.size() * 3) Rehash(std::max<std::size_t>(64, slots_.size() * 2));
     const auto id = static_cast<std::int32_t>(symbols_.size());
     Symbol s;
     s.nameFirst = static_cast<std::uint32_t>(names_.size());

@@ -359,7 +359,7 @@ private:
     void Rehash(std::size_t slotCount);
     std::vector<Symbol> symbols_;
     std::string names_;
-    std::vector<std::int32_t> slots_;  // ids, -1 for a free slot; a power of two, at most half full
+    std::vector<std::int32_t> slots_;  // ids, -1 for a free slot; a power of two, at most three quarters full
 };
 
 struct Macro {
