@@ -11,12 +11,7 @@ namespace {
 
 using namespace asmtest;
 
-struct MessageCase {
-    const char* source;
-    const char* messages;  // every diagnostic, formatted, one after another
-};
-
-const MessageCase kRunMessages[] = {
+const MessagesCase kRunMessages[] = {
     // Lines that follow each other, starting at an odd address: every instruction and word line.
     {"\tdc.b\t1\n\tnop\n\tmoveq\t#1,d0\n\tdc.w\t5\n",
      "test.s(2) : Error : Instruction at an odd address\n\tnop\n"
@@ -49,7 +44,7 @@ const MessageCase kRunMessages[] = {
 };
 
 TEST(FixedLines, OddAddressesAndTheAddressSpaceAreReportedAtEachLine) {
-    for (const MessageCase& c : kRunMessages) EXPECT_EQ(Messages(AssembleText(c.source)), c.messages) << c.source;
+    for (const MessagesCase& c : kRunMessages) EXPECT_EQ(Messages(AssembleText(c.source)), c.messages) << c.source;
 }
 
 TEST(FixedLines, ManyLinesAtAnOddAddressAreEachReported) {
