@@ -496,7 +496,7 @@ private:
 
     // ---- reading (reader.cpp)
     void ReadFile(const std::string& path, const SourceLoc* from);
-    void ReserveFor(std::string_view text);
+    void ReserveFor(std::string_view text, const MappedText* mapped);
     void ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo, bool followsLast = false);
     void AddStatement(Statement st);
     // Adds a line that needs no pass to make its bytes; false (nothing added) when the encoder had
@@ -520,8 +520,8 @@ private:
                   std::size_t limit, Msg& problem);
     // Keeps a file's text for the run: mapped when it can be, read otherwise.
     std::string_view KeepFileText(int fd, std::size_t size);
-    // Gives back the pages of a mapped text already read (no effect on other text).
-    void LetGo(std::string_view part) const;
+    // The mapping of a text LoadFile has just returned, or null when it is not mapped.
+    const MappedText* MappingOf(std::string_view text) const;
     void ReportFileProblem(Msg problem, const SourceLoc& loc, const std::string& path, std::size_t limit);
     // Counts a line read or made by expansion; false (once reported, and reading ends) past the caps.
     bool WithinExpansionBudget(const SourceLoc& loc, std::size_t bytes);

@@ -123,7 +123,7 @@ void Assembler::DoIncbin(const DirectiveArgs& a) {
         return;
     }
     blobs_.emplace_back(content.begin() + offset, content.begin() + offset + length);
-    LetGo(content);
+    if (const MappedText* mapped = MappingOf(content)) mapped->LetGo(content);
     Statement st;
     st.kind = StmtKind::Incbin;
     st.first = static_cast<std::uint32_t>(blobs_.size() - 1);

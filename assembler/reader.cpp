@@ -143,8 +143,9 @@ bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, st
     return false;
 }
 
+// A small file is read: mapping it would cost more than its copy (a program may include one many times).
 std::string_view Assembler::KeepFileText(int fd, std::size_t size) {
-    if (size > 0) {
+    if (size >= kLetGoBytes) {
         void* at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
         if (at != MAP_FAILED) {
             const MappedText& mapped = mappedTexts_.emplace_back(static_cast<const char*>(at), size);
@@ -166,11 +167,9 @@ void MappedText::LetGo(std::string_view part) const {
     if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 }
 
-void Assembler::LetGo(std::string_view part) const {
-    for (const MappedText& mapped : mappedTexts_) {
-        const std::string_view text = mapped.Text();
-        if (part.data() >= text.data() && part.data() + part.size() <= text.data() + text.size()) mapped.LetGo(part);
-    }
+const MappedText* Assembler::MappingOf(std::string_view text) const {
+    if (mappedTexts_.empty() || mappedTexts_.back().Text().data() != text.data()) return nullptr;
+    return &mappedTexts_.back();
 }
 
 void Assembler::ReportFileProblem(Msg problem, const SourceLoc& loc, const std::string& path, std::size_t limit) {
@@ -216,7 +215,8 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
     ++depth_;
     fileNames_.push_back(resolved);
     auto fileIndex = static_cast<std::uint32_t>(fileNames_.size() - 1);
-    if (!from) ReserveFor(text);
+    const MappedText* mapped = MappingOf(text);
+    if (!from) ReserveFor(text, mapped);
     std::uint32_t lineNo = 0;
     std::size_t p = 0, kept = 0;
     while (p < text.size() && !ended_ && !TooManyErrors()) {
@@ -225,22 +225,22 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
         ++lineNo;
         ProcessLine(text.substr(p, e - p), fileIndex, lineNo, lineNo > 1);
         p = (e + 1 < text.size() && text[e] == '\r' && text[e + 1] == '\n') ? e + 2 : e + 1;
-        if (p - kept >= kLetGoBytes) {
-            LetGo(text.substr(kept, p - kept));
+        if (mapped && p - kept >= kLetGoBytes) {
+            mapped->LetGo(text.substr(kept, p - kept));
             kept = p;
         }
     }
-    LetGo(text);
+    if (mapped) mapped->LetGo(text);
     --depth_;
 }
 
 // Sizes the record tables once for the main file, so they do not grow line by line.
-void Assembler::ReserveFor(std::string_view text) {
+void Assembler::ReserveFor(std::string_view text, const MappedText* mapped) {
     std::size_t lines = 16;
     for (std::size_t at = 0; at < text.size(); at += kLetGoBytes) {
         const std::string_view part = text.substr(at, kLetGoBytes);
         lines += static_cast<std::size_t>(std::count(part.begin(), part.end(), '\n'));
-        LetGo(part);
+        if (mapped) mapped->LetGo(part);
     }
     statements_.reserve(lines + lines / 4);
     track_.Reserve(lines + lines / 4);
