@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace tarnwick::assembler {
 namespace detail {
@@ -43,9 +46,7 @@ void SymbolTable::Rehash(std::size_t slotCount) {
 
 void SymbolTable::Reserve(std::size_t count) {
     symbols_.reserve(count);
-    std::size_t slotCount = 64;
-    while (slotCount < count * 2) slotCount *= 2;
-    if (slotCount > slots_.size()) Rehash(slotCount);
+    names_.reserve(count * kNameBytes);
 }
 
 std::int32_t SymbolTable::Find(std::string_view name) const {
@@ -53,11 +54,10 @@ std::int32_t SymbolTable::Find(std::string_view name) const {
 }
 
 std::int32_t SymbolTable::Add(std::string_view name) {
-    if ((symbols_.size() + 1) * 2 > slots_.size()) Rehash(std::max<std::size_t>(64, slots_.size() * 2));
+    if ((symbols_.size() + 1) * 4 > slots_.size() * 3) Rehash(std::max<std::size_t>(64, slots_.size() * 2));
     const auto id = static_cast<std::int32_t>(symbols_.size());
     Symbol s;
     s.nameFirst = static_cast<std::uint32_t>(names_.size());
-    s.nameSize = static_cast<std::uint32_t>(name.size());
     names_ += name;
     symbols_.push_back(s);
     slots_[SlotOf(name)] = id;
@@ -107,20 +107,37 @@ std::vector<std::uint8_t> Assembler::ImageFromChunks(std::int64_t lo, std::int64
     return image;
 }
 
+namespace {
+// Frees a container's memory: assigning {} would empty it and keep its capacity.
+template <typename Container>
+void Free(Container& c) {
+    Container().swap(c);
+}
+}  // namespace
+
 // The statements and what they point to are done with once the passes are: freed before the
 // symbol list and the image are made, so those do not add to the run's peak.
 void Assembler::ReleasePassRecords() {
-    statements_ = {};
+    Free(statements_);
     track_.Release();
-    branchAddresses_ = {};
-    operands_ = {};
-    nodes_ = {};
-    exprs_ = {};
-    items_ = {};
-    dcLines_ = {};
-    defs_ = {};
-    strings_ = {};
-    blobs_ = {};
+    Free(branchAddresses_);
+    fixed_ = FixedRuns();
+    Free(operands_);
+    Free(nodes_);
+    Free(exprs_);
+    Free(items_);
+    Free(dcLines_);
+    Free(defs_);
+    Free(strings_);
+    Free(blobs_);
+}
+
+// Memory freed in the middle of the heap stays with the process until it is given back; the records
+// of a large program are freed before the results are made, so their pages serve nothing else.
+void Assembler::GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 AssembleResult Assembler::Run() {
@@ -148,6 +165,7 @@ AssembleResult Assembler::Run() {
     result.filesRead = std::move(filesRead_);
     result.diagnostics = std::move(diagnostics_);
     ReleasePassRecords();
+    GiveBackFreedMemory();
     // Sorted through an index so names are compared but not moved; the run is over, so they move out.
     std::vector<std::int32_t> order;
     order.reserve(symbols_.Size());
@@ -160,6 +178,9 @@ AssembleResult Assembler::Run() {
               [&](std::int32_t a, std::int32_t b) { return symbols_.Name(a) < symbols_.Name(b); });
     result.symbols.reserve(order.size());
     for (std::int32_t i : order) result.symbols.push_back({std::string(symbols_.Name(i)), symbols_[i].value});
+    Free(order);
+    symbols_ = SymbolTable();
+    GiveBackFreedMemory();
     if (!result.ok) return result;
 
     std::int64_t lo = 0, hi = 0;

@@ -195,17 +195,18 @@ struct OptFlags {
 
 // ---------------------------------------------------------------- statements
 enum class StmtKind : std::uint8_t {
-    Label, Instr, Dc, Dcb, Ds, Even, Cnop, Align, Org, Obj, Objend, Equ, Set, Rs, RsSet, Incbin,
+    Label, Instr, Dc, Dcb, Ds, Even, Cnop, Align, Org, Obj, Objend, Equ, Set, Rs, RsSet, Incbin, Fixed,
 };
 // One line's worth of code or data for the passes, in eight bytes: a large program has one per line.
 struct Statement {
-    StmtKind kind : 4 = StmtKind::Label;
-    std::uint8_t size : 4 = 0;    // 1, 2, 4 or 0; branches: 1 for .s/.b
+    StmtKind kind : 5 = StmtKind::Label;
+    std::uint8_t size : 3 = 0;    // 1, 2, 4 or 0; branches: 1 for .s/.b
     OptFlags opt;
-    std::uint8_t row = 0;         // instructions: the row's index in the instruction table
-    std::uint8_t count = 0;       // operands (instructions; kMoreOperands for more), expressions (dcb, cnop...)
+    std::uint8_t row = 0;         // instructions: the row's index in the instruction table; fixed: FixedCheck bits
+    std::uint8_t count = 0;       // operands (instructions; kMoreOperands for more), expressions (dcb, cnop...),
+                                  // lines (fixed)
     // By kind: the first operand (instructions), expression (dcb ds cnop align org obj rsset), dc line,
-    // definition (equ set rs) or binary (incbin); for a label, its symbol.
+    // definition (equ set rs), binary (incbin) or run of fixed lines; for a label, its symbol.
     std::uint32_t first = 0;
 };
 static_assert(sizeof(Statement) == 8);
@@ -241,6 +242,48 @@ private:
     std::uint32_t lastLoc_ = 0;
 };
 
+// Lines whose bytes depend on nothing but their own text (no symbol, no *, nothing relative to where
+// they stand) are made into bytes once, while reading; a run of such lines that follow each other is
+// one Fixed statement. Its lines are kept as marks (loc step, length, the even-address check the
+// line needs), so a pass that must report at one of them finds it.
+enum class FixedCheck : std::uint8_t { None, Instruction, WordData };
+enum FixedRunBits : std::uint8_t {
+    kCheckAtEven = 1,  // a checked line starts at an even offset in the run: an odd start is reported
+    kCheckAtOdd = 2,   // one starts at an odd offset: an even start is reported
+};
+class FixedRuns {
+public:
+    // A line's bytes as a new run (closing the one before); where the run starts.
+    std::uint32_t Start(std::span<const std::uint8_t> bytes, FixedCheck check, std::uint32_t loc);
+    // A line's bytes at the end of the open run.
+    void Append(std::span<const std::uint8_t> bytes, FixedCheck check, std::uint32_t loc);
+    // Puts the open run's marks after its bytes; nothing joins it afterwards.
+    void Close();
+    // A run's bytes, all its lines together.
+    const std::uint8_t* Bytes(std::uint32_t run) const { return pool_.data() + run; }
+    // The lines of a run in order, from its first loc: one Next per line.
+    struct Line {
+        std::uint32_t loc;
+        std::uint32_t length;
+        FixedCheck check;
+    };
+    struct Walk {
+        std::uint32_t at;
+        std::uint32_t loc;
+    };
+    Walk Lines(std::uint32_t run, std::uint32_t length, std::uint32_t firstLoc) const {
+        return {run + length, firstLoc - 1};
+    }
+    Line Next(Walk& walk) const;
+    void Reserve(std::size_t bytes) { pool_.reserve(bytes); }
+
+private:
+    std::uint32_t ReadMark(std::uint32_t& at) const;
+    std::vector<std::uint8_t> pool_;   // per run: its bytes, then one mark per line
+    std::vector<std::uint8_t> open_;   // the marks of the open run
+    std::uint32_t lastLoc_ = 0;
+};
+
 struct DataItem {       // one dc item: an expression, or a string whose bytes are in the strings pool
     static constexpr std::uint32_t kNotString = 0xFFFFFFFF;
     Expr expr;
@@ -261,13 +304,13 @@ struct Definition {     // equ, set and rs: the symbol and its value
 enum class SymKind : std::uint8_t { Undefined, Label, Equ, Set, Register };
 struct Symbol {
     std::int64_t value = 0;
-    std::uint32_t nameFirst = 0;  // in the symbol table's name pool
-    std::uint32_t nameSize = 0;
+    std::uint32_t nameFirst = 0;  // in the symbol table's name pool; the name ends where the next begins
     SymKind kind = SymKind::Undefined;
     bool hasValue = false;    // a value exists (from this or an earlier pass)
     bool referenced = false;
     std::int8_t rel = 0;
 };
+static_assert(sizeof(Symbol) == 16);
 
 struct StringHash {
     using is_transparent = void;
@@ -302,18 +345,21 @@ public:
     Symbol& operator[](std::int32_t id) { return symbols_[static_cast<std::size_t>(id)]; }
     const Symbol& operator[](std::int32_t id) const { return symbols_[static_cast<std::size_t>(id)]; }
     std::string_view Name(std::int32_t id) const {
-        const Symbol& s = (*this)[id];
-        return std::string_view(names_).substr(s.nameFirst, s.nameSize);
+        const auto next = static_cast<std::size_t>(id) + 1;
+        const std::size_t end = next < symbols_.size() ? symbols_[next].nameFirst : names_.size();
+        return std::string_view(names_).substr(symbols_[static_cast<std::size_t>(id)].nameFirst,
+                                               end - symbols_[static_cast<std::size_t>(id)].nameFirst);
     }
     std::size_t Size() const { return symbols_.size(); }
     void Reserve(std::size_t count);
 
 private:
+    static constexpr std::size_t kNameBytes = 16;     // a name's usual length, for reserving the pool
     std::size_t SlotOf(std::string_view name) const;  // the slot holding name, or the free one for it
     void Rehash(std::size_t slotCount);
     std::vector<Symbol> symbols_;
     std::string names_;
-    std::vector<std::int32_t> slots_;  // ids, -1 for a free slot; a power of two, at most half full
+    std::vector<std::int32_t> slots_;  // ids, -1 for a free slot; a power of two, at most three quarters full
 };
 
 struct Macro {
@@ -322,6 +368,23 @@ struct Macro {
     std::vector<std::string_view> body;
     std::vector<std::uint32_t> bodyLines;
     std::uint32_t file = 0;
+};
+
+// A file's text mapped read-only: pages are read when touched and given back once read, so a large
+// source is never whole in memory while views into it stay valid for the run (a page let go is
+// read again from the file when a message or a macro needs its text).
+class MappedText {
+public:
+    MappedText(const char* at, std::size_t size) : at_(at), size_(size) {}
+    MappedText(const MappedText&) = delete;
+    MappedText& operator=(const MappedText&) = delete;
+    ~MappedText();
+    std::string_view Text() const { return {at_, size_}; }
+    void LetGo(std::string_view part) const;   // the pages wholly inside part, a view into Text()
+
+private:
+    const char* at_;
+    std::size_t size_;
 };
 
 // Lines made by macro expansion, packed into blocks that never move, so views into them stay valid
@@ -433,9 +496,15 @@ private:
 
     // ---- reading (reader.cpp)
     void ReadFile(const std::string& path, const SourceLoc* from);
-    void ReserveFor(std::string_view text);
+    void ReserveFor(std::string_view text, const MappedText* mapped);
     void ProcessLine(std::string_view line, std::uint32_t file, std::uint32_t lineNo, bool followsLast = false);
     void AddStatement(Statement st);
+    // Adds a line that needs no pass to make its bytes; false (nothing added) when the encoder had
+    // something to say about it, which the passes then say in their place.
+    bool AddFixedInstruction(const Statement& st);
+    bool AddFixedData(const std::vector<DataItem>& items, std::size_t first, int size);
+    void AddFixed(std::span<const std::uint8_t> bytes, FixedCheck check);
+    bool StandsAlone(const InstrRow& row, const Statement& st) const;
     void PlaceLabel(std::string_view label, const SourceLoc& loc, bool needsEven);
     void Instruction(const InstrRow& row, const LineFields& f, const SourceLoc& loc);
     void ExpandMacro(const Macro& m, std::string_view sizeText, std::string_view operands, const SourceLoc& loc);
@@ -449,6 +518,10 @@ private:
     // FileTooLarge). limit caps the bytes read (sources and incbin data have their own caps).
     bool LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved, std::string_view& content,
                   std::size_t limit, Msg& problem);
+    // Keeps a file's text for the run: mapped when it can be, read otherwise.
+    std::string_view KeepFileText(int fd, std::size_t size);
+    // The mapping of a text LoadFile has just returned, or null when it is not mapped.
+    const MappedText* MappingOf(std::string_view text) const;
     void ReportFileProblem(Msg problem, const SourceLoc& loc, const std::string& path, std::size_t limit);
     // Counts a line read or made by expansion; false (once reported, and reading ends) past the caps.
     bool WithinExpansionBudget(const SourceLoc& loc, std::size_t bytes);
@@ -482,16 +555,20 @@ private:
     void PassValue(PassState& ps, Statement& st);
     void PassRs(PassState& ps, Statement& st);
     void PassIncbin(PassState& ps, Statement& st);
+    void PassFixed(PassState& ps, Statement& st);
+    void NoteOverflow(PassState& ps, std::uint32_t loc);
     void Output(const std::uint8_t* bytes, std::size_t n, std::int64_t phys);
     void OutputZeros(std::size_t n, std::int64_t phys);
     bool InAddressSpace(std::int64_t phys, std::size_t n);
     std::vector<std::uint8_t> ImageFromChunks(std::int64_t lo, std::int64_t hi);
     void ReleasePassRecords();
+    static void GiveBackFreedMemory();
 
     // ---- state shared by the stages
     const AssembleOptions& options_;
     std::vector<std::string> fileNames_;
     std::deque<std::string> texts_;           // file contents read for the run; stable addresses
+    std::deque<MappedText> mappedTexts_;      // files mapped for the run (most files read from disk)
     TextArena expandedLines_;
     LineTable lines_;
     std::uint32_t currentLoc_ = 0;            // the loc of the line being read
@@ -499,6 +576,8 @@ private:
     std::vector<Statement> statements_;
     StatementTrack track_;
     std::vector<std::int32_t> branchAddresses_;   // per branch instruction, in statement order
+    FixedRuns fixed_;
+    std::vector<std::uint8_t> fixedScratch_;      // one dc line's bytes while it is judged
     std::vector<Operand> operands_;
     std::vector<ExprNode> nodes_;
     std::vector<Expr> exprs_;                 // directive arguments
@@ -515,6 +594,7 @@ private:
     int errorCount_ = 0;
     int warningCount_ = 0;
     bool tooManyReported_ = false;
+    bool reported_ = false;    // set by every Report, whether or not it is kept
 
     OptFlags opt_;
     bool caseSensitive_ = true;
@@ -592,5 +672,7 @@ void ToLower(std::string_view in, std::string& out);
 int SizeFromText(std::string_view sizeText);   // "b" 1 "w" 2 "l" 4 "s" 1; 0 none; -1 bad
 // Register number of a name: d0-d7 -> 0-7, a0-a7/sp -> 8-15, -1 otherwise.
 int RegisterNumber(std::string_view name);
+// A dc item's value fits its size (bytes and words may be written signed or unsigned).
+bool FitsData(std::int64_t v, int size);
 
 }  // namespace tarnwick::assembler::detail

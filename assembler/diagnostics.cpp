@@ -113,6 +113,7 @@ void Assembler::ReportAt(Msg id, std::uint32_t loc, std::string_view arg) {
 }
 
 void Assembler::Report(Msg id, const SourceLoc& loc, std::string_view arg) {
+    reported_ = true;
     const MsgRow& row = MessageRow(id);
     std::string text = row.text;
     if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, arg);

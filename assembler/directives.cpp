@@ -123,6 +123,7 @@ void Assembler::DoIncbin(const DirectiveArgs& a) {
         return;
     }
     blobs_.emplace_back(content.begin() + offset, content.begin() + offset + length);
+    if (const MappedText* mapped = MappingOf(content)) mapped->LetGo(content);
     Statement st;
     st.kind = StmtKind::Incbin;
     st.first = static_cast<std::uint32_t>(blobs_.size() - 1);
@@ -223,6 +224,7 @@ void Assembler::DoRsReset(const DirectiveArgs& a) {
 void Assembler::DoDc(const DirectiveArgs& a) {
     int size = DataSize(a, 2);
     DcLine line{static_cast<std::uint32_t>(items_.size()), 0};
+    const std::size_t stringsBefore = strings_.size();
     std::string text;
     for (std::string_view item : SplitOperands(a.operands)) {
         DataItem d;
@@ -235,6 +237,11 @@ void Assembler::DoDc(const DirectiveArgs& a) {
             return;
         }
         items_.push_back(d);
+    }
+    if (AddFixedData(items_, line.first, size)) {
+        items_.resize(line.first);
+        strings_.resize(stringsBefore);
+        return;
     }
     line.count = static_cast<std::uint32_t>(items_.size() - line.first);
     dcLines_.push_back(line);

@@ -59,9 +59,61 @@ void StatementTrack::Release() {
     *this = StatementTrack();
 }
 
+// A line's mark: its length, its check and whether it is the line after the one before (the usual
+// case), in one byte for a line of up to 15 bytes; otherwise the step between their locs follows.
+// Numbers are written seven bits a byte, low bits first, the top bit saying more follow.
+namespace {
+void PutNumber(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    while (value >= 0x80) {
+        out.push_back(static_cast<std::uint8_t>(value | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<std::uint8_t>(value));
+}
+constexpr std::uint32_t kFarStep = 1;
+}  // namespace
+
+std::uint32_t FixedRuns::ReadMark(std::uint32_t& at) const {
+    std::uint32_t value = 0;
+    for (int shift = 0;; shift += 7) {
+        const std::uint8_t b = pool_[at++];
+        value |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+        if (!(b & 0x80)) return value;
+    }
+}
+
+std::uint32_t FixedRuns::Start(std::span<const std::uint8_t> bytes, FixedCheck check, std::uint32_t loc) {
+    Close();
+    const auto run = static_cast<std::uint32_t>(pool_.size());
+    lastLoc_ = loc - 1;
+    Append(bytes, check, loc);
+    return run;
+}
+
+void FixedRuns::Append(std::span<const std::uint8_t> bytes, FixedCheck check, std::uint32_t loc) {
+    const std::uint32_t step = loc - lastLoc_;
+    PutNumber(open_, static_cast<std::uint32_t>(bytes.size()) << 3 | static_cast<std::uint32_t>(check) << 1 |
+                         (step == 1 ? 0 : kFarStep));
+    if (step != 1) PutNumber(open_, step);
+    lastLoc_ = loc;
+    pool_.insert(pool_.end(), bytes.begin(), bytes.end());
+}
+
+void FixedRuns::Close() {
+    pool_.insert(pool_.end(), open_.begin(), open_.end());
+    open_.clear();
+}
+
+FixedRuns::Line FixedRuns::Next(Walk& walk) const {
+    const std::uint32_t mark = ReadMark(walk.at);
+    walk.loc += (mark & kFarStep) ? ReadMark(walk.at) : 1;
+    return {walk.loc, mark >> 3, static_cast<FixedCheck>(mark >> 1 & 3)};
+}
+
 // From the second pass on, every pass writes bytes and reports errors as if it were the last; when
 // nothing moved it was the last, otherwise its bytes and messages are dropped.
 bool Assembler::RunPasses() {
+    fixed_.Close();
     for (int pass = 1; pass <= kPassLimit; ++pass) {
         ++passes_;
         bool emit = pass > 1;
@@ -105,16 +157,16 @@ void Assembler::OutputZeros(std::size_t n, std::int64_t phys) {
     b.resize(b.size() + n, 0);
 }
 
+bool FitsData(std::int64_t v, int size) {
+    return size == 1 ? (v >= -128 && v <= 255) : size == 2 ? (v >= -32768 && v <= 65535) : true;
+}
+
 namespace {
 
 std::string HexText(std::int64_t v) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(v));
     return buf;
-}
-
-bool FitsData(std::int64_t v, int size) {
-    return size == 1 ? (v >= -128 && v <= 255) : size == 2 ? (v >= -32768 && v <= 65535) : true;
 }
 
 void BigEndian(std::uint32_t u, std::uint8_t (&b)[4]) {
@@ -137,6 +189,7 @@ struct Assembler::PassState {
     std::size_t index = 0;        // of the statement at hand
     std::uint32_t loc = 0;        // its loc
     std::size_t branch = 0;       // branches met so far, into branchAddresses_
+    bool overflowReported = false;
 
     void Advance(std::int64_t n) { pc += n; phys += n; }
 };
@@ -319,6 +372,37 @@ void Assembler::PassRs(PassState& ps, Statement& st) {
     rs.value += v * st.size;
 }
 
+// A run of fixed lines is copied whole; only where a line of it would be reported (an odd address,
+// the end of the address space) are its lines walked one by one, each reported at its own loc.
+void Assembler::PassFixed(PassState& ps, Statement& st) {
+    const std::uint32_t total = track_.Length(ps.index);
+    const bool oddStart = (ps.pc & 1) != 0;
+    const bool checkFails = st.row & (oddStart ? kCheckAtEven : kCheckAtOdd);
+    if (!ps.emit || (!checkFails && ps.phys + total <= kAddressSpace)) {
+        if (ps.emit) Output(fixed_.Bytes(st.first), total, ps.phys);
+        ps.Advance(total);
+        return;
+    }
+    static constexpr const char* kWhat[] = {"", "Instruction", "Word or long data"};
+    const std::uint8_t* bytes = fixed_.Bytes(st.first);
+    FixedRuns::Walk walk = fixed_.Lines(st.first, total, ps.loc);
+    for (std::uint8_t k = 0; k < st.count; ++k) {
+        const FixedRuns::Line line = fixed_.Next(walk);
+        if (line.check != FixedCheck::None && (ps.pc & 1)) ReportAt(Msg::OddAddress, line.loc, kWhat[static_cast<int>(line.check)]);
+        Output(bytes, line.length, ps.phys);
+        bytes += line.length;
+        ps.Advance(line.length);
+        NoteOverflow(ps, line.loc);
+    }
+}
+
+// Bytes beyond the address space are reported once a pass, at the first line that puts them there.
+void Assembler::NoteOverflow(PassState& ps, std::uint32_t loc) {
+    if (!imageOverflow_ || !ps.emit || ps.overflowReported) return;
+    ReportAt(Msg::ImageTooLarge, loc, " (code or data beyond address $FFFFFF)");
+    ps.overflowReported = true;
+}
+
 void Assembler::PassIncbin(PassState& ps, Statement& st) {
     const auto& blob = blobs_[st.first];
     if (ps.emit) Output(blob.data(), blob.size(), ps.phys);
@@ -337,7 +421,6 @@ bool Assembler::Pass(bool emit) {
     symbols_[rsSymbol_].value = 0;
     symbols_[rsSymbol_].hasValue = true;
     imageOverflow_ = false;
-    bool overflowReported = false;
     StatementTrack::Walk locs;
     for (; ps.index < statements_.size(); ++ps.index) {
         Statement& st = statements_[ps.index];
@@ -353,11 +436,9 @@ bool Assembler::Pass(bool emit) {
         case StmtKind::Equ: case StmtKind::Set: PassValue(ps, st); break;
         case StmtKind::Rs: case StmtKind::RsSet: PassRs(ps, st); break;
         case StmtKind::Incbin: PassIncbin(ps, st); break;
+        case StmtKind::Fixed: PassFixed(ps, st); break;
         }
-        if (imageOverflow_ && emit && !overflowReported) {
-            ReportAt(Msg::ImageTooLarge, ps.loc, " (code or data beyond address $FFFFFF)");
-            overflowReported = true;
-        }
+        NoteOverflow(ps, ps.loc);
     }
     lastSize_ = ps.phys;
     imageOverflow_ = false;

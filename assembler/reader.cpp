@@ -3,6 +3,7 @@
 #include "assembler_internal.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,32 +48,40 @@ std::string_view LowerWord(std::string_view w, char (&buf)[24]) {
     return std::string_view(buf, w.size());
 }
 
-// Reads a regular file of at most limit bytes. Opened without blocking, so a FIFO cannot hold the
-// run; devices, FIFOs and folders are refused before a byte is read.
-bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& text, Msg& problem) {
+// Opens a regular file of at most limit bytes without blocking, so a FIFO cannot hold the run;
+// devices, FIFOs and folders are refused before a byte is read. The descriptor, or -1 with the reason.
+int OpenRegularFile(const std::string& path, std::size_t limit, std::size_t& size, Msg& problem) {
     problem = Msg::FileNotFound;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     struct stat info {};
-    bool usable = false;
     if (fstat(fd, &info) != 0) problem = Msg::FileNotFound;
     else if (!S_ISREG(info.st_mode)) problem = Msg::NotARegularFile;
     else if (static_cast<std::uint64_t>(info.st_size) > limit) problem = Msg::FileTooLarge;
-    else usable = true;
-    if (usable) {
-        text.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = read(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        text.resize(done);  // a file that shrank while read ends where it ends
+    else {
+        size = static_cast<std::size_t>(info.st_size);
+        return fd;
     }
     close(fd);
-    return usable;
+    return -1;
 }
+
+// Reads up to size bytes; a file that shrank while read ends where it ends.
+std::string ReadAll(int fd, std::size_t size) {
+    std::string text(size, '\0');
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    text.resize(done);
+    return text;
+}
+
+// Text between two file positions is given back a page at a time, after this much has been read.
+constexpr std::size_t kLetGoBytes = 256u << 10;
 
 }  // namespace
 
@@ -91,7 +100,7 @@ std::vector<std::string_view> ConditionalWords() {
 }
 
 // Finds a file: as named (relative to the current directory), then beside the including file.
-// In-memory sources are used in place; other text is kept in texts_ for the whole run.
+// In-memory sources are used in place; other text is kept for the whole run.
 bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved,
                          std::string_view& content, std::size_t limit, Msg& problem) {
     problem = Msg::FileNotFound;
@@ -109,16 +118,17 @@ bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, st
             content = texts_.back();
             return true;
         }
-        std::string text;
         Msg outcome;
+        std::size_t size = 0;
         const std::string opened = InBaseFolder(p);
-        if (!ReadRegularFile(opened, limit, text, outcome)) {
+        const int fd = OpenRegularFile(opened, limit, size, outcome);
+        if (fd < 0) {
             if (outcome != Msg::FileNotFound) problem = outcome;
             return false;
         }
         filesRead_.push_back(opened);
-        texts_.push_back(std::move(text));
-        content = texts_.back();
+        content = KeepFileText(fd, size);
+        close(fd);
         return true;
     };
     resolved = path;
@@ -131,6 +141,35 @@ bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, st
     }
     resolved = path;
     return false;
+}
+
+// A small file is read: mapping it would cost more than its copy (a program may include one many times).
+std::string_view Assembler::KeepFileText(int fd, std::size_t size) {
+    if (size >= kLetGoBytes) {
+        void* at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) {
+            const MappedText& mapped = mappedTexts_.emplace_back(static_cast<const char*>(at), size);
+            return mapped.Text();
+        }
+    }
+    texts_.push_back(ReadAll(fd, size));
+    return texts_.back();
+}
+
+MappedText::~MappedText() {
+    munmap(const_cast<char*>(at_), size_);
+}
+
+void MappedText::LetGo(std::string_view part) const {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = (reinterpret_cast<std::uintptr_t>(part.data()) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(part.data() + part.size())) / page * page;
+    if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}
+
+const MappedText* Assembler::MappingOf(std::string_view text) const {
+    if (mappedTexts_.empty() || mappedTexts_.back().Text().data() != text.data()) return nullptr;
+    return &mappedTexts_.back();
 }
 
 void Assembler::ReportFileProblem(Msg problem, const SourceLoc& loc, const std::string& path, std::size_t limit) {
@@ -176,26 +215,38 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
     ++depth_;
     fileNames_.push_back(resolved);
     auto fileIndex = static_cast<std::uint32_t>(fileNames_.size() - 1);
-    if (!from) ReserveFor(text);
+    const MappedText* mapped = MappingOf(text);
+    if (!from) ReserveFor(text, mapped);
     std::uint32_t lineNo = 0;
-    std::size_t p = 0;
+    std::size_t p = 0, kept = 0;
     while (p < text.size() && !ended_ && !TooManyErrors()) {
         std::size_t e = p;
         while (e < text.size() && text[e] != '\n' && text[e] != '\r') ++e;
         ++lineNo;
         ProcessLine(text.substr(p, e - p), fileIndex, lineNo, lineNo > 1);
         p = (e + 1 < text.size() && text[e] == '\r' && text[e + 1] == '\n') ? e + 2 : e + 1;
+        if (mapped && p - kept >= kLetGoBytes) {
+            mapped->LetGo(text.substr(kept, p - kept));
+            kept = p;
+        }
     }
+    if (mapped) mapped->LetGo(text);
     --depth_;
 }
 
 // Sizes the record tables once for the main file, so they do not grow line by line.
-void Assembler::ReserveFor(std::string_view text) {
-    std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 16;
+void Assembler::ReserveFor(std::string_view text, const MappedText* mapped) {
+    std::size_t lines = 16;
+    for (std::size_t at = 0; at < text.size(); at += kLetGoBytes) {
+        const std::string_view part = text.substr(at, kLetGoBytes);
+        lines += static_cast<std::size_t>(std::count(part.begin(), part.end(), '\n'));
+        if (mapped) mapped->LetGo(part);
+    }
     statements_.reserve(lines + lines / 4);
     track_.Reserve(lines + lines / 4);
     operands_.reserve(lines * 2);
     items_.reserve(lines / 4);
+    fixed_.Reserve(lines * 3);
     symbols_.Reserve(lines / 4);
 }
 
@@ -247,6 +298,7 @@ void Assembler::Instruction(const InstrRow& row, const LineFields& f, const Sour
     st.row = InstructionIndex(row);
     st.size = static_cast<std::uint8_t>(SizeFromText(f.size));
     st.first = static_cast<std::uint32_t>(operands_.size());
+    st.opt = opt_;
     bool listAllowed = row.kind == Kind::Movem;
     // Instructions without operands take the rest of the line as a comment.
     if (!f.operands.empty() && row.kind != Kind::Inherent) {
@@ -261,13 +313,94 @@ void Assembler::Instruction(const InstrRow& row, const LineFields& f, const Sour
         }
     }
     st.count = static_cast<std::uint8_t>(std::min<std::size_t>(operands_.size() - st.first, kMoreOperands));
+    if (StandsAlone(row, st) && AddFixedInstruction(st)) {
+        operands_.resize(st.first);
+        return;
+    }
     if (row.kind == Kind::Branch) branchAddresses_.push_back(0);
     AddStatement(st);
+}
+
+// Nothing in the instruction's bytes depends on a symbol, on * or on where it stands.
+bool Assembler::StandsAlone(const InstrRow& row, const Statement& st) const {
+    if (row.kind == Kind::Branch || row.kind == Kind::DBcc) return false;
+    for (std::uint32_t i = st.first; i < operands_.size(); ++i) {
+        const Operand& op = operands_[i];
+        if (op.syntax == Syntax::PcDisp || op.syntax == Syntax::PcIndex) return false;
+        if (op.expr.Which() != Expr::kEmpty && op.expr.Which() != Expr::kNumber) return false;
+    }
+    return true;
+}
+
+bool Assembler::AddFixedInstruction(const Statement& st) {
+    const std::size_t diagnosticsBefore = diagnostics_.size();
+    const int errorsBefore = errorCount_, warningsBefore = warningCount_;
+    const bool tooManyBefore = tooManyReported_;
+    reported_ = false;
+    std::uint8_t buf[32];
+    const EncodeContext context{st, currentLoc_, 10, 0};
+    const std::uint32_t n = EncodeInstruction(context, 0, true, buf);
+    if (reported_) {
+        diagnostics_.resize(diagnosticsBefore);
+        errorCount_ = errorsBefore;
+        warningCount_ = warningsBefore;
+        tooManyReported_ = tooManyBefore;
+        return false;
+    }
+    AddFixed(std::span<const std::uint8_t>(buf, n), FixedCheck::Instruction);
+    return true;
+}
+
+// A dc line of numbers that fit and strings: its bytes, or false when an item needs the passes.
+bool Assembler::AddFixedData(const std::vector<DataItem>& items, std::size_t first, int size) {
+    std::vector<std::uint8_t>& bytes = fixedScratch_;
+    bytes.clear();
+    for (std::size_t i = first; i < items.size(); ++i) {
+        const DataItem& d = items[i];
+        if (d.IsString()) {
+            bytes.insert(bytes.end(), strings_.begin() + d.textFirst, strings_.begin() + d.textFirst + d.textSize);
+            continue;
+        }
+        if (d.expr.Which() != Expr::kNumber || !FitsData(d.expr.Number(), size)) return false;
+        const auto u = static_cast<std::uint32_t>(d.expr.Number());
+        for (int k = size - 1; k >= 0; --k) bytes.push_back(static_cast<std::uint8_t>(u >> (8 * k)));
+    }
+    if (bytes.empty()) return false;
+    AddFixed(bytes, size > 1 ? FixedCheck::WordData : FixedCheck::None);
+    return true;
+}
+
+// A fixed line joins the run before it when that is the last statement and stays short enough for
+// its length to fit the track's byte.
+void Assembler::AddFixed(std::span<const std::uint8_t> bytes, FixedCheck check) {
+    constexpr std::size_t kRunBytes = 254;
+    const std::size_t last = statements_.size() - 1;
+    const bool joins = !statements_.empty() && statements_.back().kind == StmtKind::Fixed &&
+                       statements_.back().count < 255 && track_.Length(last) + bytes.size() <= kRunBytes;
+    const std::uint32_t offset = joins ? track_.Length(last) : 0;
+    const std::uint8_t bit = check == FixedCheck::None ? 0 : (offset & 1) ? kCheckAtOdd : kCheckAtEven;
+    if (joins) {
+        Statement& run = statements_.back();
+        fixed_.Append(bytes, check, currentLoc_);
+        ++run.count;
+        run.row |= bit;
+        track_.SetLength(last, offset + static_cast<std::uint32_t>(bytes.size()));
+        return;
+    }
+    Statement st;
+    st.kind = StmtKind::Fixed;
+    st.first = fixed_.Start(bytes, check, currentLoc_);
+    st.count = 1;
+    st.row = bit;
+    st.opt = opt_;
+    statements_.push_back(st);
+    track_.Add(currentLoc_, static_cast<std::uint32_t>(bytes.size()));
 }
 
 // An instruction starts at the longest 68000 instruction (10 bytes) until the first pass knows
 // better, incbin at its length, the rest at nothing.
 void Assembler::AddStatement(Statement st) {
+    fixed_.Close();
     st.opt = opt_;
     statements_.push_back(st);
     std::uint32_t length = 0;

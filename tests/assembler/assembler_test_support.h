@@ -47,6 +47,12 @@ inline std::string Messages(const AssembleResult& r) {
     return out;
 }
 
+// A source and every diagnostic of its run, formatted, one after another.
+struct MessagesCase {
+    const char* source;
+    const char* messages;
+};
+
 // Bytes of one source as hex, or "ERROR: <messages>" when it fails.
 inline std::string HexOf(const std::string& source, const std::string& options = {}) {
     AssembleResult r = AssembleText(source, options);

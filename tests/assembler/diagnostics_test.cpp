@@ -98,12 +98,7 @@ TEST(Errors, MacroErrorsNameTheCallingLine) {
 
 // Messages found on a later pass quote their line exactly as it was read, whatever ends the lines
 // and wherever the line came from (blank and comment lines between, rept bodies, macro bodies).
-struct LateMessageCase {
-    const char* source;
-    const char* messages;  // every diagnostic, formatted, one after another
-};
-
-const LateMessageCase kLateMessages[] = {
+const MessagesCase kLateMessages[] = {
     {"\tnop\r\n\r\n* note\r\n\tdc.w\tnone1\r\n\tmove.w\tnone2,d0\r\n",
      "test.s(4) : Error : Undefined symbol 'none1'\n\tdc.w\tnone1\n"
      "test.s(5) : Error : Undefined symbol 'none2'\n\tmove.w\tnone2,d0\n"},
@@ -133,7 +128,7 @@ TEST(Errors, LateMessagesDeepInALongFileQuoteTheirLine) {
 }
 
 TEST(Errors, LaterPassesQuoteTheLineAsRead) {
-    for (const LateMessageCase& c : kLateMessages) {
+    for (const MessagesCase& c : kLateMessages) {
         AssembleResult r = AssembleText(c.source, "", {{"part.s", "\tnop\r\n\tdc.w\tnone1\r\n"}});
         EXPECT_EQ(Messages(r), c.messages) << c.source;
     }
