@@ -156,6 +156,7 @@ AssembleResult Assembler::Run() {
         Report(capture_ == Capture::Macro ? Msg::MissingEndm : Msg::MissingEndr, captureLoc_);
     if (!conds_.empty()) Report(Msg::MissingEndif, conds_.back().loc);
     if (!TooManyErrors()) RunPasses();
+    ReportShrunkFiles();
 
     result.errors = errorCount_;
     result.warnings = warningCount_;

@@ -34,7 +34,7 @@ enum class Msg : std::uint8_t {
     UserMessage, UserWarning, UserError, UserFail, BadString, MissingLabel, NotDuringPass, BadFileName,
     TooManyErrors, MacroRedefined, BadIndexRegister, BadRegister, DisplacementRange, ShiftOutsideMacro,
     CountNegative, AbsoluteWordRange, SetLabelConflict, ImageTooLarge, NotARegularFile, FileTooLarge,
-    ExpansionTooLarge, AddressBeyond24Bits,
+    ExpansionTooLarge, AddressBeyond24Bits, FileShrank,
 };
 struct MsgRow {
     Msg id;
@@ -372,19 +372,29 @@ struct Macro {
 
 // A file's text mapped read-only: pages are read when touched and given back once read, so a large
 // source is never whole in memory while views into it stay valid for the run (a page let go is
-// read again from the file when a message or a macro needs its text).
+// read again from the file when a message or a macro needs its text). Another program may cut the
+// file short meanwhile: a page past its new end reads as zeros instead of ending the process with
+// SIGBUS, and Shrank() tells the run to fail.
 class MappedText {
 public:
-    MappedText(const char* at, std::size_t size) : at_(at), size_(size) {}
+    // The file's first size bytes mapped, or nullptr when it cannot be mapped and guarded (then
+    // the caller reads it instead).
+    static std::unique_ptr<MappedText> Map(int fd, std::size_t size, std::string path);
     MappedText(const MappedText&) = delete;
     MappedText& operator=(const MappedText&) = delete;
     ~MappedText();
     std::string_view Text() const { return {at_, size_}; }
+    const std::string& Path() const { return path_; }
     void LetGo(std::string_view part) const;   // the pages wholly inside part, a view into Text()
+    bool Shrank() const;                       // a page was found cut off the file
 
 private:
+    MappedText(const char* at, std::size_t size, std::string path, int slot)
+        : at_(at), size_(size), path_(std::move(path)), slot_(slot) {}
     const char* at_;
     std::size_t size_;
+    std::string path_;
+    int slot_;  // the guard's record of this mapping
 };
 
 // Lines made by macro expansion, packed into blocks that never move, so views into them stay valid
@@ -519,7 +529,8 @@ private:
     bool LoadFile(const std::string& path, const std::string& fromDir, std::string& resolved, std::string_view& content,
                   std::size_t limit, Msg& problem);
     // Keeps a file's text for the run: mapped when it can be, read otherwise.
-    std::string_view KeepFileText(int fd, std::size_t size);
+    std::string_view KeepFileText(int fd, std::size_t size, const std::string& path);
+    void ReportShrunkFiles();
     // The mapping of a text LoadFile has just returned, or null when it is not mapped.
     const MappedText* MappingOf(std::string_view text) const;
     void ReportFileProblem(Msg problem, const SourceLoc& loc, const std::string& path, std::size_t limit);
@@ -568,7 +579,7 @@ private:
     const AssembleOptions& options_;
     std::vector<std::string> fileNames_;
     std::deque<std::string> texts_;           // file contents read for the run; stable addresses
-    std::deque<MappedText> mappedTexts_;      // files mapped for the run (most files read from disk)
+    std::vector<std::unique_ptr<MappedText>> mappedTexts_;      // files mapped for the run (most files read from disk)
     TextArena expandedLines_;
     LineTable lines_;
     std::uint32_t currentLoc_ = 0;            // the loc of the line being read

@@ -60,8 +60,9 @@ constexpr MsgRow kMessages[] = {
     {Msg::FileTooLarge, E, "File too large%s"},
     {Msg::ExpansionTooLarge, E, "Macro and rept expansion too large%s"},
     {Msg::AddressBeyond24Bits, E, "Address beyond the 24-bit address space%s"},
+    {Msg::FileShrank, E, "'%s' was cut short by another program while it was read"},
 };
-static_assert(sizeof(kMessages) / sizeof(kMessages[0]) == static_cast<std::size_t>(Msg::AddressBeyond24Bits) + 1);
+static_assert(sizeof(kMessages) / sizeof(kMessages[0]) == static_cast<std::size_t>(Msg::FileShrank) + 1);
 }  // namespace
 
 const MsgRow& MessageRow(Msg id) { return kMessages[static_cast<std::size_t>(id)]; }

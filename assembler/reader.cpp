@@ -3,7 +3,6 @@
 #include "assembler_internal.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,7 +126,7 @@ bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, st
             return false;
         }
         filesRead_.push_back(opened);
-        content = KeepFileText(fd, size);
+        content = KeepFileText(fd, size, opened);
         close(fd);
         return true;
     };
@@ -144,32 +143,26 @@ bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, st
 }
 
 // A small file is read: mapping it would cost more than its copy (a program may include one many times).
-std::string_view Assembler::KeepFileText(int fd, std::size_t size) {
+std::string_view Assembler::KeepFileText(int fd, std::size_t size, const std::string& path) {
     if (size >= kLetGoBytes) {
-        void* at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (at != MAP_FAILED) {
-            const MappedText& mapped = mappedTexts_.emplace_back(static_cast<const char*>(at), size);
-            return mapped.Text();
+        if (std::unique_ptr<MappedText> mapped = MappedText::Map(fd, size, path)) {
+            mappedTexts_.push_back(std::move(mapped));
+            return mappedTexts_.back()->Text();
         }
     }
     texts_.push_back(ReadAll(fd, size));
     return texts_.back();
 }
 
-MappedText::~MappedText() {
-    munmap(const_cast<char*>(at_), size_);
-}
-
-void MappedText::LetGo(std::string_view part) const {
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto first = (reinterpret_cast<std::uintptr_t>(part.data()) + page - 1) / page * page;
-    const auto end = (reinterpret_cast<std::uintptr_t>(part.data() + part.size())) / page * page;
-    if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
-}
-
 const MappedText* Assembler::MappingOf(std::string_view text) const {
-    if (mappedTexts_.empty() || mappedTexts_.back().Text().data() != text.data()) return nullptr;
-    return &mappedTexts_.back();
+    if (mappedTexts_.empty() || mappedTexts_.back()->Text().data() != text.data()) return nullptr;
+    return mappedTexts_.back().get();
+}
+
+// What was read of a file cut short is not the program: the run fails rather than build from zeros.
+void Assembler::ReportShrunkFiles() {
+    for (const std::unique_ptr<MappedText>& mapped : mappedTexts_)
+        if (mapped->Shrank()) Report(Msg::FileShrank, SourceLoc{}, mapped->Path());
 }
 
 void Assembler::ReportFileProblem(Msg problem, const SourceLoc& loc, const std::string& path, std::size_t limit) {

@@ -47,7 +47,9 @@ TEST_P(BranchRelaxation, EncodesTheExpectedBytes) {
     ASSERT_TRUE(r.ok) << Messages(r);
     const std::string hex = Hex(r.image);
     EXPECT_EQ(hex.substr(0, c.head.size()), c.head);
-    if (!c.tail.empty()) EXPECT_EQ(hex.substr(hex.size() - c.tail.size()), c.tail);
+    if (!c.tail.empty()) {
+        EXPECT_EQ(hex.substr(hex.size() - c.tail.size()), c.tail);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BranchRelaxation, ::testing::ValuesIn(kCases),
