@@ -27,7 +27,7 @@ struct GuardedRange {
 // Slots are claimed under the mutex and read by the handler without it (atomics are safe there).
 constexpr int kGuardSlots = 64;
 GuardedRange guarded[kGuardSlots];
-std::uintptr_t pageSize = 0;
+const std::uintptr_t pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
 std::mutex guardMutex;
 int guardUsers = 0;
 struct sigaction previousBusAction {};
@@ -69,7 +69,6 @@ int Guard(std::uintptr_t begin, std::uintptr_t end) {
     for (int slot = 0; slot < kGuardSlots; ++slot) {
         if (guarded[slot].begin.load() != 0) continue;
         if (guardUsers == 0) {
-            pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
             struct sigaction action {};
             action.sa_sigaction = OnBusError;
             action.sa_flags = SA_SIGINFO;
@@ -112,9 +111,8 @@ MappedText::~MappedText() {
 }
 
 void MappedText::LetGo(std::string_view part) const {
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto first = (reinterpret_cast<std::uintptr_t>(part.data()) + page - 1) / page * page;
-    const auto end = (reinterpret_cast<std::uintptr_t>(part.data() + part.size())) / page * page;
+    const auto first = (reinterpret_cast<std::uintptr_t>(part.data()) + pageSize - 1) / pageSize * pageSize;
+    const auto end = reinterpret_cast<std::uintptr_t>(part.data() + part.size()) / pageSize * pageSize;
     if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 }
 

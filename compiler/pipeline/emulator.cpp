@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <system_error>
@@ -17,13 +18,20 @@ constexpr const char* kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin:/usr/lo
 // Where Debian's emulator packages put their programs; root's login PATH leaves them out.
 constexpr std::string_view kGamesFolders[] = {"/usr/local/games", "/usr/games"};
 
-bool HasFolder(std::string_view searchPath, std::string_view folder) {
+// The folders of a search path in order, an empty entry as "".
+std::vector<std::string_view> FoldersOf(std::string_view searchPath) {
+    std::vector<std::string_view> folders;
     while (true) {
         const auto colon = searchPath.find(':');
-        if (searchPath.substr(0, colon) == folder) return true;
-        if (colon == std::string_view::npos) return false;
+        folders.push_back(searchPath.substr(0, colon));
+        if (colon == std::string_view::npos) return folders;
         searchPath.remove_prefix(colon + 1);
     }
+}
+
+bool HasFolder(std::string_view searchPath, std::string_view folder) {
+    const std::vector<std::string_view> folders = FoldersOf(searchPath);
+    return std::find(folders.begin(), folders.end(), folder) != folders.end();
 }
 
 bool IsExecutableFile(const std::filesystem::path& path) {
@@ -96,14 +104,11 @@ std::string ProgramSearchPath() {
 std::string FindProgram(const std::string& name, std::string_view searchPath) {
     if (name.empty()) return "";
     if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : "";
-    while (true) {
-        const auto colon = searchPath.find(':');
-        const std::string folder(searchPath.substr(0, colon));
+    for (std::string_view folder : FoldersOf(searchPath)) {
         const std::filesystem::path candidate = std::filesystem::path(folder.empty() ? "." : folder) / name;
         if (IsExecutableFile(candidate)) return candidate.string();
-        if (colon == std::string_view::npos) return "";
-        searchPath.remove_prefix(colon + 1);
     }
+    return "";
 }
 
 ImageMedium MediumOfImage(const std::filesystem::path& image) {

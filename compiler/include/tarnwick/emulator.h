@@ -48,8 +48,8 @@ std::vector<std::string> SplitArgumentTemplate(std::string_view text);
 // the image appended as the last word, so a bare program path still receives it.
 std::vector<std::string> EmulatorCommand(const EmulatorSetting& setting, const std::string& image);
 
-// $PATH completed by CompleteSearchPath, or the usual Debian search path when PATH is not set (it includes /usr/games, where
-// the emulators' packages put them).
+// $PATH completed by CompleteSearchPath, or the usual Debian search path when PATH is not set
+// (it includes /usr/games, where the emulators' packages put them).
 std::string ProgramSearchPath();
 
 // A system search path (one that holds /usr/bin) with the games folders it lacks appended, in

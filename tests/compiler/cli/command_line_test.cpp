@@ -212,8 +212,22 @@ protected:
     ProgramRun Tarnwick(const std::vector<std::string>& arguments) {
         return RunProgram(bin / "tarnwick", arguments, folder.path(), {"TMPDIR=" + temp.string()});
     }
+    // A stand-in emulator that writes its arguments, one a line, to a file (renamed into place, so a
+    // reader never sees half of it).
+    void MakeRecordingEmulator(const fs::path& program) {
+        fs::create_directories(program.parent_path());
+        WriteFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + recorded.string() + ".part\"\nmv \"" +
+                               recorded.string() + ".part\" \"" + recorded.string() + "\"\n");
+        fs::permissions(program, fs::perms::owner_all);
+    }
+    // What the stand-in emulator was started with; the run does not wait for the emulator.
+    std::string RecordedArguments() {
+        for (int i = 0; i < 100 && !fs::exists(recorded); ++i) usleep(50000);
+        return ReadAll(recorded);
+    }
     fs::path bin = folder.path() / "bin";
     fs::path temp = folder.path() / "tmp";
+    fs::path recorded = folder.path() / "emulator-args";
 };
 
 TEST_F(CliWithFakeAssembler, BuildWritesTheImageBesideTheSourceAndRemovesItsWorkFolder) {
@@ -252,45 +266,31 @@ TEST_F(CliWithFakeAssembler, RunStartsTheConfiguredEmulatorOnTheImage) {
 }
 
 TEST_F(CliWithFakeAssembler, RunPassesTheArgumentTemplateAsWords) {
-    const fs::path marker = folder.path() / "emulator-args";
-    WriteFile(bin / "emulator", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + marker.string() + ".part\"\nmv \"" +
-                                    marker.string() + ".part\" \"" + marker.string() + "\"\n");
-    fs::permissions(bin / "emulator", fs::perms::owner_all);
+    MakeRecordingEmulator(bin / "emulator");
     WriteFile(folder.path() / "s.ini", "[Paths]\nEmulator=" + (bin / "emulator").string() +
                                            "\nEmulatorArguments=genesis -cart %f -window\n");
     const ProgramRun run = Tarnwick({"run", "a.twk", "--settings", "s.ini"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    for (int i = 0; i < 100 && !fs::exists(marker); ++i) usleep(50000);
-    EXPECT_EQ(ReadAll(marker), "genesis\n-cart\n" + (folder.path() / "a.bin").string() + "\n-window\n");
+    EXPECT_EQ(RecordedArguments(), "genesis\n-cart\n" + (folder.path() / "a.bin").string() + "\n-window\n");
 }
 
 TEST_F(CliWithFakeAssembler, RunWithoutSettingStartsTheFirstInstalledPreset) {
     const fs::path games = folder.path() / "games";
-    const fs::path marker = folder.path() / "mame-args";
-    fs::create_directories(games);
-    WriteFile(games / "mame", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + marker.string() + ".part\"\nmv \"" +
-                                  marker.string() + ".part\" \"" + marker.string() + "\"\n");
-    fs::permissions(games / "mame", fs::perms::owner_all);
+    MakeRecordingEmulator(games / "mame");
     const ProgramRun run = RunProgram(bin / "tarnwick", {"run", "a.twk", "--settings", "none.ini"}, folder.path(),
                                       {"TMPDIR=" + temp.string(), "PATH=" + games.string() + ":/bin:/usr/bin"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    for (int i = 0; i < 100 && !fs::exists(marker); ++i) usleep(50000);
-    EXPECT_EQ(ReadAll(marker), "genesis\n-cart\n" + (folder.path() / "a.bin").string() + "\n");
+    EXPECT_EQ(RecordedArguments(), "genesis\n-cart\n" + (folder.path() / "a.bin").string() + "\n");
 }
 
 TEST_F(CliWithFakeAssembler, RunOfADiscWithoutSettingStartsMamesDiscForm) {
     const fs::path games = folder.path() / "games";
-    const fs::path marker = folder.path() / "mame-args";
-    fs::create_directories(games);
-    WriteFile(games / "mame", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + marker.string() + ".part\"\nmv \"" +
-                                  marker.string() + ".part\" \"" + marker.string() + "\"\n");
-    fs::permissions(games / "mame", fs::perms::owner_all);
+    MakeRecordingEmulator(games / "mame");
     const ProgramRun run =
         RunProgram(bin / "tarnwick", {"run", "a.twk", "--target", "segacd", "--settings", "none.ini"}, folder.path(),
                    {"TMPDIR=" + temp.string(), "PATH=" + games.string() + ":/bin:/usr/bin"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    for (int i = 0; i < 100 && !fs::exists(marker); ++i) usleep(50000);
-    EXPECT_EQ(ReadAll(marker), "segacd\n-cdrom\n" + (folder.path() / "a.iso").string() + "\n");
+    EXPECT_EQ(RecordedArguments(), "segacd\n-cdrom\n" + (folder.path() / "a.iso").string() + "\n");
 }
 
 TEST_F(Cli, RunWithoutAnyEmulatorSaysWhatToInstall) {
