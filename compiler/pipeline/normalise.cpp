@@ -10,6 +10,8 @@
 
 #include "core/quote_scan.h"
 #include "core/symbols.h"
+#include "pipeline/spaced_target.h"
+#include "statements/generators.h"
 
 namespace tarnwick {
 namespace {
@@ -136,6 +138,8 @@ private:
     }
 
     Next ReadStatement() {
+        if (const auto target = FindSpacedTarget(text_, pos_); target && !ReadsAsStatement(*target))
+            return ReadSpacedTarget(*target);
         std::string word;
         while (!AtEnd() && !IsBlank(Here()) && Here() != ':' && Here() != '=' && Here() != '\'') word += text_[pos_++];
         if (AtEnd() || Here() == '\'') {
@@ -165,6 +169,28 @@ private:
         if (keyword == "FOR") return ReadFor();
         if (keyword == "DIM") return ReadDim();
         return ReadArguments(TokenKind::Argument, keyword == "REM");
+    }
+
+    // "PRINT (a) = b" and "REM (x) = 1" stay statements: only a name that is no statement
+    // keyword may stand before a blank in a target.
+    static bool ReadsAsStatement(const SpacedTarget& target) {
+        return target.blankAfterName && FindKeyword(ToUpper(target.name)) != nullptr;
+    }
+
+    // "a(i + 1) = 5", "a (i) = 5", "x += 1": the target without its blanks, as if typed so.
+    Next ReadSpacedTarget(const SpacedTarget& target) {
+        std::string word;
+        QuoteScan quotes;
+        blankDropped_ = false;
+        for (; pos_ < target.end; ++pos_) {
+            const char c = Here();
+            if (AppendLiteral(quotes, word, c)) continue;
+            if (IsBlank(c)) blankDropped_ = true;
+            else Append(word, c);
+        }
+        if (target.operation != 0) word += target.operation;
+        pos_ = target.equals;
+        return ReadAssignment(word);
     }
 
     // pos_ is on the "=" of "target = value".

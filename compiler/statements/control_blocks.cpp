@@ -4,6 +4,7 @@
 
 #include "expression/expression.h"
 #include "core/symbols.h"
+#include "statements/for_end_check.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
 
@@ -188,8 +189,9 @@ void GenerateFor(CompileState& state) {
     CompileExpression(state, start, Requested::Long);
     if (state.CompileFailed) return;
 
-    std::string name = ForPart(state, 0, TokenKind::ForVariable);
-    if (name.empty()) return ReportCompileError(state, "For Statement must have a valid variable!");
+    const std::string variable = ForPart(state, 0, TokenKind::ForVariable);
+    if (variable.empty()) return ReportCompileError(state, "For Statement must have a valid variable!");
+    std::string name = variable;
     std::string index;
     const OperandClass kind = ClassifyOperand(name, index);
     const bool isInteger = kind == OperandClass::IntegerVar;
@@ -207,6 +209,7 @@ void GenerateFor(CompileState& state) {
     if (step.empty()) step = "1";
     else ++state.line.TokenIndex;
     if (!RefuseJoinedOperands(state, end) || !RefuseJoinedOperands(state, step)) return;
+    WarnWhenForMissesEnd(state, ForLoopText{variable, isInteger, start, end, step});
 
     EmitLabelLine(state, "__FOR_JUMP_", number, false);
     ++state.blocks.ForDepth;

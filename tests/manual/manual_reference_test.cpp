@@ -107,6 +107,22 @@ TEST(ManualReference, EveryExampleCompiles) {
     }
 }
 
+TEST(ManualReference, TheForEntryShowsTheWarningTheCompilerGives) {
+    const ExampleOutcome outcome = CompileExampleText("\tCLS\n\tCLS\n\tFOR y = 0 TO 27 STEP 4\n\tNEXT\n");
+    ASSERT_FALSE(outcome.failed) << outcome.message;
+    ASSERT_EQ(outcome.warnings.size(), 1u);
+    const std::string& warning = outcome.warnings.front();
+    const std::size_t colon = warning.find(": ");
+    EXPECT_EQ(warning.substr(0, colon), "3");
+    const std::string shown = "`game.twk:3: warning: " + warning.substr(colon + 2) + "`";
+    const auto entries = FindManualEntries(BuiltInReference(), "FOR");
+    ASSERT_EQ(entries.size(), 1u);
+    const auto& paragraphs = entries.front()->paragraphs;
+    EXPECT_TRUE(std::any_of(paragraphs.begin(), paragraphs.end(),
+                            [&](const std::string& p) { return p.find(shown) != std::string::npos; }))
+        << "the FOR entry should show " << shown;
+}
+
 // The compiler's own sources, where every message text stands exactly once as a literal.
 std::string CompilerSources() {
     std::string text;

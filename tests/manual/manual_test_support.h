@@ -18,13 +18,16 @@ class RecordingHost : public CompileHost {
 public:
     void ShowCompileError(const CompileError& error) override { errors.push_back(error); }
     void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
+    void ShowDiagnostic(const CompileDiagnostic& diagnostic) override { diagnostics.push_back(diagnostic); }
     std::vector<CompileError> errors;
+    std::vector<CompileDiagnostic> diagnostics;
 };
 
 struct ExampleOutcome {
     bool failed = false;
     std::string message;
     int line = 0;
+    std::vector<std::string> warnings;  // "LINE: TEXT" of each note or warning
 };
 
 // Writes the files an example reads: beside the source, or with the "library:" prefix into the
@@ -60,6 +63,8 @@ inline ExampleOutcome CompileExampleText(const std::string& text, const std::vec
     ExampleOutcome outcome;
     outcome.failed = result.compileFailed;
     if (!host.errors.empty()) outcome.message = host.errors.front().message, outcome.line = host.errors.front().line;
+    for (const CompileDiagnostic& d : host.diagnostics)
+        outcome.warnings.push_back(std::to_string(d.line) + ": " + d.message);
     return outcome;
 }
 

@@ -165,6 +165,15 @@ TEST_F(Cli, NotesAndWarningsFollowTheGccForm) {
               "indent a line that starts with a statement\n");
 }
 
+TEST_F(Cli, AForLoopThatMissesItsEndIsAWarningAndTheBuildGoesOn) {
+    WriteFile(folder.path() / "a.twk", "\tCLS\n\tFOR y = 0 TO 27 STEP 4\n\tNEXT\n");
+    const ProgramRun run = Run({"check", "a.twk"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err,
+              "a.twk:2: warning: FOR loop misses its end value 27: y takes 0, 4, 8, ..., 24, 28, ... and the loop "
+              "ends only when y equals the end value; an end value of 24 or 28 would be reached\n");
+}
+
 TEST_F(Cli, AnUnreadableSourceIsAnError) {
     const ProgramRun run = Run({"check", "missing.twk"});
     EXPECT_EQ(run.exitCode, 1);

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, NormaliseTokens, ::testing::Values(
     TokenCase{"\ts$ = \"a b\"", "", {"__EQUATION_s$", "\"a b\""}},
     TokenCase{"\tx+=1", "", {"__EQUATION_x+", "1"}},
     TokenCase{"\tx-=1", "", {"__EQUATION_x-", "1"}},
-    TokenCase{"\tx += 1", "", {"__COMMAND_x", "+=1"}},
+    TokenCase{"\tx += 1", "", {"__EQUATION_x+", "1"}},
     TokenCase{"\tx++", "", {"__COMMAND_x++"}},
     TokenCase{"\tx--:y++", "", {"__COMMAND_x--", "__COMMAND_y++"}},
     TokenCase{"\tLET x = 5", "", {"__COMMAND_LET", "__EQUATION_x", "5"}},
@@ -78,6 +78,44 @@ INSTANTIATE_TEST_SUITE_P(Shapes, NormaliseTokens, ::testing::Values(
     TokenCase{"lbl\tDATA 1, 2", "lbl", {"__COMMAND_DATA", "1", "2"}},
     TokenCase{"\tINCLUDE lib.twk", "", {"__COMMAND_INCLUDE", "lib.twk"}},
     TokenCase{"\tPRINT ", "", {"__COMMAND_PRINT"}}));
+
+// An assignment's target typed with blanks reads as its blank-free form.
+INSTANTIATE_TEST_SUITE_P(SpacedTargets, NormaliseTokens, ::testing::Values(
+    TokenCase{"\ta(i + 1) = 5", "", {"__EQUATION_a(i+1)", "5"}},
+    TokenCase{"\ta( i ) = 5", "", {"__EQUATION_a(i)", "5"}},
+    TokenCase{"\ta (i) = b * 2", "", {"__EQUATION_a(i)", "b*2"}},
+    TokenCase{"\ta\t( i )=5", "", {"__EQUATION_a(i)", "5"}},
+    TokenCase{"\ta(b(i + 1) - 1) = 2", "", {"__EQUATION_a(b(i+1)-1)", "2"}},
+    TokenCase{"\ta(ASC(\" \")) = 2", "", {"__EQUATION_a(ASC(\" \"))", "2"}},
+    TokenCase{"\tx -= 1", "", {"__EQUATION_x-", "1"}},
+    TokenCase{"\tx\t+= 1", "", {"__EQUATION_x+", "1"}},
+    TokenCase{"\ta(i) += 1", "", {"__EQUATION_a(i)+", "1"}},
+    TokenCase{"\ta ( i ) -= 1 : y = 2", "", {"__EQUATION_a(i)-", "1", "__EQUATION_y", "2"}},
+    TokenCase{"\tx& += 70000", "", {"__EQUATION_x&+", "70000"}},
+    TokenCase{"\tn% -= 2", "", {"__EQUATION_n%-", "2"}},
+    TokenCase{"\tLET a (i) = 1", "", {"__COMMAND_LET", "__EQUATION_a(i)", "1"}},
+    TokenCase{"\tIF c THEN x += 1 ELSE a( i ) -= 1", "",
+              {"__COMMAND_IF", "c", "__EQUATION_x+", "1", "__COMMAND_ELSE", "__EQUATION_a(i)-", "1",
+               "__COMMAND_ENDIF"}},
+    TokenCase{"\tGOSUB s: x += 1 ' count", "", {"__COMMAND_GOSUB", "s", "__EQUATION_x+", "1"}}));
+
+// Lines that only look like a target with blanks keep the tokens they always had.
+INSTANTIATE_TEST_SUITE_P(NotSpacedTargets, NormaliseTokens, ::testing::Values(
+    TokenCase{"\tPRINT (a) = b", "", {"__COMMAND_PRINT", "(a)=b"}},
+    TokenCase{"\tprint (a) += b", "", {"__COMMAND_print", "(a)+=b"}},
+    TokenCase{"\tIF (a) = 1 THEN", "", {"__COMMAND_IF", "(a)=1"}},
+    TokenCase{"\tLOCATE (1, 2)", "", {"__COMMAND_LOCATE", "(1,2)"}},
+    TokenCase{"\tREM x (i) = 1", "", {"__COMMAND_REM", "x(i)=1"}},
+    TokenCase{"\tREM (i) += 1", "", {"__COMMAND_REM", "(i)+=1"}},
+    TokenCase{"\tDIM a (10) AS INTEGER", "", {"__COMMAND_DIM", "a(10)", "INTEGER"}},
+    TokenCase{"\tPRINT \"x += 1\"; a( 1 )", "", {"__COMMAND_PRINT", "\"x += 1\";", "a(1)"}},
+    TokenCase{"\ts$ = \"a (b) += c\"", "", {"__EQUATION_s$", "\"a (b) += c\""}},
+    TokenCase{"\tx = a (i) + 1", "", {"__EQUATION_x", "a(i)+1"}},
+    TokenCase{"\tx ++", "", {"__COMMAND_x", "++"}},
+    TokenCase{"\tx + = 1", "", {"__COMMAND_x", "+=1"}},
+    TokenCase{"\tx == 1", "", {"__EQUATION_x", "=1"}},
+    TokenCase{"x += 1", "x", {"__EQUATION_+", "1"}},
+    TokenCase{"a (i) = 5", "a", {"__EQUATION_(i)", "5"}}));
 
 struct ErrorCase {
     std::string line;
@@ -113,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(Messages, NormaliseErrors, ::testing::Values(
     ErrorCase{"\tPRINT \"abc", "String has no closing quote"},
     ErrorCase{"\tx = \"abc", "String has no closing quote"},
     ErrorCase{"\tIF a$ = \"abc THEN", "String has no closing quote"},
-    ErrorCase{"\tFOR i = 1 TO \"5", "String has no closing quote"}));
+    ErrorCase{"\tFOR i = 1 TO \"5", "String has no closing quote"},
+    ErrorCase{"\tx +=", "Missing right side of equation"},
+    ErrorCase{"\ta (i) =", "Missing right side of equation"},
+    ErrorCase{"\tPRINT(a, b)", "No ( Found"}));
 
 TEST(NormaliseLimits, AHundredAndOneTokensFitAndOneMoreIsAnError) {
     std::string line = "\tDATA 1";

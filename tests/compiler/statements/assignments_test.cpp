@@ -129,6 +129,94 @@ INSTANTIATE_TEST_SUITE_P(Messages, AssignmentRefusal, ::testing::Values(
     AssignmentError{"\tCONST #B = 5000000000", "Constant exceeds data width"},
     AssignmentError{"\tCONST #B = -2147483649", "Constant exceeds data width"}));
 
+// --- targets and compound operators typed with blanks ----------------------------------------
+
+// A form as people type it beside the blank-free form the dialect always read.
+struct SpacedForm {
+    std::string spaced;
+    std::string blankFree;
+};
+
+std::ostream& operator<<(std::ostream& out, const SpacedForm& c) { return out << '"' << c.spaced << '"'; }
+
+// Arrays and variables the forms below use.
+constexpr const char* kDeclared = "\tDIM a(9) AS INTEGER\n\tDIM t(9) AS LONG\n\ti = 2\n\tn& = 3\n";
+
+class SpacedAssignment : public ::testing::TestWithParam<SpacedForm> {};
+
+TEST_P(SpacedAssignment, GeneratesTheLinesOfItsBlankFreeForm) {
+    const auto spaced = CompileSource(kDeclared + GetParam().spaced);
+    const auto blankFree = CompileSource(kDeclared + GetParam().blankFree);
+    const auto declarations = CompileSource(kDeclared);
+    EXPECT_EQ(blankFree->Error(), "");
+    EXPECT_EQ(spaced->Error(), "");
+    EXPECT_GT(blankFree->Body().size(), declarations->Body().size()) << "the form compiles to some code";
+    EXPECT_EQ(spaced->Code(), blankFree->Code());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SpacedAssignment, ::testing::Values(
+    SpacedForm{"\ta(i + 1) = 5", "\ta(i+1) = 5"},
+    SpacedForm{"\ta( i ) = 5", "\ta(i)=5"},
+    SpacedForm{"\ta (i) = 5", "\ta(i) = 5"},
+    SpacedForm{"\ta\t( i + 1 )=i * 2", "\ta(i+1)=i*2"},
+    SpacedForm{"\tt&(i * 2) = 70000", "\tt&(i*2) = 70000"},
+    SpacedForm{"\ta(t&( 1 ) - 1) = 2", "\ta(t&(1)-1) = 2"},
+    SpacedForm{"\tx += 1", "\tx+=1"},
+    SpacedForm{"\tx -= 1", "\tx-=1"},
+    SpacedForm{"\tx\t+=\t1", "\tx+=1"},
+    SpacedForm{"\tx% += i", "\tx%+=i"},
+    SpacedForm{"\tx& += 70000", "\tx&+=70000"},
+    SpacedForm{"\tn& -= i", "\tn&-=i"},
+    SpacedForm{"\tDATAPTR& -= 4", "\tDATAPTR&-=4"},
+    SpacedForm{"\ta(i) += 1", "\ta(i)+=1"},
+    SpacedForm{"\ta (i + 1) -= 3", "\ta(i+1)-=3"},
+    SpacedForm{"\tt&( 2 ) += 70000", "\tt&(2)+=70000"},
+    SpacedForm{"\tLET a (i) = 1", "\tLET a(i) = 1"},
+    SpacedForm{"\tIF i THEN a (i) += 1 ELSE x -= 1", "\tIF i THEN a(i)+=1 ELSE x-=1"},
+    SpacedForm{"\tx += 1: a( i ) = x ' both", "\tx+=1: a(i) = x ' both"}));
+
+// Lines that only look like a target with blanks keep their meaning, and their errors: statements
+// whose arguments start with "(", PRINT lists, literals holding "+=", labels at column 1.
+struct UnchangedForm {
+    std::string line;
+    std::string blankFree;
+    std::string error;  // what both report ("" when they compile)
+};
+
+std::ostream& operator<<(std::ostream& out, const UnchangedForm& c) { return out << '"' << c.line << '"'; }
+
+class NoSpacedAssignment : public ::testing::TestWithParam<UnchangedForm> {};
+
+TEST_P(NoSpacedAssignment, KeepsTheMeaningOfItsBlankFreeForm) {
+    const auto spaced = CompileSource(kDeclared + GetParam().line);
+    const auto blankFree = CompileSource(kDeclared + GetParam().blankFree);
+    EXPECT_EQ(blankFree->Error(), GetParam().error);
+    EXPECT_EQ(spaced->Error(), GetParam().error);
+    EXPECT_EQ(spaced->Code(), blankFree->Code());
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, NoSpacedAssignment, ::testing::Values(
+    UnchangedForm{"\tPRINT (i) = 2", "\tPRINT (i)=2", "Cannot Identify Argument"},
+    UnchangedForm{"\tprint (i + 1) += 1", "\tprint (i+1)+=1", "Cannot Identify Argument"},
+    UnchangedForm{"\tLOCATE (i + 1), 2", "\tLOCATE (i+1),2", "Cannot Identify Argument"},
+    UnchangedForm{"\tIF (i) = 2 THEN x = 1", "\tIF (i)=2 THEN x=1", "Cannot Identify Argument"},
+    UnchangedForm{"\tPOKE (i), 5", "\tPOKE (i),5", "Expecting an integer data type"},
+    UnchangedForm{"\tPRINT i; a( 1 ), \"x += 1\"", "\tPRINT i;a(1),\"x += 1\"", ""},
+    UnchangedForm{"\tREM a (i) += 1", "\tREM a(i)+=1", ""},
+    UnchangedForm{"\ts$ = \"a (b) += c\"", "\ts$=\"a (b) += c\"", ""},
+    UnchangedForm{"\tx = a (i) + 1", "\tx=a(i)+1", ""},
+    UnchangedForm{"x += 1\n\tGOTO x", "x: +=1\n\tGOTO x", ""},
+    UnchangedForm{"a (i) = 1", "a: (i)=1", "Arrays have to be predimensioned!"}));
+
+TEST(SpacedAssignmentRefusal, FormsWithBlanksReportWhatTheirBlankFreeFormsReport) {
+    EXPECT_EQ(CompileSource(std::string(kDeclared) + "\ta(i) += \"x\"")->Error(), "Data Types Do Not Match!");
+    EXPECT_EQ(CompileSource("\tb (1) = 2")->Error(), "Arrays have to be predimensioned!");
+    EXPECT_EQ(CompileSource("\ts$ += \"a\"")->Error(), "Expecting a variable");
+    // Blanks inside an index still separate two operands: "a(i j)" is not "a(ij)".
+    EXPECT_EQ(CompileSource(std::string(kDeclared) + "\ta(i j) = 1")->Error(),
+              "Two operands with nothing between them: \"i\" and \"j\" (an operator is missing)");
+}
+
 TEST(AssignmentCode, FiveEqualsXEmitsNothing) {
     const auto compiled = CompileSource("\tx = 1\n\t5 = x");
     EXPECT_EQ(compiled->Error(), "Expecting a variable");

@@ -113,6 +113,93 @@ TEST(ControlStatements, ForLoops) {
     });
 }
 
+// --- FOR loops whose constant steps pass over the end value ---------------------------------
+
+// What a program is told besides errors, one "LINE: warning: TEXT" each; the program compiles.
+std::vector<std::string> DiagnosticsOf(const std::vector<std::string>& lines) {
+    auto fixture = std::make_unique<CaptureFixture>();
+    fixture->Compile(lines);
+    EXPECT_EQ(fixture->Error(), "");
+    std::vector<std::string> shown;
+    for (const CompileDiagnostic& d : fixture->host.diagnostics)
+        shown.push_back(std::to_string(d.line) + (d.kind == DiagnosticKind::Warning ? ": warning: " : ": note: ") +
+                        d.message);
+    return shown;
+}
+
+struct ForWarningCase {
+    const char* name;
+    std::vector<std::string> source;
+    std::vector<std::string> diagnostics;
+};
+
+TEST(ForLoopEnds, ALoopThatStepsOverItsConstantEndValueIsWarnedAtItsForLine) {
+    const std::vector<ForWarningCase> cases = {
+        {"the manual's loop",
+         {"\tCLS", "\tFOR y = 0 TO 27 STEP 4", "\tNEXT"},
+         {"2: warning: FOR loop misses its end value 27: y takes 0, 4, 8, ..., 24, 28, ... and the loop ends only "
+          "when y equals the end value; an end value of 24 or 28 would be reached"}},
+        {"constants and hexadecimal numbers are constant bounds",
+         {"\tCONST #LAST = 27", "\tFOR y = 0 TO #LAST STEP &H4: NEXT"},
+         {"2: warning: FOR loop misses its end value 27: y takes 0, 4, 8, ..., 24, 28, ... and the loop ends only "
+          "when y equals the end value; an end value of 24 or 28 would be reached"}},
+        {"a negative step",
+         {"\tFOR i = 10 TO 1 STEP -2", "\tNEXT"},
+         {"1: warning: FOR loop misses its end value 1: i takes 10, 8, 6, ..., 2, 0, ... and the loop ends only "
+          "when i equals the end value; an end value of 2 or 0 would be reached"}},
+        {"a few values are all listed",
+         {"\tFOR k& = 0 TO 5 STEP 4", "\tNEXT k&"},
+         {"1: warning: FOR loop misses its end value 5: k& takes 0, 4, 8, ... and the loop ends only when k& "
+          "equals the end value; an end value of 4 or 8 would be reached"}},
+        {"STEP 0 keeps the variable where it started",
+         {"\tFOR i = 1 TO 5 STEP 0", "\tNEXT"},
+         {"1: warning: FOR loop misses its end value 5: i stays 1 (STEP 0) and the loop ends only when i equals "
+          "the end value; an end value of 1 would be reached"}},
+        {"a step away from the end value wraps around first",
+         {"\tFOR i = 0 TO 27 STEP -4", "\tNEXT"},
+         {"1: warning: FOR loop misses its end value 27: i takes 0, -4, -8, ..., wraps around, ..., 28, 24, ... and "
+          "the loop ends only when i equals the end value; an end value of 28 or 24 would be reached"}},
+        {"each loop of a nest on its own line",
+         {"\tFOR i = 1 TO 10 STEP 2", "\tFOR j = 0 TO 9 STEP 3", "\tNEXT", "\tNEXT"},
+         {"1: warning: FOR loop misses its end value 10: i takes 1, 3, 5, ..., 9, 11, ... and the loop ends only "
+          "when i equals the end value; an end value of 9 or 11 would be reached"}},
+    };
+    for (const ForWarningCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DiagnosticsOf(c.source), c.diagnostics);
+    }
+}
+
+TEST(ForLoopEnds, LoopsThatLandOnTheirEndOrHaveNoConstantBoundsGetNoWarning) {
+    const std::vector<std::vector<std::string>> sources = {
+        {"\tFOR y = 0 TO 28 STEP 4", "\tNEXT"},
+        {"\tFOR i = 10 TO 0 STEP -2", "\tNEXT"},
+        {"\tFOR i = 1 TO 10", "\tNEXT"},
+        {"\tFOR i = 1 TO 10 STEP 1", "\tNEXT"},
+        {"\tFOR i = 10 TO 1 STEP 1", "\tNEXT"},  // lands once the variable wraps around
+        {"\tFOR i = 5 TO 5 STEP 0", "\tNEXT"},
+        {"\tFOR i = 65535 TO 2 STEP 3", "\tNEXT"},  // 65535 + 3 is 2 in 16 bits
+        {"\tn = 27", "\tFOR y = 0 TO n STEP 4", "\tNEXT"},
+        {"\tn = 0", "\tFOR y = n TO 27 STEP 4", "\tNEXT"},
+        {"\ts = 4", "\tFOR y = 0 TO 27 STEP s", "\tNEXT"},
+        {"\tFOR y = 0 TO 20 + 7 STEP 4", "\tNEXT"},
+    };
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.size() > 1 ? source[source.size() - 2] : source[0]);
+        EXPECT_EQ(DiagnosticsOf(source), std::vector<std::string>{});
+    }
+}
+
+TEST(ForLoopEnds, TheWarnedLoopCompilesAsAnyOther) {
+    const auto warned = CompileLines({"\tFOR y = 0 TO 27 STEP 4", "\tNEXT"});
+    const auto landing = CompileLines({"\tFOR y = 0 TO 28 STEP 4", "\tNEXT"});
+    EXPECT_EQ(warned.error, "");
+    auto expected = landing.code;
+    for (auto& line : expected)
+        if (line == "\tmove.l\t#28,d0") line = "\tmove.l\t#27,d0";
+    EXPECT_EQ(warned.code, expected);
+}
+
 TEST(ControlStatements, ExitAndContinueTargetTheInnermostLoopOfTheirKind) {
     const auto out = CompileLines({"\tFOR i = 1 TO 3", "\tWHILE 1", "\tEXIT FOR", "\tCONTINUE while", "\texit While",
                                    "\tcontinue for", "\tWEND", "\tNEXT"});
