@@ -1,6 +1,7 @@
 // Instruction encodings compared with the GNU assembler for m68k, which encodes the same source
 // independently. Cases avoid the forms GNU as optimises on its own (short absolute addresses,
 // quick immediates, PC-relative labels), so both must give the very same bytes.
+#include "../required_tool.h"
 #include "assembler_test_support.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ const std::vector<std::string>& Expected() {
 }
 
 TEST_P(OracleTest, SameBytesAsGnuAs) {
-    if (!OracleAvailable()) GTEST_SKIP() << "m68k-linux-gnu-as not installed";
+    TARNWICK_NEED_TOOL(OracleAvailable(), "binutils-m68k-linux-gnu");
     std::size_t i = GetParam();
     ASSERT_LT(i, Expected().size());
     EXPECT_EQ(HexOf(Wrap(kCases[i])), Expected()[i]) << kCases[i];
@@ -212,7 +213,7 @@ std::vector<std::string> GeneratedCases() {
 }
 
 TEST(OracleGenerated, EveryModeAndSize) {
-    if (!OracleAvailable()) GTEST_SKIP() << "m68k-linux-gnu-as not installed";
+    TARNWICK_NEED_TOOL(OracleAvailable(), "binutils-m68k-linux-gnu");
     std::vector<std::string> cases = GeneratedCases();
     std::string messages;
     std::vector<std::string> expected = GasBytes(cases, &messages);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 
@@ -363,6 +364,38 @@ private slots:
         search->SetReplacement("PUTS");
         QCOMPARE(search->ReplaceAll(edit), 2);
         QCOMPARE(edit->text(), QString("\tPUTS a\n\tPUTS b\n"));
+    }
+
+    // Replace (one) swaps the selection only when it matches under the case rule, then selects
+    // the next match: a selected "PRINT" is a match for "Print" only without Match Case.
+    void ReplaceOneFollowsTheCaseRule_data() {
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<QString>("textAfter");
+        QTest::newRow("match case") << true << QString("\tPRINT a\n\tPrint b\n");
+        QTest::newRow("any case") << false << QString("\tPUTS a\n\tPrint b\n");
+    }
+
+    void ReplaceOneFollowsTheCaseRule() {
+        QFETCH(bool, matchCase);
+        QFETCH(QString, textAfter);
+        IdeFixture ide;
+        QsciScintilla* edit = ide.Active()->Editor();
+        edit->setText("\tPRINT a\n\tPrint b\n");
+        SearchDialog* search = ide.main->Search();
+        search->ShowReplace(edit);
+        search->SetSearch("Print", matchCase, false);
+        search->SetReplacement("PUTS");
+        edit->setSelection(0, 1, 0, 6);
+        QPushButton* replace = nullptr;
+        for (QPushButton* button : search->findChildren<QPushButton*>())
+            if (button->text() == "&Replace") replace = button;
+        QVERIFY(replace);
+        replace->click();
+        QCOMPARE(edit->text(), textAfter);
+        int line = -1, index = -1, lineTo = -1, indexTo = -1;
+        edit->getSelection(&line, &index, &lineTo, &indexTo);
+        QCOMPARE(line, 1);
+        QCOMPARE(edit->selectedText(), QString("Print"));
     }
 
     void InsertTimeAndDateReplacesSelection() {

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "../../required_tool.h"
 #include "compile_fixture.h"
 
 extern char** environ;
@@ -21,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kMame = "/usr/games/mame";
 constexpr int kImageBytes = 128 * 1024;  // MAME wants at least 128 KB of cartridge
 constexpr std::uint32_t kWorkRam = 0xFF0000;
 constexpr int kDumpBytes = 0x400;
@@ -62,6 +62,21 @@ const std::vector<RuntimeCase> kCases = {
     {"c8 = s$ = \"ab\"", "__INTEGER_c8", 0xFF, 0xFF},
     {"c9 = s$ = t$", "__INTEGER_c9", 0, 0xFF},
     {"x1 = 5: x1+=4: x1++", "__INTEGER_x1", 10},
+    {"s1 = a << 1", "__INTEGER_s1", 14},              // shift counts at their bounds, 1 and 8
+    {"s2 = a << 8", "__INTEGER_s2", 1792},
+    {"s3 = a >> 8", "__INTEGER_s3", 0},
+    {"s4& = n& >> 8", "__LONG_s4", 273},
+    {"s5& = n& << 8", "__LONG_s5", 17920000},
+    {"k1& = n& * 0", "__LONG_k1", 0},                 // each inline form of LONG by a constant
+    {"k2& = n& * 16", "__LONG_k2", 1120000},
+    {"k3& = n& * 10", "__LONG_k3", 700000},
+    {"k4& = n& * 1000", "__LONG_k4", 70000000},
+    {"k5& = n& / 8", "__LONG_k5", 8750},
+    {"k6& = n& % 64", "__LONG_k6", 48},
+    {"k7& = k4& / 7", "__LONG_k7", 10000000},
+    {"k8& = n& % 9", "__LONG_k8", 7},
+    {"c10 = a <= 6", "__INTEGER_c10", 0, 0xFF},
+    {"c11 = s$ <> t$", "__INTEGER_c11", 0xFF, 0xFF},
     {"y1& = 5: y1&-=7", "__LONG_y1", 0xFFFFFFFE},
 };
 
@@ -108,7 +123,8 @@ std::map<std::string, std::uint32_t> VariableAddresses(const std::string& progra
 }
 
 TEST(RuntimeExpressions, ComputeTheRightValuesOnTheConsole) {
-    if (!fs::exists(kMame)) GTEST_SKIP() << "MAME is not installed";
+    const std::string mame = required_tool::FindMame(TARNWICK_MAME);
+    TARNWICK_NEED_TOOL(!mame.empty(), "mame");
     ScratchFolder folder;
     const std::string program = ProgramText();
     std::ofstream(folder.path() / "p.twk", std::ios::binary) << program;
@@ -130,7 +146,7 @@ TEST(RuntimeExpressions, ComputeTheRightValuesOnTheConsole) {
            "    manager.machine:exit()\n"
            "  end\n"
            "end)\n";
-    ProgramRuns({kMame.string(), "genesis", "-cart", "p.bin", "-video", "none", "-sound", "none", "-nothrottle",
+    ProgramRuns({mame, "genesis", "-cart", "p.bin", "-video", "none", "-sound", "none", "-nothrottle",
                  "-skip_gameinfo", "-autoboot_script", "dump.lua"},
                 folder.path(), 120);
     std::ifstream in(dump);

@@ -147,12 +147,10 @@ void DecodeScreen(RunResult& result) {
 
 std::string MamePath() {
 #ifdef TARNWICK_MAME
-    const std::string configured = TARNWICK_MAME;
-    if (!configured.empty() && configured.find("NOTFOUND") == std::string::npos &&
-        std::filesystem::exists(configured))
-        return configured;
+    return required_tool::FindMame(TARNWICK_MAME);
+#else
+    return required_tool::FindMame("");
 #endif
-    return std::filesystem::exists("/usr/games/mame") ? "/usr/games/mame" : "";
 }
 
 char CellCharacter(std::uint16_t cell) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "../../required_tool.h"
+
 namespace tarnwick::emulator {
 
 // The text console is 38 columns by 26 rows, plus the message row 26 of the exception screens.

@@ -1,6 +1,9 @@
 // The MAME harness itself, on a bare image built with the GNU assembler: the text screen is read
 // from plane A, RAM comes back, and scripted pad presses reach the program and end the run.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "harness/emulator.h"
 #include "harness/image_builder.h"
@@ -45,7 +48,7 @@ start:
 class HarnessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
+        TARNWICK_NEED_TOOL(!MamePath().empty(), "mame");
         const BuildResult build = AssembleWithGnu(kBareImage);
         ASSERT_TRUE(build.ok) << build.log;
         image_ = build.image;
@@ -88,6 +91,27 @@ TEST_F(HarnessTest, WithoutPressesThePadReadsReleased) {
     ASSERT_TRUE(run.ran) << run.error;
     EXPECT_FALSE(run.stopConditionMet);
     EXPECT_EQ(run.ReadByte(0xFF0010), 0x00);
+}
+
+// A missing outside program is a failure naming its package when tools are required (CI), so a
+// green run cannot hide tests that never ran.
+void NeedAbsentTool() { TARNWICK_NEED_TOOL(false, "no-such-package"); }
+
+TEST(RequiredTools, AMissingToolFailsWhenToolsAreRequired) {
+    const char* before = std::getenv("TARNWICK_REQUIRE_TOOLS");
+    const std::string saved = before ? before : "";
+    setenv("TARNWICK_REQUIRE_TOOLS", "1", 1);
+    EXPECT_FATAL_FAILURE(NeedAbsentTool(), "needs the Debian package no-such-package, which is not installed");
+    setenv("TARNWICK_REQUIRE_TOOLS", "0", 1);
+    EXPECT_FALSE(required_tool::Required());
+    if (before) setenv("TARNWICK_REQUIRE_TOOLS", saved.c_str(), 1); else unsetenv("TARNWICK_REQUIRE_TOOLS");
+}
+
+TEST(RequiredTools, TheConfiguredMameIsUsedOnlyWhenItExists) {
+    EXPECT_EQ(required_tool::FindMame("/bin/sh"), "/bin/sh");
+    const std::string fallback = std::filesystem::exists("/usr/games/mame") ? "/usr/games/mame" : "";
+    EXPECT_EQ(required_tool::FindMame("TARNWICK_MAME-NOTFOUND"), fallback);
+    EXPECT_EQ(required_tool::FindMame("/no/such/mame"), fallback);
 }
 
 }  // namespace

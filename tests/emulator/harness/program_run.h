@@ -39,11 +39,11 @@ ProgramRun RunBasic(const std::string& source, const RunOptions& options = {});
 // ended before options.stopWhen held). The run is empty when the build failed.
 RunResult ExpectRun(const BuildResult& build, const RunOptions& options, bool mustStop = false);
 
-// Skips the test when MAME is not installed.
+// Skips the test when MAME is not installed (fails instead when tools are required).
 class MameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
+        TARNWICK_NEED_TOOL(!MamePath().empty(), "mame");
     }
 };
 

@@ -45,7 +45,7 @@ std::string ScreenText(const RunResult& run) {
 class ProgramCollection : public ::testing::TestWithParam<CollectedProgram> {};
 
 TEST_P(ProgramCollection, ShowsItsExpectedScreen) {
-    if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
+    TARNWICK_NEED_TOOL(!MamePath().empty(), "mame");
     const CollectedProgram& program = GetParam();
     const std::string source = ReadFileText(kProgramFolder + program.name + ".twk");
     const std::string expected = ReadFileText(kProgramFolder + program.name + ".screen");

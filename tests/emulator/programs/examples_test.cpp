@@ -86,7 +86,7 @@ const FirstScreen kFirstScreens[] = {
 class ExampleFirstScreen : public ::testing::TestWithParam<FirstScreen> {};
 
 TEST_P(ExampleFirstScreen, ShowsItsFirstScreen) {
-    if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
+    TARNWICK_NEED_TOOL(!MamePath().empty(), "mame");
     const FirstScreen& expected = GetParam();
     const BuiltExample built = BuildExample(kExamples / expected.example);
     ASSERT_TRUE(built.ok) << built.log;
@@ -121,7 +121,7 @@ TEST(Examples, EveryExampleHasAFirstScreenRow) {
 // One round of the high-score game: Start, A a second later, Start to leave the name empty; the
 // score goes into the table in save RAM above the lower rows, which move down one.
 TEST(Examples, HiscoreEntersARoundsScoreIntoTheTable) {
-    if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
+    TARNWICK_NEED_TOOL(!MamePath().empty(), "mame");
     const BuiltExample built = BuildExample(kExamples / "hiscore.twk");
     ASSERT_TRUE(built.ok) << built.log;
     RunOptions options;

@@ -37,7 +37,7 @@ PadPress Press(int frame, const std::string& button) { return PadPress{frame, {b
 class GuessExample : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
+        TARNWICK_NEED_TOOL(!MamePath().empty(), "mame");
         source_ = ReadFileText(kExamplePath);
         ASSERT_FALSE(source_.empty()) << kExamplePath;
         build_ = CompileBasic(source_);

@@ -80,7 +80,7 @@ void Place(std::vector<std::uint8_t>& image, std::size_t offset, const std::vect
 class SegaCdMainSide : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
+        TARNWICK_NEED_TOOL(!MamePath().empty(), "mame");
     }
 };
 

@@ -137,7 +137,7 @@ void Append(std::vector<std::string>& lines, const std::vector<std::string>& mor
 }
 
 TEST(SegaCdSubSide, HandshakeStartUpLoadAndCommandLoop) {
-    if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
+    TARNWICK_NEED_TOOL(!MamePath().empty(), "mame");
     AssembleOptions options;
     options.symbol = "SegaCD";
     const BuildResult disc = AssembleProgram("", options);

@@ -56,7 +56,7 @@ std::vector<int> RunAndLogPsgWrites(const std::vector<std::uint8_t>& image, std:
 }
 
 TEST(RuntimeLibPsg, VolumeToneAndNoiseBytesReachThePsgPort) {
-    if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
+    TARNWICK_NEED_TOOL(!MamePath().empty(), "mame");
     const BuildResult build =
         AssembleProgram(ReadFileText(std::string(TARNWICK_TEST_DATA) + "/runtime_lib/psg_driver.asm"));
     ASSERT_TRUE(build.ok) << build.log;

@@ -43,6 +43,32 @@ TEST_F(VideoRegisters, CollisionWithUnreachableLinesReturnsZero) {
     EXPECT_EQ(run_->ReadWord(kFirstVariable + 4), 0u) << "line 100, no sprites touching";
 }
 
+// Two sprites drawn on each other: the VDP's collision flag is seen on one of their lines. The
+// sprites sit at y = 200, screen line 72, and cover 8 lines of the font's "#".
+constexpr const char* kOverlapProgram = R"(	done = 0
+	hit = 0
+	a = ADDSPRITE(1, 1)
+	b = ADDSPRITE(1, 1)
+	PROPSPRITE a, ASC("#"), 0
+	PROPSPRITE b, ASC("#"), 0
+	MOVESPRITE a, 200, 200
+	MOVESPRITE b, 200, 200
+	SLEEP 2
+	hit = COLLISION(40, 120)
+	done = 1
+)";
+
+class SpriteCollision : public SharedProgramRun<SpriteCollision> {
+public:
+    static constexpr const char* kProgram = kOverlapProgram;
+};
+
+TEST_F(SpriteCollision, OverlappingSpritesGiveTheLineTheyTouchedOn) {
+    const std::uint16_t line = run_->ReadWord(kFirstVariable + 2);
+    EXPECT_GE(line, 71u) << "the VDP looks at a line's sprites on the line before";
+    EXPECT_LE(line, 80u);
+}
+
 // The H/V counter latch (bit 1 of register 0) stays off: on a console it would freeze the
 // counter that COLLISION and SLEEP with the display off watch.
 TEST_F(VideoRegisters, TheHvCounterIsNotLatched) {
