@@ -28,3 +28,6 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
 else()
   set(TARNWICK_SOURCE_DATE_EPOCH ${changelog_epoch})
 endif()
+
+# The IDE's AppStream component id (the name of its metainfo file); it never changes once released.
+set(TARNWICK_APPSTREAM_ID io.github.tarnwick.tarnwick)

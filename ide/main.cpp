@@ -1,5 +1,6 @@
-// tarnwick-ide: the desktop program; every argument names a file to open, except --help and
-// --version alone (answered before Qt starts, so they work without a display).
+// tarnwick-ide: the desktop program; every argument names a file to open, except the standard
+// options that Qt takes and a lone --help or --version (answered before Qt starts, so they work
+// without a display).
 #include <QApplication>
 
 #include <cstdio>
@@ -12,11 +13,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tarnwick-ide [FILE...]\n"
+    "usage: tarnwick-ide [-platform NAME] [-style NAME] [FILE...]\n"
     "Opens each FILE (a BASIC program or an assembly file) in its own editor window.\n"
-    "  -h, --help    show this text\n"
-    "  --version     show the version\n"
-    "Qt's standard options (-platform NAME, -style NAME, ...) are accepted too.\n";
+    "  -h, --help       show this text\n"
+    "  --version        show the version\n"
+    "  -platform NAME   the Qt platform plugin (xcb, wayland, offscreen, ...)\n"
+    "  -style NAME      the Qt widget style (Fusion, ...)\n"
+    "Qt's other standard options are accepted too.\n";
 
 // A lone --help or --version is answered here; true when it was.
 bool AnswerWithoutWindow(int argc, char** argv) {
