@@ -15,6 +15,8 @@ struct ProgramPage {
     const char* program;
     const char* page;  // built from docs/man/PAGE.scd
 };
+void PrintTo(const ProgramPage& page, std::ostream* out) { *out << page.program; }
+
 constexpr ProgramPage kPages[] = {
     {"tarnwick", "tarnwick.1"},
     {"snasm68k", "snasm68k.1"},
@@ -57,7 +59,7 @@ protected:
     }
     std::string Program() const { return std::string(TARNWICK_BIN_DIR) + "/" + GetParam().program; }
     std::string Page() const { return std::string(TARNWICK_MAN_DIR) + "/" + GetParam().page + ".gz"; }
-    Run Render(const char* encoding) const {
+    ProgramRun Render(const char* encoding) const {
         return RunProgram({TARNWICK_MAN, "--warnings", "-E", encoding, "-l", Page()}, folder_.path());
     }
 
@@ -65,7 +67,7 @@ protected:
 };
 
 TEST_P(ManPages, RenderWithoutWarningsAndHaveTheUsualSections) {
-    const Run run = Render("UTF-8");
+    const ProgramRun run = Render("UTF-8");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find(std::string("\n       ") + GetParam().program + " - "), std::string::npos) << run.out;
@@ -75,11 +77,11 @@ TEST_P(ManPages, RenderWithoutWarningsAndHaveTheUsualSections) {
 }
 
 TEST_P(ManPages, DocumentExactlyTheOptionsOfHelp) {
-    const Run help = RunProgram({Program(), "--help"}, folder_.path());
+    const ProgramRun help = RunProgram({Program(), "--help"}, folder_.path());
     ASSERT_EQ(help.status, 0) << help.err;
     const std::set<std::string> helped = OptionWords(help.out);
     ASSERT_FALSE(helped.empty()) << help.out;
-    const Run page = Render("ascii");
+    const ProgramRun page = Render("ascii");
     ASSERT_EQ(page.status, 0) << page.err;
     const std::set<std::string> documented = DocumentedOptions(page.out);
     EXPECT_EQ(Joined(documented), Joined(helped)) << "the OPTIONS of docs/man/" << GetParam().page
@@ -87,7 +89,7 @@ TEST_P(ManPages, DocumentExactlyTheOptionsOfHelp) {
 }
 
 TEST_P(ManPages, VersionIsTheProjects) {
-    const Run run = RunProgram({Program(), "--version"}, folder_.path());
+    const ProgramRun run = RunProgram({Program(), "--version"}, folder_.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, std::string(GetParam().program) + " " + TARNWICK_VERSION + "\n");
     EXPECT_EQ(run.err, "");

@@ -24,14 +24,14 @@ inline std::string ReadAll(const fs::path& path) {
     return buffer.str();
 }
 
-struct Run {
+struct ProgramRun {
     int status = -1;  // the exit status; -1 when the program did not start or was killed
     std::string out;
     std::string err;
 };
 
 // Runs a program (no shell) with its standard output and error captured through files in folder.
-inline Run RunProgram(std::vector<std::string> words, const fs::path& folder) {
+inline ProgramRun RunProgram(std::vector<std::string> words, const fs::path& folder) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -44,7 +44,7 @@ inline Run RunProgram(std::vector<std::string> words, const fs::path& folder) {
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     int status = -1;
-    Run run;
+    ProgramRun run;
     if (posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ) == 0) {
         waitpid(pid, &status, 0);
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

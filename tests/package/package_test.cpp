@@ -17,7 +17,7 @@ void RequireTool(const char* path, const char* debianPackage) {
 
 // Builds the package into folder with cpack; returns its path ("" on failure, with the reason).
 fs::path BuildPackage(const fs::path& folder, std::string& problem) {
-    const Run run = RunProgram({TARNWICK_CPACK, "-G", "DEB", "--config", std::string(TARNWICK_BUILD_DIR) + "/CPackConfig.cmake",
+    const ProgramRun run = RunProgram({TARNWICK_CPACK, "-G", "DEB", "--config", std::string(TARNWICK_BUILD_DIR) + "/CPackConfig.cmake",
                                 "-B", folder.string()},
                                folder);
     for (const auto& item : fs::directory_iterator(folder))
@@ -131,11 +131,11 @@ TEST_F(DebianPackage, DesktopEntryStartsTheIdeForTwkFiles) {
 TEST_F(DebianPackage, InstalledCommandBuildsAnInstalledExample) {
     const fs::path unpacked = Unpacked("unpacked-run");
     const std::string tarnwick = (unpacked / "usr/bin/tarnwick").string();
-    const Run help = RunProgram({tarnwick, "help", "PRINT"}, folder_.path());
+    const ProgramRun help = RunProgram({tarnwick, "help", "PRINT"}, folder_.path());
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("PRINT", 0), 0u) << help.out;
     const fs::path image = folder_.path() / "guess.bin";
-    const Run build = RunProgram({tarnwick, "build", (unpacked / "usr/share/tarnwick/examples/guess.twk").string(), "--output",
+    const ProgramRun build = RunProgram({tarnwick, "build", (unpacked / "usr/share/tarnwick/examples/guess.twk").string(), "--output",
                                   image.string(), "--settings", (folder_.path() / "settings.ini").string()},
                                  folder_.path());
     EXPECT_EQ(build.status, 0) << build.out << build.err;
@@ -144,7 +144,7 @@ TEST_F(DebianPackage, InstalledCommandBuildsAnInstalledExample) {
 
 TEST_F(DebianPackage, LintianFindsNoErrorAndNoWarning) {
     RequireTool(TARNWICK_LINTIAN, "lintian");
-    const Run run = RunProgram({TARNWICK_LINTIAN, "--fail-on", "error,warning", package_.string()}, folder_.path());
+    const ProgramRun run = RunProgram({TARNWICK_LINTIAN, "--fail-on", "error,warning", package_.string()}, folder_.path());
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     const std::string report = run.out + run.err;
     EXPECT_EQ(LinesStartingWith(report, "E: ").size() + LinesStartingWith(report, "W: ").size(), 0u) << report;
@@ -154,7 +154,7 @@ TEST_F(DebianPackage, AppStreamMetadataIsValidAndNamesTheReleaseAndTheMimeType) 
     RequireTool(TARNWICK_APPSTREAMCLI, "appstream");
     const fs::path metainfo =
         Unpacked("unpacked-metainfo") / "usr/share/metainfo" / (std::string(TARNWICK_APPSTREAM_ID) + ".metainfo.xml");
-    const Run run = RunProgram({TARNWICK_APPSTREAMCLI, "validate", "--no-net", metainfo.string()}, folder_.path());
+    const ProgramRun run = RunProgram({TARNWICK_APPSTREAMCLI, "validate", "--no-net", metainfo.string()}, folder_.path());
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(LinesStartingWith(run.out, "E: ").size() + LinesStartingWith(run.out, "W: ").size(), 0u) << run.out;
     const std::string text = ReadAll(metainfo);
