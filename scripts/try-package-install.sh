@@ -15,6 +15,7 @@ else
   root=$(mktemp -d "${TMPDIR:-/tmp}/tarnwick-root-XXXXXX")
   own_root=1
 fi
+chmod 0755 "$root"  # the system's / : the plain user must be able to enter it
 suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n 1 || true)
 [ -n "$mirror" ] || mirror=$(awk '$1 == "deb" { print $2; exit }' /etc/apt/sources.list 2>/dev/null || true)
