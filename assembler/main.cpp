@@ -4,6 +4,7 @@
 // -e      defines SYMBOL (value 1 unless given)
 // -dmax N deepest nesting of include files, macro calls and rept blocks (default 32)
 // -o      options as for OPT, e.g. -o ow+,os+
+// --help and --version print on standard output.
 // Diagnostics and the summary go to standard output; exit 0 on success, 1 on errors, 2 on usage errors.
 // The image (and map) is written only after a run without errors; a failed run removes an image of
 // the same name left by an earlier run, so a failure cannot pass for success. An image or map that
@@ -26,14 +27,19 @@ namespace {
 
 using tarnwick::assembler::AssembleOptions;
 
+constexpr const char* kUsage =
+    "usage: snasm68k [-p] [-e SYMBOL[=VALUE]]... [-dmax N] [-o OPTIONS] SOURCE,IMAGE[,MAP]\n"
+    "  -p            write a pure binary image (from the lowest origin)\n"
+    "  -e SYM[=VAL]  define a symbol (value 1 unless given)\n"
+    "  -dmax N       deepest nesting of include files, macros and rept blocks\n"
+    "  -o OPTIONS    assembler options as for OPT, e.g. ow+,os+\n"
+    "  -h, --help    show this text\n"
+    "  --version     show the version\n";
+
+// A usage error: the message and the usage text on standard error.
 int Usage(const char* message) {
     if (message && *message) std::fprintf(stderr, "snasm68k: %s\n", message);
-    std::fprintf(stderr,
-                 "usage: snasm68k [-p] [-e SYMBOL[=VALUE]]... [-dmax N] [-o OPTIONS] SOURCE,IMAGE[,MAP]\n"
-                 "  -p            write a pure binary image (from the lowest origin)\n"
-                 "  -e SYM[=VAL]  define a symbol (value 1 unless given)\n"
-                 "  -dmax N       deepest nesting of include files, macros and rept blocks\n"
-                 "  -o OPTIONS    assembler options as for OPT, e.g. ow+,os+\n");
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
 }
 
@@ -143,7 +149,10 @@ int main(int argc, char** argv) {
             if (!options.initialOptions.empty()) options.initialOptions += ",";
             options.initialOptions += argv[i];
         } else if (arg == "-h" || arg == "--help" || arg == "-?") {
-            Usage(nullptr);
+            std::printf("%s", kUsage);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("snasm68k %s\n", TARNWICK_VERSION);
             return 0;
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage(("unknown option " + arg).c_str());

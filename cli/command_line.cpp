@@ -61,6 +61,7 @@ std::string UsageText() {
            "  help KEYWORD   show the manual entry of a statement or function: its syntax\n"
            "                 and what it does (tarnwick help PRINT, tarnwick help MID$)\n"
            "  help, --help   show this text\n"
+           "  --version      show the version\n"
            "\n"
            "Options (defaults come from the settings file; flags override them):\n"
            "  --target " + TargetChoices() + "   the kind of image\n"
@@ -89,6 +90,10 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return Error("no command given");
     const std::string& first = arguments[0];
     if (first == "--help" || first == "-h") return {invocation, ""};
+    if (first == "--version") {
+        invocation.command = Command::Version;
+        return {invocation, ""};
+    }
     bool known = false;
     for (const auto& row : kCommands)
         if (first == row.name) invocation.command = row.command, known = true;
@@ -108,6 +113,9 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
         };
         if (argument == "--help" || argument == "-h") {
             invocation.command = Command::Help;
+            return {invocation, ""};
+        } else if (argument == "--version") {
+            invocation.command = Command::Version;
             return {invocation, ""};
         } else if (argument == "--target") {
             std::string name;

@@ -8,7 +8,7 @@
 
 namespace tarnwick::cli {
 
-enum class Command { Build, Asm, Check, Run, Help };
+enum class Command { Build, Asm, Check, Run, Help, Version };
 
 struct Invocation {
     Command command = Command::Help;

@@ -169,6 +169,10 @@ int main(int argc, char** argv) {
     }
     Session session;
     session.invocation = *parsed.invocation;
+    if (session.invocation.command == Command::Version) {
+        std::printf("tarnwick %s\n", TARNWICK_VERSION);
+        return kExitOk;
+    }
     if (session.invocation.command == Command::Help) {
         if (!session.invocation.topic.empty()) return PrintManualEntries(session.invocation.topic);
         std::printf("%s", UsageText().c_str());
@@ -195,7 +199,8 @@ int main(int argc, char** argv) {
         case Command::Asm: return EmitAssembly(session);
         case Command::Check: return Check(session);
         case Command::Run: return Run(session);
-        case Command::Help: break;
+        case Command::Help:
+        case Command::Version: break;
     }
     return kExitOk;
 }

@@ -1,74 +1,55 @@
-// The Debian package that cpack builds: its control fields and the files it installs.
-#include <fcntl.h>
+// The Debian package that cpack builds: its control fields, the files it installs, lintian's and
+// appstreamcli's verdicts, and that building it again gives the same bytes.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <ctime>
 
-extern char** environ;
+#include "package_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace package_test;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+// A tool the package tests need; empty when the build did not find it.
+void RequireTool(const char* path, const char* debianPackage) {
+    ASSERT_NE(std::string(path), "") << "install the Debian package " << debianPackage << " (scripts/install-deps.sh)";
 }
 
-// Runs a program in a folder; returns its exit status and standard output.
-std::pair<int, std::string> RunProgram(std::vector<std::string> words, const fs::path& folder) {
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const fs::path output = folder / "run-output.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (folder / "run-errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        waitpid(pid, &status, 0);
-        status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return {status, ReadAll(output)};
+// Builds the package into folder with cpack; returns its path ("" on failure, with the reason).
+fs::path BuildPackage(const fs::path& folder, std::string& problem) {
+    const ProgramRun run = RunProgram({TARNWICK_CPACK, "-G", "DEB", "--config", std::string(TARNWICK_BUILD_DIR) + "/CPackConfig.cmake",
+                                "-B", folder.string()},
+                               folder);
+    for (const auto& item : fs::directory_iterator(folder))
+        if (item.path().extension() == ".deb" && run.status == 0) return item.path();
+    problem = run.out + run.err;
+    return {};
 }
 
 class DebianPackage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string pattern = (fs::temp_directory_path() / "tarnwick-package-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        const auto [status, output] =
-            RunProgram({TARNWICK_CPACK, "-G", "DEB", "--config", std::string(TARNWICK_BUILD_DIR) + "/CPackConfig.cmake", "-B",
-                 folder_.string()},
-                folder_);
-        ASSERT_EQ(status, 0) << output << ReadAll(folder_ / "run-errors.txt");
-        for (const auto& item : fs::directory_iterator(folder_))
-            if (item.path().extension() == ".deb") package_ = item.path();
-        ASSERT_FALSE(package_.empty()) << output;
-    }
-    static void TearDownTestSuite() {
-        std::error_code error;
-        fs::remove_all(folder_, error);
+        // The package as a plain build makes it: time stamps from the release, listed in UTC.
+        unsetenv("SOURCE_DATE_EPOCH");
+        setenv("TZ", "UTC", 1);
+        RequireTool(TARNWICK_DPKG_DEB, "dpkg");
+        std::string problem;
+        package_ = BuildPackage(folder_.path(), problem);
+        ASSERT_FALSE(package_.empty()) << problem;
     }
     static std::string Field(const std::string& name) {
-        std::string value = RunProgram({TARNWICK_DPKG_DEB, "--field", package_.string(), name}, folder_).second;
+        std::string value = RunProgram({TARNWICK_DPKG_DEB, "--field", package_.string(), name}, folder_.path()).out;
         while (!value.empty() && value.back() == '\n') value.pop_back();
         return value;
     }
-    static std::string Contents() { return RunProgram({TARNWICK_DPKG_DEB, "--contents", package_.string()}, folder_).second; }
+    static std::string Contents() { return RunProgram({TARNWICK_DPKG_DEB, "--contents", package_.string()}, folder_.path()).out; }
+    static fs::path Unpacked(const std::string& name) {
+        const fs::path unpacked = folder_.path() / name;
+        EXPECT_EQ(RunProgram({TARNWICK_DPKG_DEB, "--extract", package_.string(), unpacked.string()}, folder_.path()).status, 0);
+        return unpacked;
+    }
 
-    static inline fs::path folder_;
+    static inline TempFolder folder_;
     static inline fs::path package_;
 };
 
@@ -79,11 +60,14 @@ TEST_F(DebianPackage, NameVersionAndArchitecture) {
     EXPECT_EQ(Field("Architecture"), "amd64");
     EXPECT_EQ(Field("Section"), "devel");
     EXPECT_NE(Field("Maintainer"), "");
+    const std::string synopsis = "BASIC compiler, assembler and IDE for the Sega Genesis / Mega Drive and Sega CD";
     const std::string description = Field("Description");
-    EXPECT_EQ(description.substr(0, description.find('\n')),
-              "BASIC compiler, assembler and IDE for the Sega Genesis / Mega Drive and Sega CD");
+    EXPECT_EQ(description.substr(0, description.find('\n')), synopsis);
     EXPECT_NE(description.find("\n Tarnwick compiles programs"), std::string::npos) << description;
+    EXPECT_EQ(description.find(synopsis, 1), std::string::npos) << "the synopsis is repeated: " << description;
     EXPECT_EQ(description.find(';'), std::string::npos) << description;
+    // No address until the project has a home page.
+    EXPECT_EQ(Field("Homepage"), "");
 }
 
 TEST_F(DebianPackage, DependsOnQtAndQScintillaAndSuggestsTheEmulators) {
@@ -97,6 +81,7 @@ TEST_F(DebianPackage, DependsOnQtAndQScintillaAndSuggestsTheEmulators) {
 
 TEST_F(DebianPackage, InstallsProgramsManualExamplesIconsDesktopEntryAndMimeType) {
     const std::string contents = Contents();
+    const std::string metainfo = std::string("./usr/share/metainfo/") + TARNWICK_APPSTREAM_ID + ".metainfo.xml";
     const char* const files[] = {
         "./usr/bin/tarnwick",
         "./usr/bin/tarnwick-ide",
@@ -114,17 +99,22 @@ TEST_F(DebianPackage, InstallsProgramsManualExamplesIconsDesktopEntryAndMimeType
         "./usr/share/applications/tarnwick-ide.desktop",
         "./usr/share/mime/packages/tarnwick.xml",
         "./usr/share/doc/tarnwick/README.md",
+        "./usr/share/doc/tarnwick/copyright",
+        "./usr/share/doc/tarnwick/changelog.gz",
+        "./usr/share/man/man1/tarnwick.1.gz",
+        "./usr/share/man/man1/snasm68k.1.gz",
+        "./usr/share/man/man1/tarnwick-ide.1.gz",
+        metainfo.c_str(),
     };
     for (const char* file : files) EXPECT_NE(contents.find(std::string(" ") + file + "\n"), std::string::npos) << file;
     // Programs are executable; nothing of the build or the tests is packaged.
     EXPECT_NE(contents.find("-rwxr-xr-x root/root"), std::string::npos);
-    for (const char* stray : {"_tests", "tarnwick-manual", "reference.txt", "CMakeFiles", ".o\n"})
+    for (const char* stray : {"_tests", "tarnwick-manual", "reference.txt", "CMakeFiles", ".o\n", ".scd"})
         EXPECT_EQ(contents.find(stray), std::string::npos) << stray;
 }
 
 TEST_F(DebianPackage, DesktopEntryStartsTheIdeForTwkFiles) {
-    const fs::path unpacked = folder_ / "unpacked";
-    ASSERT_EQ(RunProgram({TARNWICK_DPKG_DEB, "--extract", package_.string(), unpacked.string()}, folder_).first, 0);
+    const fs::path unpacked = Unpacked("unpacked");
     const std::string desktop = ReadAll(unpacked / "usr/share/applications/tarnwick-ide.desktop");
     EXPECT_NE(desktop.find("\nExec=tarnwick-ide %F\n"), std::string::npos);
     EXPECT_NE(desktop.find("\nIcon=tarnwick\n"), std::string::npos);
@@ -139,19 +129,67 @@ TEST_F(DebianPackage, DesktopEntryStartsTheIdeForTwkFiles) {
 // The unpacked programs work from where they are installed: the command finds its manual entries
 // and the assembler beside itself, and builds an installed example.
 TEST_F(DebianPackage, InstalledCommandBuildsAnInstalledExample) {
-    const fs::path unpacked = folder_ / "unpacked-run";
-    ASSERT_EQ(RunProgram({TARNWICK_DPKG_DEB, "--extract", package_.string(), unpacked.string()}, folder_).first, 0);
+    const fs::path unpacked = Unpacked("unpacked-run");
     const std::string tarnwick = (unpacked / "usr/bin/tarnwick").string();
-    const auto [helpStatus, help] = RunProgram({tarnwick, "help", "PRINT"}, folder_);
-    EXPECT_EQ(helpStatus, 0);
-    EXPECT_EQ(help.rfind("PRINT", 0), 0u) << help;
-    const fs::path image = folder_ / "guess.bin";
-    const auto [status, output] =
-        RunProgram({tarnwick, "build", (unpacked / "usr/share/tarnwick/examples/guess.twk").string(), "--output",
-                    image.string(), "--settings", (folder_ / "settings.ini").string()},
-                   folder_);
-    EXPECT_EQ(status, 0) << output << ReadAll(folder_ / "run-errors.txt");
+    const ProgramRun help = RunProgram({tarnwick, "help", "PRINT"}, folder_.path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("PRINT", 0), 0u) << help.out;
+    const fs::path image = folder_.path() / "guess.bin";
+    const ProgramRun build = RunProgram({tarnwick, "build", (unpacked / "usr/share/tarnwick/examples/guess.twk").string(), "--output",
+                                  image.string(), "--settings", (folder_.path() / "settings.ini").string()},
+                                 folder_.path());
+    EXPECT_EQ(build.status, 0) << build.out << build.err;
     EXPECT_GT(fs::exists(image) ? fs::file_size(image) : 0, 512u);
+}
+
+TEST_F(DebianPackage, LintianFindsNoErrorAndNoWarning) {
+    RequireTool(TARNWICK_LINTIAN, "lintian");
+    const ProgramRun run = RunProgram({TARNWICK_LINTIAN, "--fail-on", "error,warning", package_.string()}, folder_.path());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const std::string report = run.out + run.err;
+    EXPECT_EQ(LinesStartingWith(report, "E: ").size() + LinesStartingWith(report, "W: ").size(), 0u) << report;
+}
+
+TEST_F(DebianPackage, AppStreamMetadataIsValidAndNamesTheReleaseAndTheMimeType) {
+    RequireTool(TARNWICK_APPSTREAMCLI, "appstream");
+    const fs::path metainfo =
+        Unpacked("unpacked-metainfo") / "usr/share/metainfo" / (std::string(TARNWICK_APPSTREAM_ID) + ".metainfo.xml");
+    const ProgramRun run = RunProgram({TARNWICK_APPSTREAMCLI, "validate", "--no-net", metainfo.string()}, folder_.path());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(LinesStartingWith(run.out, "E: ").size() + LinesStartingWith(run.out, "W: ").size(), 0u) << run.out;
+    const std::string text = ReadAll(metainfo);
+    EXPECT_NE(text.find(std::string("<id>") + TARNWICK_APPSTREAM_ID + "</id>"), std::string::npos);
+    EXPECT_NE(text.find("<launchable type=\"desktop-id\">tarnwick-ide.desktop</launchable>"), std::string::npos);
+    EXPECT_NE(text.find("<mediatype>text/x-tarnwick-basic</mediatype>"), std::string::npos);
+    EXPECT_NE(text.find(std::string("<release version=\"") + TARNWICK_VERSION + "\" date=\""), std::string::npos) << text;
+}
+
+TEST_F(DebianPackage, CopyrightFileIsMachineReadableAndZlib) {
+    const fs::path unpacked = Unpacked("unpacked-copyright");
+    const std::string copyright = ReadAll(unpacked / "usr/share/doc/tarnwick/copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+    EXPECT_NE(copyright.find("\nFiles: *\n"), std::string::npos);
+    EXPECT_NE(copyright.find("\nLicense: Zlib\n"), std::string::npos);
+    EXPECT_NE(copyright.find("/usr/share/common-licenses/GPL-3"), std::string::npos);
+}
+
+// Every member of the package carries the release's time stamp, whenever it was built.
+TEST_F(DebianPackage, EveryTimeStampIsTheRelease) {
+    const std::time_t epoch = TARNWICK_SOURCE_DATE_EPOCH;
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, " %Y-%m-%d %H:%M ", std::gmtime(&epoch));
+    const std::string contents = Contents();
+    ASSERT_NE(contents, "");
+    std::istringstream lines(contents);
+    for (std::string line; std::getline(lines, line);) EXPECT_NE(line.find(stamp), std::string::npos) << line;
+}
+
+TEST_F(DebianPackage, BuildingAgainGivesTheSameBytes) {
+    TempFolder second;
+    std::string problem;
+    const fs::path again = BuildPackage(second.path(), problem);
+    ASSERT_FALSE(again.empty()) << problem;
+    EXPECT_TRUE(ReadAll(again) == ReadAll(package_)) << "the second package differs from the first";
 }
 
 }  // namespace

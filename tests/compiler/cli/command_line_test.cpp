@@ -99,6 +99,20 @@ TEST_F(Cli, HelpDescribesEveryCommand) {
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
 }
 
+// --version answers wherever it stands, and nothing is compiled.
+TEST_F(Cli, VersionIsPrintedAndNothingBuilt) {
+    WriteFile(folder.path() / "a.twk", "\tx = 1\n");
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--version"}, {"build", "a.twk", "--version"}}) {
+        const ProgramRun run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 0) << ::testing::PrintToString(arguments);
+        EXPECT_EQ(run.out.rfind("tarnwick ", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_FALSE(fs::exists(folder.path() / "a.bin"));
+}
+
 TEST_F(Cli, CheckPrintsTheMemoryReport) {
     WriteFile(folder.path() / "a.twk", "\tx = 1\n\tn& = 2\n");
     const ProgramRun run = Run({"check", "a.twk"});
