@@ -3,6 +3,7 @@
 #pragma once
 #include <stdlib.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "pipeline/driver.h"
 #include "scratch_folder.h"
 #include "tarnwick/compiler.h"
+#include "tarnwick/settings_keys.h"
 
 namespace tarnwick::manual_test {
 
@@ -40,6 +42,21 @@ inline void WriteExampleFiles(const std::vector<std::string>& files, const std::
         if (extension == ".twk" || extension == ".asm" || extension == ".s") out << "' file of a manual example\n";
         else out << std::string(4, '\0');
     }
+}
+
+// The text with what is typed in square brackets taken out: the operators [AND], [OR] and [XOR]
+// (any letter case) and the section names of the settings file ("[Paths]"). What is left may not
+// hold a square bracket: the manual marks optional parts with angle brackets.
+inline std::string WithoutLiteralBrackets(std::string text) {
+    std::vector<std::string> literal = {"[AND]", "[OR]", "[XOR]"};
+    for (const SettingKey& key : kSettingKeys) literal.push_back("[" + std::string(key.section) + "]");
+    const auto upper = [](std::string value) {
+        for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return value;
+    };
+    for (const std::string& word : literal)
+        for (std::size_t at; (at = upper(text).find(upper(word))) != std::string::npos;) text.erase(at, word.size());
+    return text;
 }
 
 // A check-only compilation of the program text with default settings.
