@@ -209,7 +209,7 @@ std::string ManualAnchor(const ManualEntry& entry) {
 }
 
 // The description's inline markup (`code`, [[NAME]]) as plain terminal text.
-std::string PlainText(std::string_view text) {
+std::string ManualPlainText(std::string_view text) {
     std::string plain;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '`') continue;
@@ -225,7 +225,7 @@ std::string PlainText(std::string_view text) {
 std::string ManualEntrySummaryText(const ManualEntry& entry) {
     std::string text;
     for (const std::string& form : entry.syntax) text += form + "\n";
-    text += "    " + PlainText(entry.summary) + "\n";
+    text += "    " + ManualPlainText(entry.summary) + "\n";
     return text;
 }
 

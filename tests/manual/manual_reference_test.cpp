@@ -134,6 +134,24 @@ TEST(ManualReference, EveryEntryNamesAKeywordOrFunctionOfTheCompiler) {
         }
 }
 
+// An example stands alone: the files it reads come with the manual (docs/manual/files), except a
+// Sega CD program, which its entry tells how to build.
+TEST(ManualReference, EveryFileAnExampleReadsComesWithTheManual) {
+    for (const ManualEntry& entry : BuiltInReference().entries)
+        for (const std::string& name : entry.files) {
+            const std::string file = ExampleFileName(name);
+            std::string text;
+            for (const std::string& paragraph : entry.paragraphs) text += paragraph + "\n";
+            if (fs::path(file).extension() == ".scd") {
+                EXPECT_NE(text.find("--target segacdprogram"), std::string::npos) << EntryName(entry);
+                continue;
+            }
+            EXPECT_TRUE(fs::is_regular_file(ManualFilesFolder() / file)) << EntryName(entry) << " reads " << file;
+            EXPECT_NE(text.find("`" + file + "` comes with this manual"), std::string::npos)
+                << EntryName(entry) << " does not say where " << file << " is";
+        }
+}
+
 TEST(ManualReference, EveryExampleCompiles) {
     for (const ManualEntry& entry : BuiltInReference().entries) {
         const ExampleOutcome outcome = CompileExample(entry);

@@ -29,18 +29,33 @@ struct ExampleOutcome {
     int line = 0;
 };
 
+// The folder of the files that the manual's examples read, shipped with the manual.
+inline std::filesystem::path ManualFilesFolder() {
+    return std::filesystem::path(TARNWICK_SOURCE_DIR) / "docs/manual/files";
+}
+
+// A file an example reads, without the "library:" prefix that puts it in the library folder.
+inline std::string ExampleFileName(const std::string& name) {
+    return name.rfind("library:", 0) == 0 ? name.substr(8) : name;
+}
+
 // Writes the files an example reads: beside the source, or with the "library:" prefix into the
-// library folder under XDG_DATA_HOME (which the compilation then uses).
+// library folder under XDG_DATA_HOME (which the compilation then uses). Each is the manual's own
+// copy; only a Sega CD program, which the entry tells how to build, stands in as four zero bytes.
 inline void WriteExampleFiles(const std::vector<std::string>& files, const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     for (const std::string& name : files) {
         const bool library = name.rfind("library:", 0) == 0;
         fs::path path = library ? folder / "data" / "tarnwick" / "slibrary" / name.substr(8) : folder / name;
         fs::create_directories(path.parent_path());
-        const std::string extension = path.extension().string();
+        const fs::path shipped = ManualFilesFolder() / ExampleFileName(name);
+        std::error_code error;
+        if (fs::is_regular_file(shipped, error)) {
+            fs::copy_file(shipped, path, fs::copy_options::overwrite_existing, error);
+            continue;
+        }
         std::ofstream out(path, std::ios::binary);
-        if (extension == ".twk" || extension == ".asm" || extension == ".s") out << "' file of a manual example\n";
-        else out << std::string(4, '\0');
+        out << std::string(4, '\0');
     }
 }
 

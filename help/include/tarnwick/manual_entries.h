@@ -1,6 +1,7 @@
 // The manual's reference entries (every statement keyword, built-in function and word operator), read from the
 // data file the reference page is generated from; shared by `tarnwick help`, the IDE's F1 and tests.
 #pragma once
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,9 @@ std::vector<const ManualEntry*> FindManualEntries(const ManualReference& referen
 // The fragment id of an entry in reference.html ("kw-PRINT", "fn-CHR_S", "op-AND").
 std::string ManualAnchor(const ManualEntry& entry);
 
+// Reference text with its inline markup (`code`, [[NAME]]) taken out, as a terminal shows it.
+std::string ManualPlainText(std::string_view text);
+
 // The "syntax, then one-line description" text that `tarnwick help WORD` prints.
 std::string ManualEntrySummaryText(const ManualEntry& entry);
 
@@ -68,5 +72,23 @@ inline constexpr std::string_view kManualScript = "<script src=\"search.js\"></s
 
 // The whole reference page.
 std::string RenderReferenceHtml(const ManualReference& reference);
+
+// A heading of a written page that the search finds: its page file, its id and its text.
+struct ManualHeading {
+    std::string page;
+    std::string anchor;
+    std::string title;
+};
+
+// The headings with an id (h1 to h3) of a written page, and its h1 (anchor "") first.
+std::vector<ManualHeading> ReadManualHeadings(const std::string& page, std::string_view html);
+
+// The headings of every page in the manual's folder, in file name order; the reference page's are
+// read from its text as rendered (the file may be out of date).
+std::vector<ManualHeading> ReadManualFolderHeadings(const std::filesystem::path& folder, const std::string& referenceHtml);
+
+// search.js: the search index of every entry and heading, and the code that answers the search box
+// of the top bar. A script file, so that it loads from file:// and in any browser without a server.
+std::string RenderSearchScript(const ManualReference& reference, const std::vector<ManualHeading>& headings);
 
 }  // namespace tarnwick
