@@ -175,13 +175,17 @@ std::string CompilerSources() {
 }
 
 // A message as the manual shows it is the compiler's text: " / " joins the lines of a two-line
-// message, and "(followed by the path)" notes what the compiler appends.
+// message, "(followed by the path)" notes what the compiler appends on the same line and "(and the
+// file's full path on a second line)" a path after a line break ("...!\r\n" + path).
 std::vector<std::string> MessageTexts(std::string message) {
     const std::string note = " (followed by the path)";
     if (const auto at = message.find(note); at != std::string::npos) {
         message.erase(at, note.size());
         if (message.back() == ':') message += ' ';  // "Name: " + path
     }
+    const std::string secondLine = " (and the file's full path on a second line)";
+    if (const auto at = message.find(secondLine); at != std::string::npos)
+        message.replace(at, secondLine.size(), "\\r\\n");  // as the source spells the line break
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (std::size_t at; (at = message.find(" / ", start)) != std::string::npos; start = at + 3)
