@@ -10,8 +10,9 @@
 namespace tarnwick {
 namespace {
 
-// The code behind the search box: titles that start with the query first, then titles and
-// summaries that hold it; Enter opens the first result, Escape clears the box.
+// The code behind the search box: titles that start with the query first (an operator's bracket
+// aside), then titles that hold it, then summaries; Enter opens the first result, Escape clears
+// the box.
 constexpr std::string_view kSearchCode = R"JS(
 (function () {
   "use strict";
@@ -19,15 +20,16 @@ constexpr std::string_view kSearchCode = R"JS(
   var list = document.getElementById("search-results");
   if (!box || !list) return;
   function find(query) {
-    var wanted = query.trim().toLowerCase();
-    var first = [], then = [];
-    if (!wanted) return first;
+    var wanted = query.trim().toLowerCase().replace(/^\[/, "");
+    var starts = [], holds = [], describes = [];
+    if (!wanted) return starts;
     for (var i = 0; i < TARNWICK_SEARCH.length; i++) {
-      var item = TARNWICK_SEARCH[i], title = item.t.toLowerCase();
-      if (title.indexOf(wanted) === 0) first.push(item);
-      else if (title.indexOf(wanted) > 0 || item.s.toLowerCase().indexOf(wanted) >= 0) then.push(item);
+      var item = TARNWICK_SEARCH[i], title = item.t.toLowerCase().replace(/^\[/, "");
+      if (title.indexOf(wanted) === 0) starts.push(item);
+      else if (title.indexOf(wanted) > 0) holds.push(item);
+      else if (item.s.toLowerCase().indexOf(wanted) >= 0) describes.push(item);
     }
-    return first.concat(then).slice(0, 20);
+    return starts.concat(holds, describes).slice(0, 20);
   }
   function show() {
     while (list.firstChild) list.removeChild(list.firstChild);
