@@ -180,6 +180,33 @@ TEST(ManualPages, TheContentsPageListsEveryExample) {
         }
 }
 
+// Each tutorial step is shown as its file has it (the file is what the emulator test runs), with
+// its first screen.
+TEST(ManualPages, TheTutorialShowsEveryStepAsItsFileHasIt) {
+    const std::string page = tarnwick::testing_support::ReadFileText(kManual / "tutorial.html");
+    for (const auto& item : fs::directory_iterator(fs::path(TARNWICK_SOURCE_DIR) / "examples/tutorial")) {
+        const std::string step = item.path().stem().string();
+        std::string program = tarnwick::testing_support::ReadFileText(item.path());
+        while (!program.empty() && program.back() == '\n') program.pop_back();
+        const std::regex shown("<pre class=\"example\" id=\"program-" + step + "\">([^<]*)</pre>");
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(page, match, shown)) << step << " is not on the tutorial page";
+        EXPECT_EQ(Unescape(match[1].str()), program) << step;
+        EXPECT_NE(page.find("<img src=\"tutorial/" + step + ".png\""), std::string::npos) << step;
+        EXPECT_TRUE(fs::is_regular_file(kManual / "tutorial" / (step + ".png"))) << step;
+    }
+    for (const std::string& step : Matches(page, std::regex("id=\"program-([^\"]*)\"")))
+        EXPECT_TRUE(fs::is_regular_file(fs::path(TARNWICK_SOURCE_DIR) / "examples/tutorial" / (step + ".twk"))) << step;
+}
+
+// Pictures are the manual's own files.
+TEST(ManualPages, EveryPictureIsAFileOfTheManual) {
+    const std::regex image("<img src=\"([^\"]*)\"");
+    for (const fs::path& page : Pages())
+        for (const std::string& source : Matches(tarnwick::testing_support::ReadFileText(page), image))
+            EXPECT_TRUE(fs::is_regular_file(kManual / source)) << page.filename() << " shows a missing " << source;
+}
+
 // On the pages about the console, the Sega CD and the IDE, a keyword or function set as code links
 // to its entry.
 TEST(ManualPages, KeywordsOnTheMachinePagesLinkToTheirEntries) {
