@@ -233,6 +233,13 @@ var TARNWICK_SEARCH = [
 {"t":"A word in column 1 is a label","u":"surprises.html#column1","k":"section of The dialect's surprises","s":""},
 {"t":"INTEGER and LONG are unsigned","u":"surprises.html#unsigned","k":"section of The dialect's surprises","s":""},
 {"t":"No string arrays, and what to use instead","u":"surprises.html#stringarrays","k":"section of The dialect's surprises","s":""},
+{"t":"Tutorial: a small game in six steps","u":"tutorial.html","k":"page","s":""},
+{"t":"Step 1: Tiles and a palette","u":"tutorial.html#step1-tiles","k":"section of Tutorial: a small game in six steps","s":""},
+{"t":"Step 2: A sprite","u":"tutorial.html#step2-sprite","k":"section of Tutorial: a small game in six steps","s":""},
+{"t":"Step 3: Moving it with the pad","u":"tutorial.html#step3-pad","k":"section of Tutorial: a small game in six steps","s":""},
+{"t":"Step 4: A scrolling background","u":"tutorial.html#step4-scrolling","k":"section of Tutorial: a small game in six steps","s":""},
+{"t":"Step 5: A sound","u":"tutorial.html#step5-sound","k":"section of Tutorial: a small game in six steps","s":""},
+{"t":"Step 6: Saving a high score","u":"tutorial.html#step6-hiscore","k":"section of Tutorial: a small game in six steps","s":""},
 ];
 
 (function () {
