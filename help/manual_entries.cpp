@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 
 namespace tarnwick {
 namespace {
@@ -32,6 +33,19 @@ std::vector<std::string> SplitNames(std::string_view text) {
         start = comma + 1;
     }
     return names;
+}
+
+std::optional<EntryKind> KindOfHeading(std::string_view word) {
+    if (word == "@statement") return EntryKind::Statement;
+    if (word == "@function") return EntryKind::Function;
+    if (word == "@operator") return EntryKind::Operator;
+    return std::nullopt;
+}
+
+// An operator's name without its brackets: "[AND]" is looked up as "AND" too.
+std::string_view WithoutBrackets(std::string_view name) {
+    if (name.size() > 2 && name.front() == '[' && name.back() == ']') return name.substr(1, name.size() - 2);
+    return name;
 }
 
 // One parse: the reference being built and the field that a continuation line extends.
@@ -86,10 +100,11 @@ private:
             entry_ = nullptr;
             return true;
         }
-        if (word != "@statement" && word != "@function") return Fail("unknown heading " + word);
+        const auto kind = KindOfHeading(word);
+        if (!kind) return Fail("unknown heading " + word);
         if (reference_.sections.empty()) return Fail("an entry before the first @section");
         ManualEntry entry;
-        entry.kind = word == "@statement" ? EntryKind::Statement : EntryKind::Function;
+        entry.kind = *kind;
         entry.names = SplitNames(rest);
         entry.section = reference_.sections.back().title;
         entry.line = number_;
@@ -169,17 +184,22 @@ const ManualReference& BuiltInReference() {
 std::vector<const ManualEntry*> FindManualEntries(const ManualReference& reference, std::string_view word) {
     const std::string wanted = Upper(Trim(word));
     std::vector<const ManualEntry*> found;
-    for (EntryKind kind : {EntryKind::Statement, EntryKind::Function})
+    const auto names = [&](const ManualEntry& entry, const std::string& name) {
+        return Upper(name) == wanted ||
+               (entry.kind == EntryKind::Operator && Upper(WithoutBrackets(name)) == Upper(WithoutBrackets(wanted)));
+    };
+    for (EntryKind kind : {EntryKind::Statement, EntryKind::Function, EntryKind::Operator})
         for (const ManualEntry& entry : reference.entries)
             if (entry.kind == kind && std::any_of(entry.names.begin(), entry.names.end(),
-                                                  [&](const std::string& name) { return Upper(name) == wanted; }))
+                                                  [&](const std::string& name) { return names(entry, name); }))
                 found.push_back(&entry);
     return found;
 }
 
 std::string ManualAnchor(const ManualEntry& entry) {
-    std::string anchor = entry.kind == EntryKind::Statement ? "kw-" : "fn-";
-    for (char c : entry.names.front()) {
+    static constexpr const char* kPrefix[] = {"kw-", "fn-", "op-"};
+    std::string anchor = kPrefix[static_cast<int>(entry.kind)];
+    for (char c : entry.kind == EntryKind::Operator ? WithoutBrackets(entry.names.front()) : entry.names.front()) {
         if (c == '$') anchor += "_S";
         else if (c == '&') anchor += "_L";
         else if (std::isalnum(static_cast<unsigned char>(c))) anchor += c;
@@ -189,7 +209,7 @@ std::string ManualAnchor(const ManualEntry& entry) {
 }
 
 // The description's inline markup (`code`, [[NAME]]) as plain terminal text.
-std::string PlainText(std::string_view text) {
+std::string ManualPlainText(std::string_view text) {
     std::string plain;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '`') continue;
@@ -205,7 +225,7 @@ std::string PlainText(std::string_view text) {
 std::string ManualEntrySummaryText(const ManualEntry& entry) {
     std::string text;
     for (const std::string& form : entry.syntax) text += form + "\n";
-    text += "    " + PlainText(entry.summary) + "\n";
+    text += "    " + ManualPlainText(entry.summary) + "\n";
     return text;
 }
 

@@ -29,7 +29,7 @@ std::string AnchorFor(EntryKind kind, const std::string& name) {
 }
 
 // Inline markup of descriptions: `code` and [[NAME]], a link to NAME's entry (a statement when
-// there is one, else the function).
+// there is one, else the function, else the operator).
 std::string Inline(const ManualReference& reference, std::string_view text) {
     std::string result;
     std::size_t i = 0;
@@ -47,11 +47,14 @@ std::string Inline(const ManualReference& reference, std::string_view text) {
             if (end != std::string_view::npos) {
                 const std::string name(text.substr(i + 2, end - i - 2));
                 const auto found = FindManualEntries(reference, name);
-                if (!found.empty())
-                    result += "<a href=\"#" + AnchorFor(found.front()->kind, name) + "\"><code>" + Escape(name) +
-                              "</code></a>";
-                else
+                if (!found.empty()) {
+                    // An operator is shown as written in a program, with its brackets.
+                    const ManualEntry& entry = *found.front();
+                    const std::string shown = entry.kind == EntryKind::Operator ? entry.names.front() : name;
+                    result += "<a href=\"#" + AnchorFor(entry.kind, name) + "\"><code>" + Escape(shown) + "</code></a>";
+                } else {
                     result += "<code>" + Escape(name) + "</code>";
+                }
                 i = end + 2;
                 continue;
             }
@@ -60,6 +63,11 @@ std::string Inline(const ManualReference& reference, std::string_view text) {
         ++i;
     }
     return result;
+}
+
+const char* KindName(EntryKind kind) {
+    static constexpr const char* kNames[] = {"statement", "function", "operator"};
+    return kNames[static_cast<int>(kind)];
 }
 
 std::string SectionId(std::size_t index) { return "sec-" + std::to_string(index + 1); }
@@ -81,7 +89,7 @@ std::string Entry(const ManualReference& reference, const ManualEntry& entry) {
     std::string title;
     for (const std::string& name : entry.names) title += (title.empty() ? "" : ", ") + Escape(name);
     html += "<h3>" + title + " <span class=\"kind\">" +
-            (entry.kind == EntryKind::Statement ? "statement" : "function") + "</span></h3>\n";
+            KindName(entry.kind) + "</span></h3>\n";
     html += "<pre class=\"syntax\">";
     for (const std::string& form : entry.syntax) html += Escape(form) + "\n";
     html += "</pre>\n<p class=\"summary\">" + Inline(reference, entry.summary) + "</p>\n";
@@ -106,20 +114,24 @@ std::string RenderReferenceHtml(const ManualReference& reference) {
         "<!DOCTYPE html>\n<!-- Generated from reference.txt by tarnwick-manual; edit the data file. -->\n"
         "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<title>Tarnwick manual: statements and functions</title>\n"
-        "<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n"
-        "<nav><a href=\"index.html\">Contents</a> | <a href=\"language.html\">The language</a> | "
-        "<a href=\"reference.html\">Statements and functions</a></nav>\n"
+        "<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n";
+    html += kManualNavigation;
+    html +=
         "<h1>Statements and functions</h1>\n"
         "<p>Every statement keyword and every built-in function, with its syntax, what it does, a short "
         "program that compiles, and the compile errors it can report. Messages that any expression can "
         "report are listed in <a href=\"language.html#messages\">The language</a>. In the syntax lines, "
-        "<code>[ ]</code> marks what may be left out and <code>|</code> separates choices.</p>\n"
+        "<code>⟨ ⟩</code> marks what may be left out (the angle brackets are never typed), <code>|</code> "
+        "separates choices and <code>...</code> means more of the same. Square brackets are typed: they are "
+        "part of the operators <a href=\"#op-AND\"><code>[AND]</code></a>, <a href=\"#op-OR\"><code>[OR]</code></a> "
+        "and <a href=\"#op-XOR\"><code>[XOR]</code></a>.</p>\n"
         "<h2>Index</h2>\n<ul>\n";
     for (std::size_t i = 0; i < reference.sections.size(); ++i)
         html += "<li><a href=\"#" + SectionId(i) + "\">" + Escape(reference.sections[i].title) + "</a></li>\n";
     html += "</ul>\n";
     html += Index(reference, EntryKind::Statement, "Statements");
     html += Index(reference, EntryKind::Function, "Functions");
+    html += Index(reference, EntryKind::Operator, "Operators");
     for (std::size_t i = 0; i < reference.sections.size(); ++i) {
         const ManualSection& section = reference.sections[i];
         html += "<h2 id=\"" + SectionId(i) + "\">" + Escape(section.title) + "</h2>\n";
@@ -127,6 +139,7 @@ std::string RenderReferenceHtml(const ManualReference& reference) {
         for (const ManualEntry& entry : reference.entries)
             if (entry.section == section.title) html += Entry(reference, entry);
     }
+    html += kManualScript;
     return html + "</body>\n</html>\n";
 }
 

@@ -69,7 +69,7 @@ TEST(TarnwickHelp, PrintsEveryFormOfAnEntry) {
 TEST(TarnwickHelp, AWordThatIsStatementAndFunctionPrintsBoth) {
     const HelpRun run = RunTarnwick({"help", "READINT"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, "READINT variable[, variable ...]\n"
+    EXPECT_EQ(run.out, "READINT variable⟨, variable ...⟩\n"
                        "    Reads the next 16-bit data words into INTEGER or LONG variables.\n"
                        "\n"
                        "READINT()\n"
@@ -78,11 +78,24 @@ TEST(TarnwickHelp, AWordThatIsStatementAndFunctionPrintsBoth) {
 
 TEST(TarnwickHelp, FindsFunctionsWithTheirSuffixAndSynonyms) {
     EXPECT_EQ(RunTarnwick({"help", "mid$"}).out,
-              "MID$(text$, start[, count])\n"
+              "MID$(text$, start⟨, count⟩)\n"
               "    count characters from position start (1 is the first), or the rest of the string.\n");
     const HelpRun synonym = RunTarnwick({"help", "RELOAD"});
     EXPECT_EQ(synonym.exitCode, 0);
     EXPECT_EQ(synonym.out.substr(0, 8), "RESTORE\n");
+}
+
+TEST(TarnwickHelp, FindsTheWordOperatorsWithOrWithoutTheirBrackets) {
+    const std::string expected =
+        "value [AND] value\n"
+        "    Bitwise and: a bit of the result is 1 where it is 1 in both values.\n";
+    for (const char* word : {"AND", "and", "[AND]"}) {
+        const HelpRun run = RunTarnwick({"help", word});
+        EXPECT_EQ(run.exitCode, 0) << word;
+        EXPECT_EQ(run.out, expected) << word;
+    }
+    EXPECT_EQ(RunTarnwick({"help", "xor"}).out.substr(0, 18), "value [XOR] value\n");
+    EXPECT_EQ(RunTarnwick({"help", "[or]"}).out.substr(0, 17), "value [OR] value\n");
 }
 
 TEST(TarnwickHelp, EveryEntryIsFoundByEachOfItsNames) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "expression/function_table.h"
+#include "expression/operator_table.h"
 #include "pipeline/driver.h"
 #include "statements/generators.h"
 #include "manual_test_support.h"
@@ -20,8 +21,27 @@ namespace {
 namespace fs = std::filesystem;
 using namespace manual_test;
 
+std::string ToUpperText(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string ToLowerText(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 std::string EntryName(const ManualEntry& entry) {
-    return (entry.kind == EntryKind::Statement ? "statement " : "function ") + entry.names.front();
+    static constexpr const char* kKinds[] = {"statement ", "function ", "operator "};
+    return kKinds[static_cast<int>(entry.kind)] + entry.names.front();
+}
+
+// The spellings the expression compiler reads as operators.
+bool IsOperatorSpelling(const std::string& name) {
+    for (const OperatorRow& row : kOperators)
+        for (std::string_view spelling : row.spellings)
+            if (!spelling.empty() && spelling != " " && ToUpperText(std::string(spelling)) == ToUpperText(name)) return true;
+    return false;
 }
 
 ExampleOutcome CompileExample(const ManualEntry& entry) {
@@ -87,14 +107,48 @@ TEST(ManualReference, EveryBuiltInFunctionHasAnEntry) {
     }
 }
 
+// The operators written as words in brackets are looked up by their word, so each has an entry.
+TEST(ManualReference, EveryWordOperatorHasAnEntry) {
+    const ManualReference& reference = BuiltInReference();
+    for (const OperatorRow& row : kOperators) {
+        const std::string_view spelling = row.spellings.front();
+        if (spelling.size() < 3 || spelling.front() != '[') continue;
+        const std::string word(spelling.substr(1, spelling.size() - 2));
+        for (const std::string& asked : {std::string(spelling), word, ToLowerText(word)}) {
+            const auto entries = FindManualEntries(reference, asked);
+            EXPECT_TRUE(entries.size() == 1 && entries.front()->kind == EntryKind::Operator)
+                << "no operator entry found for " << asked;
+        }
+    }
+}
+
 TEST(ManualReference, EveryEntryNamesAKeywordOrFunctionOfTheCompiler) {
     for (const ManualEntry& entry : BuiltInReference().entries)
         for (const std::string& name : entry.names) {
-            const bool known = entry.kind == EntryKind::Statement
-                                   ? FindKeyword(name) != nullptr
+            const bool known = entry.kind == EntryKind::Statement ? FindKeyword(name) != nullptr
+                               : entry.kind == EntryKind::Operator
+                                   ? IsOperatorSpelling(name)
                                    : std::any_of(FunctionRows().begin(), FunctionRows().end(),
                                                  [&](const FunctionRow& row) { return row.name == name; });
             EXPECT_TRUE(known) << EntryName(entry) << " documents the unknown name " << name;
+        }
+}
+
+// An example stands alone: the files it reads come with the manual (docs/manual/files), except a
+// Sega CD program, which its entry tells how to build.
+TEST(ManualReference, EveryFileAnExampleReadsComesWithTheManual) {
+    for (const ManualEntry& entry : BuiltInReference().entries)
+        for (const std::string& name : entry.files) {
+            const std::string file = ExampleFileName(name);
+            std::string text;
+            for (const std::string& paragraph : entry.paragraphs) text += paragraph + "\n";
+            if (fs::path(file).extension() == ".scd") {
+                EXPECT_NE(text.find("--target segacdprogram"), std::string::npos) << EntryName(entry);
+                continue;
+            }
+            EXPECT_TRUE(fs::is_regular_file(ManualFilesFolder() / file)) << EntryName(entry) << " reads " << file;
+            EXPECT_NE(text.find("`" + file + "` comes with this manual"), std::string::npos)
+                << EntryName(entry) << " does not say where " << file << " is";
         }
 }
 
@@ -137,13 +191,17 @@ std::string CompilerSources() {
 }
 
 // A message as the manual shows it is the compiler's text: " / " joins the lines of a two-line
-// message, and "(followed by the path)" notes what the compiler appends.
+// message, "(followed by the path)" notes what the compiler appends on the same line and "(and the
+// file's full path on a second line)" a path after a line break ("...!\r\n" + path).
 std::vector<std::string> MessageTexts(std::string message) {
     const std::string note = " (followed by the path)";
     if (const auto at = message.find(note); at != std::string::npos) {
         message.erase(at, note.size());
         if (message.back() == ':') message += ' ';  // "Name: " + path
     }
+    const std::string secondLine = " (and the file's full path on a second line)";
+    if (const auto at = message.find(secondLine); at != std::string::npos)
+        message.replace(at, secondLine.size(), "\\r\\n");  // as the source spells the line break
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (std::size_t at; (at = message.find(" / ", start)) != std::string::npos; start = at + 3)
@@ -179,6 +237,17 @@ TEST(ManualReference, ReferencePageMatchesItsDataFile) {
     page << in.rdbuf();
     EXPECT_TRUE(page.str() == RenderReferenceHtml(BuiltInReference()))
         << "docs/manual/reference.html is out of date: cmake --build build --target manual";
+}
+
+// What `tarnwick help` prints keeps square brackets for the operators, which are typed with them;
+// optional parts are marked with angle brackets, which are never typed.
+TEST(ManualReference, HelpTextUsesSquareBracketsOnlyForTheOperators) {
+    for (const ManualEntry& entry : BuiltInReference().entries) {
+        const std::string text = WithoutLiteralBrackets(ManualEntrySummaryText(entry));
+        EXPECT_EQ(text.find_first_of("[]"), std::string::npos) << EntryName(entry) << ":\n" << text;
+    }
+    EXPECT_EQ(WithoutLiteralBrackets("X [and] Y [Xor] Z [OR] [Paths]"), "X  Y  Z  ");
+    EXPECT_EQ(WithoutLiteralBrackets("PRINT [item]"), "PRINT [item]");
 }
 
 TEST(ManualReference, EveryEntryHasAnAnchorInThePage) {
