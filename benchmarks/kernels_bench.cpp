@@ -56,22 +56,25 @@ std::string Ratio(const KernelRun& tarnwick, const KernelRun& gcc) {
     return text;
 }
 
+// Whether a Tarnwick build left what the C build left; the difference on stderr when not.
+bool Agrees(const Kernel& kernel, const char* way, const KernelRun& basic, const KernelRun& gcc) {
+    const std::string difference = CompareKernelRuns(basic, gcc);
+    if (difference.empty()) return true;
+    std::fprintf(stderr, "%s (%s): %s\n", kernel.name.c_str(), way, difference.c_str());
+    return false;
+}
+
 // One row; false (with the reason on stderr) when a run failed or the results differ.
 bool MeasureKernel(const Kernel& kernel, const BenchOptions& options, bool bothWays) {
     const KernelRun gcc = RunCKernel(kernel);
     std::vector<std::string> literalArguments = options.tarnwickArguments;
     if (bothWays) literalArguments.push_back("--no-optimize");
     const KernelRun literal = RunBasicKernel(kernel, literalArguments);
+    bool ok = Agrees(kernel, "literal", literal, gcc);
     KernelRun optimised;
-    if (bothWays) optimised = RunBasicKernel(kernel, options.tarnwickArguments);
-    bool ok = true;
-    for (const KernelRun* basic : {&literal, bothWays ? &optimised : nullptr}) {
-        if (basic == nullptr) continue;
-        const std::string difference = CompareKernelRuns(*basic, gcc);
-        if (difference.empty()) continue;
-        std::fprintf(stderr, "%s (%s): %s\n", kernel.name.c_str(), basic == &literal ? "literal" : "optimised",
-                     difference.c_str());
-        ok = false;
+    if (bothWays) {
+        optimised = RunBasicKernel(kernel, options.tarnwickArguments);
+        ok = Agrees(kernel, "optimised", optimised, gcc) && ok;
     }
     if (!ok) return false;
     const KernelRun& best = bothWays ? optimised : literal;

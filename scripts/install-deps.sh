@@ -2,7 +2,7 @@
 # Installs the Debian packages that building and testing need, only those that are missing.
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev qt6-base-dev libgl-dev libqscintilla2-qt6-dev mame
-          binutils-m68k-linux-gnu xvfb xauth zlib1g-dev openbox clang libclang-rt-14-dev)
+          binutils-m68k-linux-gnu gcc-m68k-linux-gnu xvfb xauth zlib1g-dev openbox clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
