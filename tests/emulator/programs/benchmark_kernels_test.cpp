@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "harness/program_run.h"
 
 namespace tarnwick::emulator {
+
+// A failing case names its kernel.
+void PrintTo(const Kernel& kernel, std::ostream* out) { *out << kernel.name; }
+
 namespace {
 
 std::vector<Kernel> ListedKernels() {
