@@ -4,9 +4,11 @@
 // Markdown table. The Tarnwick side is built literal (--no-optimize) and optimised when the
 // tarnwick command has that switch, else once with its defaults (shown as literal, which is
 // what it generates then). Exits with 1 when a build or run fails or results differ.
-// Usage: kernels_bench [--kernel NAME]... [--tarnwick-arg ARGUMENT]...
+// Usage: kernels_bench [--kernel NAME]... [--tarnwick-arg ARGUMENT]... [--tarnwick PROGRAM]
+// (--tarnwick measures another build of the tarnwick command than the one beside this program).
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ using namespace tarnwick::emulator;
 struct BenchOptions {
     std::vector<std::string> kernels;          // empty: all
     std::vector<std::string> tarnwickArguments;
+    std::string tarnwick;                      // "": the one built with this program
 };
 
 bool ParseArguments(int argc, char** argv, BenchOptions& options) {
@@ -27,6 +30,7 @@ bool ParseArguments(int argc, char** argv, BenchOptions& options) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--kernel") == 0 && hasValue) options.kernels.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--tarnwick-arg") == 0 && hasValue) options.tarnwickArguments.push_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--tarnwick") == 0 && hasValue) options.tarnwick = std::filesystem::absolute(argv[++i]).string();
         else return false;
     }
     return true;
@@ -40,8 +44,8 @@ bool Wanted(const BenchOptions& options, const Kernel& kernel) {
 }
 
 // Whether the tarnwick command builds a program with --no-optimize.
-bool HasOptimizerSwitch() {
-    return CompileBasic("\tEND\n", {"--no-optimize"}).ok;
+bool HasOptimizerSwitch(const std::string& tarnwick) {
+    return CompileBasic("\tEND\n", {"--no-optimize"}, tarnwick).ok;
 }
 
 std::string Cycles(const KernelRun& run) {
@@ -69,11 +73,11 @@ bool MeasureKernel(const Kernel& kernel, const BenchOptions& options, bool bothW
     const KernelRun gcc = RunCKernel(kernel);
     std::vector<std::string> literalArguments = options.tarnwickArguments;
     if (bothWays) literalArguments.push_back("--no-optimize");
-    const KernelRun literal = RunBasicKernel(kernel, literalArguments);
+    const KernelRun literal = RunBasicKernel(kernel, literalArguments, options.tarnwick);
     bool ok = Agrees(kernel, "literal", literal, gcc);
     KernelRun optimised;
     if (bothWays) {
-        optimised = RunBasicKernel(kernel, options.tarnwickArguments);
+        optimised = RunBasicKernel(kernel, options.tarnwickArguments, options.tarnwick);
         ok = Agrees(kernel, "optimised", optimised, gcc) && ok;
     }
     if (!ok) return false;
@@ -89,7 +93,7 @@ bool MeasureKernel(const Kernel& kernel, const BenchOptions& options, bool bothW
 int main(int argc, char** argv) {
     BenchOptions options;
     if (!ParseArguments(argc, argv, options)) {
-        std::fprintf(stderr, "usage: kernels_bench [--kernel NAME]... [--tarnwick-arg ARGUMENT]...\n");
+        std::fprintf(stderr, "usage: kernels_bench [--kernel NAME]... [--tarnwick-arg ARGUMENT]... [--tarnwick PROGRAM]\n");
         return 2;
     }
     if (MamePath().empty()) {
@@ -102,7 +106,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    const bool bothWays = HasOptimizerSwitch();
+    const bool bothWays = HasOptimizerSwitch(options.tarnwick);
     std::printf("68000 cycles per iteration, measured in MAME between the kernels' markers%s\n\n",
                 bothWays ? "" : " (tarnwick has no --no-optimize: its default build is shown as literal)");
     std::printf("| kernel | Tarnwick literal | Tarnwick optimised | GCC -O2 | ratio |\n");

@@ -80,11 +80,12 @@ BuildResult AssembleProgram(const std::string& driver, const AssembleOptions& op
     return ReadImage(folder.path() / "basic.bin", run);
 }
 
-BuildResult CompileBasic(const std::string& basicSource, const std::vector<std::string>& extraArguments) {
+BuildResult CompileBasic(const std::string& basicSource, const std::vector<std::string>& extraArguments,
+                         const std::string& tarnwick) {
     TemporaryFolder folder("tarnwick-basic");
     WriteFileText(folder.path() / "program.twk", WithCrLf(basicSource));
-    const std::string tarnwick = std::string(TARNWICK_BIN_DIR) + "/tarnwick";
-    std::vector<std::string> argv = {tarnwick, "build", "program.twk", "--target", "cartridge", "--output", "program.bin",
+    const std::string program = tarnwick.empty() ? std::string(TARNWICK_BIN_DIR) + "/tarnwick" : tarnwick;
+    std::vector<std::string> argv = {program, "build", "program.twk", "--target", "cartridge", "--output", "program.bin",
                                      "--settings", (folder.path() / "settings.ini").string()};
     argv.insert(argv.end(), extraArguments.begin(), extraArguments.end());
     const ChildRun run = RunChild(argv, folder.path(), {}, kToolTimeoutSeconds);

@@ -33,8 +33,10 @@ std::string AssemblerPath();
 BuildResult AssembleProgram(const std::string& driver, const AssembleOptions& options = {});
 
 // Compiles a BASIC source with the tarnwick command for the cartridge target; extra arguments
-// (a compiler switch, say) follow the usual ones.
-BuildResult CompileBasic(const std::string& basicSource, const std::vector<std::string>& extraArguments = {});
+// (a compiler switch, say) follow the usual ones. `tarnwick` names another tarnwick program to
+// use than the one built beside the tests ("").
+BuildResult CompileBasic(const std::string& basicSource, const std::vector<std::string>& extraArguments = {},
+                         const std::string& tarnwick = "");
 
 // Compiles C sources with Debian's m68k-linux-gnu-gcc (-m68000 -O2, no C library) together with
 // the start-up in startupFolder (crt0.s, arith.s, genesis.c, genesis.h, genesis.ld) into a

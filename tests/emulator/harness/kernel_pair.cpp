@@ -140,9 +140,10 @@ KernelRun RunKernelImage(const BuildResult& build, const Kernel& kernel) {
     return result;
 }
 
-KernelRun RunBasicKernel(const Kernel& kernel, const std::vector<std::string>& tarnwickArguments) {
+KernelRun RunBasicKernel(const Kernel& kernel, const std::vector<std::string>& tarnwickArguments,
+                         const std::string& tarnwick) {
     const std::string source = ReadFileText(fs::path(KernelFolder()) / (kernel.name + ".twk"));
-    return RunKernelImage(CompileBasic(source, tarnwickArguments), kernel);
+    return RunKernelImage(CompileBasic(source, tarnwickArguments, tarnwick), kernel);
 }
 
 KernelRun RunCKernel(const Kernel& kernel) {

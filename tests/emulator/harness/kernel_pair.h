@@ -58,9 +58,10 @@ struct KernelRun {
 // no such line is there.
 bool CyclesFromLog(const std::vector<std::string>& log, std::uint64_t& cycles);
 
-// Builds NAME.twk with the tarnwick command (extra arguments after the usual ones) or NAME.c
-// with GCC, and runs the image.
-KernelRun RunBasicKernel(const Kernel& kernel, const std::vector<std::string>& tarnwickArguments = {});
+// Builds NAME.twk with the tarnwick command (extra arguments after the usual ones; `tarnwick`
+// as in CompileBasic) or NAME.c with GCC, and runs the image.
+KernelRun RunBasicKernel(const Kernel& kernel, const std::vector<std::string>& tarnwickArguments = {},
+                         const std::string& tarnwick = "");
 KernelRun RunCKernel(const Kernel& kernel);
 KernelRun RunKernelImage(const BuildResult& build, const Kernel& kernel);
 
