@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, only those that are missing:
 # scdoc converts the man pages; man-db, lintian and appstream check the package; debootstrap
-# makes the scratch system of scripts/try-package-install.sh.
+# makes the scratch system of scripts/try-package-install.sh; gcc-m68k-linux-gnu builds the C
+# twins of the benchmark kernels.
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev qt6-base-dev libgl-dev libqscintilla2-qt6-dev mame
-          binutils-m68k-linux-gnu xvfb xauth zlib1g-dev openbox clang libclang-rt-14-dev
+          binutils-m68k-linux-gnu gcc-m68k-linux-gnu xvfb xauth zlib1g-dev openbox clang libclang-rt-14-dev
           scdoc man-db lintian appstream debootstrap)
 missing=()
 for p in "${packages[@]}"; do

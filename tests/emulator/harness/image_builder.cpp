@@ -80,14 +80,41 @@ BuildResult AssembleProgram(const std::string& driver, const AssembleOptions& op
     return ReadImage(folder.path() / "basic.bin", run);
 }
 
-BuildResult CompileBasic(const std::string& basicSource) {
+BuildResult CompileBasic(const std::string& basicSource, const std::vector<std::string>& extraArguments,
+                         const std::string& tarnwick) {
     TemporaryFolder folder("tarnwick-basic");
     WriteFileText(folder.path() / "program.twk", WithCrLf(basicSource));
-    const std::string tarnwick = std::string(TARNWICK_BIN_DIR) + "/tarnwick";
-    const ChildRun run = RunChild({tarnwick, "build", "program.twk", "--target", "cartridge", "--output", "program.bin",
-                                   "--settings", (folder.path() / "settings.ini").string()},
-                                  folder.path(), {}, kToolTimeoutSeconds);
+    const std::string program = tarnwick.empty() ? std::string(TARNWICK_BIN_DIR) + "/tarnwick" : tarnwick;
+    std::vector<std::string> argv = {program, "build", "program.twk", "--target", "cartridge", "--output", "program.bin",
+                                     "--settings", (folder.path() / "settings.ini").string()};
+    argv.insert(argv.end(), extraArguments.begin(), extraArguments.end());
+    const ChildRun run = RunChild(argv, folder.path(), {}, kToolTimeoutSeconds);
     return ReadImage(folder.path() / "program.bin", run);
+}
+
+BuildResult CompileC(const std::vector<std::string>& sourcePaths, const std::string& startupFolder) {
+    TemporaryFolder folder("tarnwick-gcc");
+    if (!std::filesystem::exists("/usr/bin/m68k-linux-gnu-gcc")) {
+        BuildResult missing;
+        missing.log = "m68k-linux-gnu-gcc is not installed (Debian package gcc-m68k-linux-gnu)";
+        return missing;
+    }
+    const std::filesystem::path startup = std::filesystem::absolute(startupFolder);
+    std::vector<std::string> argv = {"/usr/bin/m68k-linux-gnu-gcc", "-m68000", "-O2", "-nostdlib", "-Wall", "-Wextra",
+                                     "-Wl,--build-id=none", "-I", startup.string(),
+                                     "-T", (startup / "genesis.ld").string(),
+                                     (startup / "crt0.s").string(), (startup / "arith.s").string(),
+                                     (startup / "genesis.c").string()};
+    for (const std::string& source : sourcePaths) argv.push_back(std::filesystem::absolute(source).string());
+    argv.insert(argv.end(), {"-lgcc", "-o", "program.elf"});
+    ChildRun run = RunChild(argv, folder.path(), {}, kToolTimeoutSeconds);
+    if (run.exitCode != 0) return ReadImage(folder.path() / "missing", run);
+    const std::string compilerLog = run.output;
+    run = RunChild({"/usr/bin/m68k-linux-gnu-objcopy", "-O", "binary", "program.elf", "program.bin"},
+                   folder.path(), {}, kToolTimeoutSeconds);
+    BuildResult result = ReadImage(folder.path() / "program.bin", run);
+    result.log = compilerLog + result.log;
+    return result;
 }
 
 BuildResult AssembleWithGnu(const std::string& source) {

@@ -32,8 +32,16 @@ std::string AssemblerPath();
 // Driver lines may end in LF; they are written with CR LF.
 BuildResult AssembleProgram(const std::string& driver, const AssembleOptions& options = {});
 
-// Compiles a BASIC source with the tarnwick command for the cartridge target.
-BuildResult CompileBasic(const std::string& basicSource);
+// Compiles a BASIC source with the tarnwick command for the cartridge target; extra arguments
+// (a compiler switch, say) follow the usual ones. `tarnwick` names another tarnwick program to
+// use than the one built beside the tests ("").
+BuildResult CompileBasic(const std::string& basicSource, const std::vector<std::string>& extraArguments = {},
+                         const std::string& tarnwick = "");
+
+// Compiles C sources with Debian's m68k-linux-gnu-gcc (-m68000 -O2, no C library) together with
+// the start-up in startupFolder (crt0.s, arith.s, genesis.c, genesis.h, genesis.ld) into a
+// cartridge image.
+BuildResult CompileC(const std::vector<std::string>& sourcePaths, const std::string& startupFolder);
 
 // Assembles a GNU-syntax 68000 source at origin 0 with m68k-linux-gnu-as and -ld.
 BuildResult AssembleWithGnu(const std::string& source);
