@@ -60,7 +60,7 @@ joypad:
 
 ; Returns once no button of pad port d0 is held (d0 preserved, d2 = 0).
 waitpadup:
-	bsr.s	joypad
+	bsr.w	joypad
 	tst.w	d2
 	bne.s	waitpadup
 	rts

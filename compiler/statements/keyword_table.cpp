@@ -152,13 +152,14 @@ std::size_t SpellingDistance(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string_view NearestKeyword(std::string_view upperWord) {
-    constexpr std::size_t kFarthest = 2;  // more is a different word, not a slip
+    // One slip in a short word, two in a longer one; more is a different word.
+    const std::size_t farthest = upperWord.size() >= 6 ? 2 : 1;
     std::string_view nearest;
-    std::size_t best = kFarthest + 1;
+    std::size_t best = farthest + 1;
     for (const KeywordRow& row : kRows) {
         if (row.action == KeywordAction::Generate && row.generator == nullptr) continue;
         const std::size_t lengths = std::max(upperWord.size(), row.keyword.size());
-        if (lengths - std::min(upperWord.size(), row.keyword.size()) > kFarthest) continue;  // also bounds the work
+        if (lengths - std::min(upperWord.size(), row.keyword.size()) > farthest) continue;  // also bounds the work
         const std::size_t distance = SpellingDistance(upperWord, row.keyword);
         if (distance < best && distance < row.keyword.size()) {
             best = distance;
