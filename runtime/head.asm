@@ -32,8 +32,8 @@ VDP_MODE1	equ	$FF0016
 VDP_MODE2	equ	$FF0017
 VDP_MODE3	equ	$FF0018
 VDP_MODE4	equ	$FF0019
-; Offset of the current heap base from HEAPSTART: 0 in the main program; while a vertical-blank
-; routine runs, the interrupt entry sets it to its moved-up a5 so that the routine's strings are
+; Offset of the current heap base from HEAPSTART: 0 in the main program; while an interrupt
+; routine (vertical blank, horizontal blank, external) runs, the interrupt entry sets it to its moved-up a5 so that the routine's strings are
 ; consumed from there and the interrupted program's string under construction survives. The
 ; entry pushes the word, stores (new a5 - HEAPSTART) and pops it back after the routine. Cleared
 ; at cold start and read sign-extended, so offsets stay below 32 KB.

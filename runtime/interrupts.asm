@@ -3,35 +3,23 @@
 ; Called by generated code: nothing (the vector table leads here).
 ; ---------------------------------------------------------------------------------------------
 
-; Vertical blank (level 6): runs the program's VBLANK routine, if any. The routine gets a heap
-; area of its own 2048 bytes above the interrupted one, at an even address since the program
-; may be halfway through a string (HEAP_OFFSET tells the string routines and CALL where its heap
-; begins), and cannot move the main cursor.
+; Vertical blank (level 6): runs the program's VBLANK routine, if any, with its own heap area
+; (interrupt_with_heap); the routine cannot move the main cursor.
 __vblank:
 	tst.l	VBLANK_JUMP
 	bne.s	@run
 	rte
 @run:
 	movem.l	d0-d7/a0-a6,-(sp)
-	move.l	a5,d0
-	addi.l	#2048+1,d0
-	andi.b	#$FE,d0
-	movea.l	d0,a5
-	clr.b	(a5)
-	move.w	HEAP_OFFSET,-(sp)
-	move.l	a5,d0
-	subi.l	#HEAPSTART,d0
-	move.w	d0,HEAP_OFFSET
 	move.w	CURSORX,-(sp)
 	movea.l	VBLANK_JUMP,a0
-	jsr	(a0)
+	bsr.s	interrupt_with_heap
 	move.w	(sp)+,CURSORX
-	move.w	(sp)+,HEAP_OFFSET
 	movem.l	(sp)+,d0-d7/a0-a6
 	rte
 
 ; Horizontal blank (level 4) and external interrupt (level 2): the program's routine, if any,
-; with every register kept.
+; with every register kept and a heap area of its own like the vertical-blank routine's.
 __hblank:
 	tst.l	HBLANK_JUMP
 	beq.s	interrupt_return
@@ -44,10 +32,29 @@ __extint:
 	movem.l	d0-d7/a0-a6,-(sp)
 	movea.l	EXTINT_JUMP,a0
 interrupt_call:
-	jsr	(a0)
+	bsr.s	interrupt_with_heap
 	movem.l	(sp)+,d0-d7/a0-a6
 interrupt_return:
 	rte
+
+; Runs the interrupt routine at a0 on a heap area of its own 2048 bytes above the interrupted
+; one, at an even address since the program may be halfway through a string. HEAP_OFFSET tells
+; the string routines and CALL where that area begins (a routine CALLed from an interrupt
+; routine finds its arguments at HEAPSTART + HEAP_OFFSET) and is put back afterwards, so nested
+; interrupts stack their areas. Uses d0 and a5; the caller keeps the registers.
+interrupt_with_heap:
+	move.l	a5,d0
+	addi.l	#2048+1,d0
+	andi.b	#$FE,d0
+	movea.l	d0,a5
+	clr.b	(a5)
+	move.w	HEAP_OFFSET,-(sp)
+	move.l	a5,d0
+	subi.l	#HEAPSTART,d0
+	move.w	d0,HEAP_OFFSET
+	jsr	(a0)
+	move.w	(sp)+,HEAP_OFFSET
+	rts
 
 ; ---------------------------------------------------------------------------------------------
 ; Fatal exceptions: each handler names its message and shows the reset screen.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -170,6 +171,17 @@ struct BlockStacks {
     std::array<std::int32_t, kMaxBlockDepth + 1> IfChainLinks{};
 };
 
+// A LIBRARY or INCASM file and the statement that included it: an assembler error inside the
+// file is reported at the file's own line with a note at that statement.
+struct IncludedAssembly {
+    std::string path;       // as the include line names it (without quotes)
+    std::string keyword;    // "LIBRARY" or "INCASM"
+    SourcePosition from;    // the statement
+};
+
+// Whether the data area written so far ends on an even address.
+enum class DataParity { Even, Odd, Unknown };
+
 // The generated files and the text still on its way into them.
 struct OutputBuffers {
     OutputFile CodeFile;    // basic.s
@@ -182,8 +194,16 @@ struct OutputBuffers {
     // Data labels not yet written to basicdat.s: they go with the next data line, after its
     // alignment, so a label always names the aligned data that follows it.
     std::vector<std::pair<std::string, SourcePosition>> PendingDataLabels;
+    // Where the data written so far ends: a label placed where it may be odd is written behind
+    // a conditional EVEN that its word and long readers switch on (see MarkWordDataLabel).
+    DataParity DataEnd = DataParity::Even;
+    NameTable MaybeOddDataLabels;  // labels written behind that conditional EVEN
+    NameTable WordDataLabels;      // labels word or long readers use
+    NameTable RestoredLabels;      // labels RESTORE / RELOAD point a6 at
+    bool ReadsWordData = false;    // READINT or READLONG appears
     // Text collected for the end of the program.
     std::string LibraryIncludes;  // LIBRARY / INCASM
+    std::vector<IncludedAssembly> LibraryFiles;
     std::string CdProgramText;    // ADDSCD
 };
 
@@ -238,6 +258,13 @@ void MapCodeBuffer(CompileState& state, SourcePosition position);
 void WriteDataLabel(CompileState& state, std::string label);
 // Writes data labels still waiting (at the end of the program).
 void FlushDataLabels(CompileState& state);
+// Records the bytes a data line just written adds (std::nullopt: a number not known here).
+void CountDataBytes(CompileState& state, std::optional<std::size_t> bytes);
+// The label is read by words or longs: its data starts on an even address even after an odd
+// number of DATA bytes.
+void MarkWordDataLabel(CompileState& state, const std::string& label);
+// The equates that switch on the conditional EVEN of each word data label (before basicdat.s).
+std::vector<std::string> WordDataEquates(const CompileState& state);
 // Writes CodeBuffer to basic.s, its unmapped lines attributed to `rest`.
 void FlushCodeBuffer(CompileState& state, SourcePosition rest);
 // "Compiling Line N" / "Checking Line N" on the status line.

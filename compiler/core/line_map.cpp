@@ -73,6 +73,47 @@ CompileError AsCompileError(const AssemblerError& found, SourcePosition position
     return error;
 }
 
+// The LIBRARY or INCASM file the assembler names (as written in the include line, or by its
+// file name when the assembler shortens it).
+const IncludedAssembly* AssemblyFileOf(const LineMap& map, const std::string& assemblerFile) {
+    for (const IncludedAssembly& file : map.assemblyFiles)
+        if (file.path == assemblerFile) return &file;
+    const std::filesystem::path name = std::filesystem::path(assemblerFile).filename();
+    for (const IncludedAssembly& file : map.assemblyFiles)
+        if (std::filesystem::path(file.path).filename() == name) return &file;
+    return nullptr;
+}
+
+MappedAssemblerError InAssemblyFile(const AssemblerError& found, const IncludedAssembly& file, const LineMap& map) {
+    MappedAssemblerError mapped;
+    mapped.error.sourceFile = file.path;
+    mapped.error.line = found.line;
+    mapped.error.message = found.message;
+    mapped.error.boxText = "ERROR:\r\nProgram:" + std::filesystem::path(file.path).filename().string() + "\r\nLine" +
+                           NumberText(found.line) + ": " + found.message;
+    if (file.from.file < 0 || static_cast<std::size_t>(file.from.file) >= map.files.size()) return mapped;
+    CompileDiagnostic note;
+    note.sourceFile = map.files[static_cast<std::size_t>(file.from.file)].path;
+    note.line = file.from.line;
+    note.message = std::filesystem::path(file.path).filename().string() + " is included here by " + file.keyword;
+    mapped.note = note;
+    return mapped;
+}
+
+// The error of one output line, when it lies in generated text or an included assembly file.
+std::optional<MappedAssemblerError> MapErrorLine(const AssemblerError& found, const LineMap& map) {
+    const std::vector<SourcePosition>* lines = LinesOf(map, found.file);
+    if (lines == nullptr) {
+        const IncludedAssembly* file = AssemblyFileOf(map, found.file);
+        if (file == nullptr) return std::nullopt;
+        return InAssemblyFile(found, *file, map);
+    }
+    if (found.line < 1 || static_cast<std::size_t>(found.line) > lines->size()) return std::nullopt;
+    const SourcePosition position = (*lines)[static_cast<std::size_t>(found.line) - 1];
+    if (position.file < 0 || static_cast<std::size_t>(position.file) >= map.files.size()) return std::nullopt;
+    return MappedAssemblerError{AsCompileError(found, position, map), std::nullopt};
+}
+
 }  // namespace
 
 LineMap LineMapOf(const CompileState& state) {
@@ -82,10 +123,11 @@ LineMap LineMapOf(const CompileState& state) {
     map.generated.emplace_back("basicdat.s", state.output.DataFile.LineSources());
     map.generated.emplace_back("basicstr.s", state.output.StringFile.LineSources());
     map.placedLabels = state.symbols.PlacedLabels.Entries();
+    map.assemblyFiles = state.output.LibraryFiles;
     return map;
 }
 
-std::optional<CompileError> MapAssemblerError(const std::string& assemblerOutput, const LineMap& map) {
+std::optional<MappedAssemblerError> MapAssemblerErrorWithNote(const std::string& assemblerOutput, const LineMap& map) {
     std::size_t start = 0;
     while (start < assemblerOutput.size()) {
         auto end = assemblerOutput.find('\n', start);
@@ -93,13 +135,15 @@ std::optional<CompileError> MapAssemblerError(const std::string& assemblerOutput
         const auto found = ParseErrorLine(std::string_view(assemblerOutput).substr(start, end - start));
         start = end + 1;
         if (!found) continue;
-        const std::vector<SourcePosition>* lines = LinesOf(map, found->file);
-        if (lines == nullptr || found->line < 1 || static_cast<std::size_t>(found->line) > lines->size()) continue;
-        const SourcePosition position = (*lines)[static_cast<std::size_t>(found->line) - 1];
-        if (position.file < 0 || static_cast<std::size_t>(position.file) >= map.files.size()) continue;
-        return AsCompileError(*found, position, map);
+        if (auto mapped = MapErrorLine(*found, map)) return mapped;
     }
     return std::nullopt;
+}
+
+std::optional<CompileError> MapAssemblerError(const std::string& assemblerOutput, const LineMap& map) {
+    const auto mapped = MapAssemblerErrorWithNote(assemblerOutput, map);
+    if (!mapped) return std::nullopt;
+    return mapped->error;
 }
 
 std::string LabelCaseHint(const std::vector<std::string>& labels, const std::string& name) {

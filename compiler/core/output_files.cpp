@@ -95,8 +95,38 @@ void WriteDataLabel(CompileState& state, std::string label) {
     state.output.PendingDataLabels.emplace_back(std::move(label), CurrentPosition(state));
 }
 
+namespace {
+constexpr std::string_view kDataLabelPrefix = "__DATA_P";
+constexpr std::string_view kEvenSymbolPrefix = "__EVEN_P";
+
+// The label of a "__DATA_P" name ":" line, or "" for another line.
+std::string_view LabelOfDataLine(std::string_view line) {
+    if (!StartsWith(line, kDataLabelPrefix) || !EndsWith(line, ":")) return {};
+    return line.substr(kDataLabelPrefix.size(), line.size() - kDataLabelPrefix.size() - 1);
+}
+
+// A label after data that may end on an odd address: aligned only when a word or long reader
+// uses it, so byte data read straight through keeps its bytes where no such reader needs them.
+void WriteMaybeOddDataLabel(CompileState& state, std::string_view label, SourcePosition position) {
+    OutputFile& data = state.output.DataFile;
+    data.WriteLine("\tifd\t" + std::string(kEvenSymbolPrefix) + std::string(label), position);
+    data.WriteLine("\tEVEN", position);
+    data.WriteLine("\tendc", position);
+    if (!state.output.MaybeOddDataLabels.Contains(label)) state.output.MaybeOddDataLabels.Add(std::string(label));
+}
+}  // namespace
+
+// After a conditional EVEN the end is known again only at the next real alignment.
 void FlushDataLabels(CompileState& state) {
-    for (const auto& [label, position] : state.output.PendingDataLabels) state.output.DataFile.WriteLine(label, position);
+    const bool maybeOdd = state.output.DataEnd != DataParity::Even;
+    for (const auto& [line, position] : state.output.PendingDataLabels) {
+        const std::string_view label = LabelOfDataLine(line);
+        if (maybeOdd && !label.empty()) {
+            WriteMaybeOddDataLabel(state, label, position);
+            state.output.DataEnd = DataParity::Unknown;
+        }
+        state.output.DataFile.WriteLine(line, position);
+    }
     state.output.PendingDataLabels.clear();
 }
 
@@ -104,9 +134,38 @@ void FlushDataLabels(CompileState& state) {
 // them never lands on the odd byte before it.
 void WriteDataLine(CompileState& state, std::string_view text) {
     const bool alignment = text == "\tEVEN";
-    if (alignment) state.output.DataFile.WriteLine(text, CurrentPosition(state));
+    if (alignment) {
+        state.output.DataFile.WriteLine(text, CurrentPosition(state));
+        state.output.DataEnd = DataParity::Even;
+    }
     FlushDataLabels(state);
     if (!alignment) state.output.DataFile.WriteLine(text, CurrentPosition(state));
+}
+
+void CountDataBytes(CompileState& state, std::optional<std::size_t> bytes) {
+    DataParity& end = state.output.DataEnd;
+    if (!bytes || end == DataParity::Unknown) {
+        end = DataParity::Unknown;
+        return;
+    }
+    const bool odd = (*bytes % 2 != 0) != (end == DataParity::Odd);
+    end = odd ? DataParity::Odd : DataParity::Even;
+}
+
+void MarkWordDataLabel(CompileState& state, const std::string& label) {
+    if (!state.output.WordDataLabels.Contains(label)) state.output.WordDataLabels.Add(label);
+}
+
+std::vector<std::string> WordDataEquates(const CompileState& state) {
+    const OutputBuffers& output = state.output;
+    std::vector<std::string> equates;
+    for (std::size_t i = 1; i < output.MaybeOddDataLabels.size(); ++i) {
+        const std::string& label = output.MaybeOddDataLabels[i];
+        const bool restoredForWords = output.ReadsWordData && output.RestoredLabels.Contains(label);
+        if (output.WordDataLabels.Contains(label) || restoredForWords)
+            equates.push_back(std::string(kEvenSymbolPrefix) + label + "\tEQU\t1");
+    }
+    return equates;
 }
 
 void WriteStringLine(CompileState& state, std::string_view text) {

@@ -8,7 +8,7 @@
 namespace tarnwick {
 
 // Emits "\tmove.l\t#HEAPSTART," reg and "\tadda.w\t(HEAP_OFFSET)," reg: the register ends on
-// HEAPSTART in the main program and on the routine's own heap area while a vertical-blank
+// HEAPSTART in the main program and on the routine's own heap area while an interrupt
 // routine runs (the interrupt entry keeps that offset), so such a routine never overwrites the
 // string the interrupted program is building. The register holds an address in the heap after
 // each of the two instructions, so an interrupt between them finds a usable a5.

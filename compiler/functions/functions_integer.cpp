@@ -164,12 +164,14 @@ void GeneratePriority(CompileState& state, const std::string& argumentText) {
 }
 
 // VDPRAMREAD(address): one word of video memory, read with interrupts masked so that no
-// interrupt handler touches the VDP between the address and the data access. Only the low 16
-// bits of the address count ("&hC000" is -16384): higher bits would change the access code.
+// interrupt handler touches the VDP between the address and the data access; the caller's
+// status register is put back (inside an interrupt routine the interrupts stay masked). Only the
+// low 16 bits of the address count ("&hC000" is -16384): higher bits would change the access code.
 void GenerateVdpRamRead(CompileState& state, const std::string& argumentText) {
     CompileOneArgument(state, argumentText, Requested::Long,
-                       {"\tand.l\t#$0000FFFF,d0", "\tmove\t#$2700,sr", "\tlsl.l\t#2,d0", "\tlsr.w\t#2,d0", "\tswap\td0",
-                        "\tmove.l\td0,($C00004)", "\tmove.w\t($C00000),d2", "\tmove\t#$2000,sr"});
+                       {"\tand.l\t#$0000FFFF,d0", "\tmove.w\tsr,-(a7)", "\tmove\t#$2700,sr", "\tlsl.l\t#2,d0",
+                        "\tlsr.w\t#2,d0", "\tswap\td0", "\tmove.l\td0,($C00004)", "\tmove.w\t($C00000),d2",
+                        "\tmove.w\t(a7)+,sr"});
 }
 
 // READ and READINT: the next byte / word of the DATA area at a6.
@@ -178,6 +180,7 @@ void GenerateRead(CompileState& state, const std::string&) {
 }
 
 void GenerateReadInt(CompileState& state, const std::string&) {
+    state.output.ReadsWordData = true;  // a RESTOREd label then starts on an even address
     EmitLines(state, {"\tclr.l\td2", "\tmove.w\t(a6)+,d2"});
 }
 

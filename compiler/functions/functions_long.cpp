@@ -97,6 +97,9 @@ void GenerateStartCode(CompileState& state, const std::string&) {
 }
 
 // READLONG&: the next long word of the DATA area at a6.
-void GenerateReadLong(CompileState& state, const std::string&) { EmitLine(state, "\tmove.l\t(a6)+,d2"); }
+void GenerateReadLong(CompileState& state, const std::string&) {
+    state.output.ReadsWordData = true;  // a RESTOREd label then starts on an even address
+    EmitLine(state, "\tmove.l\t(a6)+,d2");
+}
 
 }  // namespace tarnwick

@@ -254,14 +254,31 @@ void FinishImage(const AssemblyJob& job, const std::string& securityCode, const 
 }
 
 // In-process only basic.s is written, and only when it is kept: the assembler reads from memory.
-CapturedRun RunAssembler(const AssemblyJob& job, CompileHost& host) {
+CapturedRun RunAssembler(const AssemblyJob& job, CompileHost& host, std::optional<std::int64_t>& discProgramBytes) {
     if (!job.inProcess) {
         WriteAssemblerInputs(job);
         return RunCaptured(AssemblerCommand(job), job.workFolder, [&host] { host.Yield(); });
     }
     AssemblerSources sources = InProcessSources(job);
     if (job.keepAsm) WriteText(job.workFolder / kAssemblerSource, sources.front().second);
-    return AssembleInProcess(job, sources);
+    return AssembleInProcess(job, sources, discProgramBytes);
+}
+
+// A boot disc whose BASIC program outgrew its cluster fails on the padding line of the tail (the
+// assembler echoes that line after its error): the message says what the cluster holds and, when
+// the run measured it, how large the program is. "" for any other failure.
+std::string DiscClusterOverflowText(const AssemblyJob& job, const std::string& output,
+                                    std::optional<std::int64_t> programBytes) {
+    if (job.options.OutputTarget != Target::BootCD) return "";
+    if (programBytes && *programBytes <= static_cast<std::int64_t>(kClusterBytes)) return "";
+    if (!programBytes && output.find("\n\tds.b\t262144-(__end_segacd-__initialize_reset_start)") == std::string::npos &&
+        output.find("\nds.b\t262144-(__end_segacd-__initialize_reset_start)") == std::string::npos)
+        return "";
+    const std::string size = programBytes ? "takes" + NumberText(double(*programBytes)) + " bytes"
+                                          : "takes more than 262144 bytes";
+    return "The program does not fit on the disc: the disc's program cluster holds 256 KB (262144 bytes), and this "
+           "program " + size + "." + kCrLf +
+           "Make the program smaller, or move parts of it into CD programs (ADDSCD).";
 }
 
 }  // namespace
@@ -348,16 +365,20 @@ void AssembleImage(const AssemblyJob& job, CompileHost& host, CompileResult& res
     }
     const fs::path image = work / ImageFileName(job.options.OutputTarget);
     const StaleImage stale = RemoveOldImage(image);
-    const CapturedRun run = RunAssembler(job, host);
+    std::optional<std::int64_t> discProgramBytes;
+    const CapturedRun run = RunAssembler(job, host, discProgramBytes);
     result.assemblerOutput = run.started ? run.output : "Could not start " + job.assemblerPath.string();
     const bool assembled = run.started && FreshImageExists(image, stale);
     DeleteGeneratedFiles(work, job.keepAsm);
     if (!assembled) {
+        const std::string overflow = DiscClusterOverflowText(job, result.assemblerOutput, discProgramBytes);
+        if (!overflow.empty()) return host.ShowMessage(kCaption, overflow, MessageIcon::Critical);
         // An error in generated text is the user's error at the line that produced that text.
-        if (const auto error = MapAssemblerError(result.assemblerOutput, job.lineMap)) {
+        if (const auto mapped = MapAssemblerErrorWithNote(result.assemblerOutput, job.lineMap)) {
             result.compileFailed = true;
-            result.firstError = *error;
-            host.ShowCompileError(*error);
+            result.firstError = mapped->error;
+            host.ShowCompileError(mapped->error);
+            if (mapped->note) host.ShowDiagnostic(*mapped->note);
             return;
         }
         ReportFailure(host, result.assemblerOutput);

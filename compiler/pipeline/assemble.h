@@ -1,5 +1,6 @@
 // The assembly step: from the finished basic.s to a checked, patched and reported image.
 #pragma once
+#include <optional>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +54,10 @@ bool IsBundledAssembler(const std::filesystem::path& assemblerPath);
 // The bundled assembler run in-process on the sources, with the output text snasm68k would print
 // for the target's command line; the image is written to the work folder as the program writes it.
 CapturedRun AssembleInProcess(const AssemblyJob& job, const AssemblerSources& sources);
+// The same, also giving the bytes of a boot disc's BASIC program (the cluster it must fit in)
+// when the run got as far as placing it; nothing for other targets.
+CapturedRun AssembleInProcess(const AssemblyJob& job, const AssemblerSources& sources,
+                              std::optional<std::int64_t>& discProgramBytes);
 // The "SNASM68K.EXE?" message box.
 void ShowAssemblerMissing(CompileHost& host);
 // Appends the target's tail to basic.s (already closed by the driver) and writes basicasm.cni

@@ -32,10 +32,29 @@ as::AssembleOptions OptionsFor(const AssemblyJob& job, const AssemblerSources& s
     return options;
 }
 
+// The program cluster runs from the program's first byte to the label after its last one.
+std::optional<std::int64_t> DiscProgramBytes(const as::AssembleResult& result) {
+    std::optional<std::int64_t> start;
+    std::optional<std::int64_t> end;
+    for (const as::SymbolValue& symbol : result.symbols) {
+        if (symbol.name == "__initialize_reset_start") start = symbol.value;
+        if (symbol.name == "__end_segacd") end = symbol.value;
+    }
+    if (!start || !end) return std::nullopt;
+    return *end - *start;
+}
+
 }  // namespace
 
 CapturedRun AssembleInProcess(const AssemblyJob& job, const AssemblerSources& sources) {
+    std::optional<std::int64_t> discProgramBytes;
+    return AssembleInProcess(job, sources, discProgramBytes);
+}
+
+CapturedRun AssembleInProcess(const AssemblyJob& job, const AssemblerSources& sources,
+                              std::optional<std::int64_t>& discProgramBytes) {
     const as::AssembleResult result = as::Assemble(OptionsFor(job, sources));
+    if (job.options.OutputTarget == Target::BootCD) discProgramBytes = DiscProgramBytes(result);
     std::string raw;
     for (const auto& diagnostic : result.diagnostics) raw += as::FormatDiagnostic(diagnostic) + "\n";
     CapturedRun run;

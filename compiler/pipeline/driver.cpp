@@ -189,15 +189,50 @@ void PlaceLineLabel(CompileState& state) {
 
 // After "Cannot identify instruction!" on a line that starts with a label: the column-1 rule
 // is the likely cause when the label is a statement word or what follows it is none.
-void ExplainColumnOneLabel(CompileState& state) {
-    if (state.line.LineLabel.empty() || state.FirstError.message != "Cannot identify instruction!") return;
+bool ExplainColumnOneLabel(CompileState& state) {
+    if (state.line.LineLabel.empty()) return false;
     const std::string first = FirstKeywordOfLine(state);
     const bool labelIsKeyword = IsStatementKeyword(ToUpper(state.line.LineLabel));
-    if (!labelIsKeyword && (first.empty() || IsStatementKeyword(first))) return;
+    if (!labelIsKeyword && (first.empty() || IsStatementKeyword(first))) return false;
     ShowDiagnostic(state, DiagnosticKind::Note,
                    "'" + state.line.LineLabel + "' at column 1 is a label, so the statement starts after it; "
                    "indent a line that starts with a statement",
                    CurrentPosition(state));
+    return true;
+}
+
+// A word of the source as a note quotes it: at most 40 characters, control bytes as '?'.
+std::string QuotedSourceText(const std::string& word) {
+    constexpr std::size_t kLongest = 40;
+    std::string text = word.size() > kLongest ? word.substr(0, kLongest) + "..." : word;
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    return text;
+}
+
+// True when `word` is the first word of an indented line and a colon follows it.
+bool IsIndentedColonWord(const std::string& line, const std::string& word) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == 0 || start == std::string::npos) return false;
+    const std::size_t end = line.find_first_of(" \t:", start);
+    return end != std::string::npos && line[end] == ':' && line.compare(start, end - start, word) == 0;
+}
+
+// After "Cannot identify instruction!": the word that is no statement, and the statement it was
+// most likely meant to be, or that an indented word ending in a colon is not a label.
+void ExplainUnknownStatement(CompileState& state) {
+    if (state.FirstError.message != "Cannot identify instruction!") return;
+    if (ExplainColumnOneLabel(state)) return;
+    const std::int32_t index = state.line.TokenIndex - 1;
+    if (index < 0 || index >= kTokenSlots || !state.line.Tokens[index].Is(TokenKind::Statement)) return;
+    const std::string& word = state.line.Tokens[index].text;
+    const std::string_view nearest = NearestKeyword(ToUpper(word));
+    std::string note = "'" + QuotedSourceText(word) + "' is not a statement";
+    if (!nearest.empty()) note += "; the nearest statement is " + std::string(nearest);
+    else if (IsIndentedColonWord(state.source.CurrentLine, word))
+        note = "'" + QuotedSourceText(word) + ":' is indented, and an indented word ending in a colon is not a label; "
+               "write the label at column 1";
+    ShowDiagnostic(state, DiagnosticKind::Note, note, CurrentPosition(state));
 }
 
 void MainPass(CompileState& state) {
@@ -218,7 +253,7 @@ void MainPass(CompileState& state) {
         if (state.CompileFailed) return;
         if (!state.line.LineLabel.empty()) PlaceLineLabel(state);
         CompileStatements(state);
-        if (state.CompileFailed) ExplainColumnOneLabel(state);
+        if (state.CompileFailed) ExplainUnknownStatement(state);
         if (state.CompileFailed) return;
         if (state.source.IncludeSwitched) {
             state.source.IncludeSwitched = false;
@@ -255,6 +290,7 @@ void AllocateVariables(CompileState& state) {
     }
     state.output.CodeFile.WriteLine("HEAPSTART\tEQU\t$" + HexText(ram));
     state.HeapStart = ram;
+    for (const std::string& equate : WordDataEquates(state)) state.output.CodeFile.WriteLine(equate);
     state.output.CodeFile.WriteLine("\tinclude\tbasicstr.s\r\n\tEVEN\r\n\r\n\tinclude\tbasicdat.s\r\n\tEVEN\r\n\r\n");
 }
 

@@ -316,9 +316,12 @@ private:
         return Next::Statement;
     }
 
-    // "ELSE" between blanks becomes a statement of its own. True when ELSE ends the line.
+    // "ELSE" between blanks becomes a statement of its own. True when ELSE ends the line. An
+    // apostrophe or ELSE inside a string literal is text, not a comment or the ELSE.
     bool SplitSingleLineElse() {
+        QuoteScan quotes;
         for (std::size_t i = pos_; i < text_.size(); ++i) {
+            if (quotes.InLiteral(text_[i])) continue;
             if (text_[i] == '\'') return false;
             if (!IsBlank(text_[i])) continue;
             if (WordThenBlankAt(text_, i + 1, "ELSE")) {

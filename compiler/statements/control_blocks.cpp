@@ -120,7 +120,7 @@ std::string ForPart(CompileState& state, int offset, TokenKind kind) {
 
 // WHILE condition: the condition is compiled at WEND, so the body runs once before the first test.
 void GenerateWhile(CompileState& state) {
-    if (!ArgumentAt(state)) return ReportCompileError(state, "Missing Expression");
+    if (!ArgumentAt(state)) return ReportMissingExpression(state);
     const std::string condition = TakeArgument(state);
     if (condition.empty()) return ReportCompileError(state, "What Newbie?");
     if (!RoomForBlock(state, state.blocks.WhileDepth, "Too many nested While loops (at most 20)")) return;

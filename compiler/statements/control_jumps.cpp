@@ -63,7 +63,7 @@ constexpr std::array<DisplaySwitch, 4> kDisplaySwitches{{
 // The port's control register is at $A10009 + 2 * port.
 bool EmitPortControl(CompileState& state, bool enable) {
     if (!ArgumentAt(state)) {
-        ReportCompileError(state, "Missing Expression");
+        ReportMissingExpression(state);
         return false;
     }
     CompileExpression(state, TakeArgument(state), Requested::Long);
@@ -133,7 +133,7 @@ void GenerateDisable(CompileState& state) { GenerateDisplaySwitch(state, false);
 
 // HBLANK count: VDP register 10, the horizontal-interrupt counter, from the value's low byte.
 void GenerateHblank(CompileState& state) {
-    if (!ArgumentAt(state)) return ReportCompileError(state, "Missing Expression");
+    if (!ArgumentAt(state)) return ReportMissingExpression(state);
     CompileExpression(state, TakeArgument(state), Requested::Long);
     if (state.CompileFailed) return;
     EmitLine(state, "\tmove.w\t#$8A00,d1");

@@ -2,6 +2,7 @@
 // (basicdat.s) at once, in source order; RESTORE/RELOAD, READ*, WRITE* emit code that walks it
 // through the data pointer a6.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "expression/expression.h"
@@ -29,17 +30,29 @@ std::string DataItem(const std::string& item) {
     return item;
 }
 
+// The bytes a DATA item takes: a string its text, a number one; std::nullopt when unsure.
+std::optional<std::size_t> DataItemBytes(const std::string& item) {
+    if (StartsWith(item, "\"")) return item.size() >= 2 ? std::optional<std::size_t>(item.size() - 2) : std::nullopt;
+    if (StartsWith(item, "'")) return std::nullopt;
+    return 1;
+}
+
 void GenerateDataLine(CompileState& state, std::string_view directive, bool aligned) {
     if (aligned) WriteDataLine(state, "\tEVEN");
     if (!ArgumentAt(state)) return ReportCompileError(state, "Data statement has no data!");
     std::string line = "\t" + std::string(directive) + "\t";
+    std::optional<std::size_t> bytes = 0;
     bool first = true;
     while (ArgumentAt(state)) {
         if (!first) line += ",";
-        line += DataItem(TakeArgument(state));
+        const std::string item = TakeArgument(state);
+        const std::optional<std::size_t> itemBytes = DataItemBytes(item);
+        bytes = bytes && itemBytes ? std::optional<std::size_t>(*bytes + *itemBytes) : std::nullopt;
+        line += DataItem(item);
         first = false;
     }
     WriteDataLine(state, line);
+    if (!aligned) CountDataBytes(state, bytes);  // words and longs keep an even end
 }
 
 // --- READ ----------------------------------------------------------------------------------
@@ -96,7 +109,7 @@ void GenerateReadForm(CompileState& state, const ReadForm& form) {
 
 bool CompileWrittenValue(CompileState& state, Requested requestedType, ValueType& type) {
     if (!ArgumentAt(state)) {
-        ReportCompileError(state, "Missing Expression");
+        ReportMissingExpression(state);
         return false;
     }
     type = CompileExpression(state, TakeArgument(state), requestedType);
@@ -126,6 +139,7 @@ void GenerateDataFile(CompileState& state) {
     const bool binary = ToUpper(ArgumentText(state)) == "BIN";
     if (binary) TakeArgument(state);
     WriteDataLine(state, (binary ? "\tincbin\t" : "\tinclude\t") + AssemblerPathText(path));
+    CountDataBytes(state, std::nullopt);
 }
 
 // RESTORE / RELOAD [label [, offset]]: points a6 at the data after a label, or at the start.
@@ -138,6 +152,7 @@ void GenerateRestore(CompileState& state) {
             return ReportMissingLabel(state, label);
         }
         EmitLine(state, "\tmove.l\t#__DATA_P" + label + ",a6");
+        if (!state.output.RestoredLabels.Contains(label)) state.output.RestoredLabels.Add(label);
     }
     const std::string offset = TakeArgument(state);
     if (offset.empty()) return;
@@ -148,9 +163,16 @@ void GenerateRestore(CompileState& state) {
 
 void GenerateRead(CompileState& state) { GenerateReadForm(state, kReadBytes); }
 
-void GenerateReadInt(CompileState& state) { GenerateReadForm(state, kReadWords); }
+// A label that RESTORE names is moved to an even address when the program reads words or longs.
+void GenerateReadInt(CompileState& state) {
+    state.output.ReadsWordData = true;
+    GenerateReadForm(state, kReadWords);
+}
 
-void GenerateReadLong(CompileState& state) { GenerateReadForm(state, kReadLongs); }
+void GenerateReadLong(CompileState& state) {
+    state.output.ReadsWordData = true;
+    GenerateReadForm(state, kReadLongs);
+}
 
 // WRITE expr: a string is copied with its terminator, a number as one byte.
 void GenerateWrite(CompileState& state) {

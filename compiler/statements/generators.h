@@ -29,6 +29,9 @@ struct KeywordRow {
 std::span<const KeywordRow> KeywordRows();
 // The row of an upper-cased keyword, or nullptr for an unknown word.
 const KeywordRow* FindKeyword(std::string_view upperKeyword);
+// The statement keyword a mistyped upper-case word is most likely meant to be (one letter off,
+// two in a word of six letters or more), or "" when none is that close.
+std::string_view NearestKeyword(std::string_view upperWord);
 
 // --- generators, one block per statement family (file named in each block) ----------------
 // Families declare their generators here and put them into the rows of keyword_table.cpp.

@@ -1,8 +1,10 @@
 // The statement keyword table: one row per keyword, in the order the dialect's dispatch chain
 // compares them. A row whose generator is still nullptr reports "Cannot identify instruction!".
+#include <algorithm>
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "statements/generators.h"
 
@@ -129,6 +131,42 @@ const KeywordRow* FindKeyword(std::string_view upperKeyword) {
     }();
     auto found = index.find(upperKeyword);
     return found == index.end() ? nullptr : found->second;
+}
+
+namespace {
+// Letters to insert, remove, change or swap with a neighbour to turn one word into the other.
+std::size_t SpellingDistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+}  // namespace
+
+std::string_view NearestKeyword(std::string_view upperWord) {
+    // One slip in a short word, two in a longer one; more is a different word.
+    const std::size_t farthest = upperWord.size() >= 6 ? 2 : 1;
+    std::string_view nearest;
+    std::size_t best = farthest + 1;
+    for (const KeywordRow& row : kRows) {
+        if (row.action == KeywordAction::Generate && row.generator == nullptr) continue;
+        const std::size_t lengths = std::max(upperWord.size(), row.keyword.size());
+        if (lengths - std::min(upperWord.size(), row.keyword.size()) > farthest) continue;  // also bounds the work
+        const std::size_t distance = SpellingDistance(upperWord, row.keyword);
+        if (distance < best && distance < row.keyword.size()) {
+            best = distance;
+            nearest = row.keyword;
+        }
+    }
+    return nearest;
 }
 
 }  // namespace tarnwick

@@ -1,7 +1,9 @@
 // Argument-token helpers shared by the statement generators.
 #include "statements/statement_args.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/symbols.h"
 
@@ -25,6 +27,19 @@ std::string TakeArgument(CompileState& state) {
     std::string text = ArgumentText(state);
     if (ArgumentAt(state)) ++state.line.TokenIndex;
     return text;
+}
+
+void ReportMissingExpression(CompileState& state, int offset) {
+    if (state.CompileFailed) return;
+    ReportCompileError(state, "Missing Expression");
+    std::int32_t statement = std::min<std::int32_t>(state.line.TokenIndex, kTokenSlots) - 1;
+    while (statement >= 0 && !state.line.Tokens[statement].Is(TokenKind::Statement)) --statement;
+    if (statement < 0) return;
+    const std::int32_t argument = state.line.TokenIndex + offset - statement;
+    ShowDiagnostic(state, DiagnosticKind::Note,
+                   "argument " + std::to_string(argument) + " of " + ToUpper(state.line.Tokens[statement].text) +
+                       " is missing or empty",
+                   CurrentPosition(state));
 }
 
 std::string NumberedLabel(std::string_view prefix, std::int32_t number) {

@@ -17,6 +17,10 @@ bool ArgumentAt(CompileState& state, int offset = 0);
 // The current argument's text; advances TokenIndex past it.
 std::string TakeArgument(CompileState& state);
 
+// "Missing Expression", then a note naming the argument (the one at TokenIndex + offset) and
+// the statement it belongs to.
+void ReportMissingExpression(CompileState& state, int offset = 0);
+
 // "name" + number without blanks, as block labels and generated symbols are written.
 std::string NumberedLabel(std::string_view prefix, std::int32_t number);
 

@@ -43,9 +43,10 @@ bool IsExistingFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
-void AddLibraryInclude(CompileState& state, const std::string& path) {
+void AddLibraryInclude(CompileState& state, const std::string& path, std::string keyword) {
     state.output.LibraryIncludes += "\tinclude\t" + AssemblerPathText(path);
     state.output.LibraryIncludes += kLineEnd;
+    state.output.LibraryFiles.push_back({path, std::move(keyword), CurrentPosition(state)});
 }
 
 // ASM "text": the text of the string constant becomes one line of the program.
@@ -117,20 +118,20 @@ void GenerateLibrary(CompileState& state) {
     if (!IsExistingFile(path)) return ReportCompileError(state, "Library File not Found: " + path);
     state.output.LibraryIncludes += NumberedLabel("__INDEPLABEL", state.AsmLabelCount++) + ":";
     state.output.LibraryIncludes += kLineEnd;
-    AddLibraryInclude(state, path);
+    AddLibraryInclude(state, path, "LIBRARY");
 }
 
 // INCASM name: an assembly file beside the program's source, included after the program.
 void GenerateIncAsm(CompileState& state) {
     const std::string path = state.SourceFolder + FileNameArgument(TakeArgument(state));
     if (!IsExistingFile(path)) return ReportCompileError(state, "Cannot Find File!\r\n" + path);
-    AddLibraryInclude(state, path);
+    AddLibraryInclude(state, path, "INCASM");
 }
 
 // CALL routine {, argument}: the arguments are appended to the heap in order (numbers as longs,
 // strings zero-terminated and padded to an even address), then a5 goes back to the heap base
 // and the routine is called. A routine called from the main program finds its arguments at
-// HEAPSTART; one called from a vertical-blank routine finds them at HEAPSTART + HEAP_OFFSET
+// HEAPSTART; one called from an interrupt routine finds them at HEAPSTART + HEAP_OFFSET
 // (the routine's own heap area): in both cases at a5 on entry.
 void GenerateCallStatement(CompileState& state) {
     const std::string routine = TakeArgument(state);

@@ -10,11 +10,21 @@
 namespace tarnwick {
 namespace {
 
+// An INTEGER address ("POKE 5, 1") is refused with a message about integers; the note says
+// what the address must be instead.
+void ExplainIntegerAddress(CompileState& state) {
+    if (state.FirstError.message != "Expecting an integer data type") return;
+    ShowDiagnostic(state, DiagnosticKind::Note,
+                   "the address must be a LONG: a number written as &h... above 65535 (such as &hFF0000) "
+                   "or a variable ending in &",
+                   CurrentPosition(state));
+}
+
 // POKE address, value: the address (a LONG, as PEEK takes it) goes to a4 while the value is
 // computed, then the store of the statement's width.
 void GeneratePokeWith(CompileState& state, std::string_view store) {
     CompileExpression(state, TakeArgument(state), Requested::OnlyLong);
-    if (state.CompileFailed) return;
+    if (state.CompileFailed) return ExplainIntegerAddress(state);
     EmitLine(state, "\tmove.l\td0,a4");
     CompileExpression(state, TakeArgument(state), Requested::Long);
     if (state.CompileFailed) return;

@@ -81,7 +81,7 @@ void EmitMove(CompileState& state, std::string_view mnemonic, const std::string&
 
 // REGMOVE register, variable.
 void RegisterToVariable(CompileState& state, const RegMoveWidth& width, const std::string& reg) {
-    if (ArgumentText(state).empty()) return ReportCompileError(state, "Missing Expression");
+    if (ArgumentText(state).empty()) return ReportMissingExpression(state);
     if (!CheckRegisterWidth(state, width, reg)) return;
     VariableOperand variable;
     if (!TakeVariable(state, TakeArgument(state), variable))
@@ -132,7 +132,7 @@ void ValueToRegister(CompileState& state, const RegMoveWidth& width, const std::
 
 void GenerateRegMove(CompileState& state, const RegMoveWidth& width) {
     const std::string first = TakeArgument(state);
-    if (first.empty()) return ReportCompileError(state, "Missing Expression");
+    if (first.empty()) return ReportMissingExpression(state, -1);
     if (IsRegisterName(first)) return RegisterToVariable(state, width, first);
     ValueToRegister(state, width, first);
 }

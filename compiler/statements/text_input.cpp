@@ -52,7 +52,7 @@ bool CompileNumeric(CompileState& state, const std::string& text, std::string_vi
 
 // SLEEP and SLEEP2: one frame or scan-line count, then the waiting routine.
 void GenerateDelay(CompileState& state, std::string_view routineCall) {
-    if (!ArgumentAt(state)) return ReportCompileError(state, "Missing Expression");
+    if (!ArgumentAt(state)) return ReportMissingExpression(state);
     const std::string count = TakeArgument(state);
     if (count.empty()) return ReportCompileError(state, "Missing Expression!");
     if (!CompileNumeric(state, count, "Expecting integer or long")) return;
@@ -115,7 +115,7 @@ void GeneratePrint(CompileState& state) {
 
 // PUTS position, items: writes the items straight into the text plane from cell `position` on.
 void GeneratePuts(CompileState& state) {
-    if (!ArgumentAt(state)) return ReportCompileError(state, "Missing Expression");
+    if (!ArgumentAt(state)) return ReportMissingExpression(state);
     CompileExpression(state, TakeArgument(state), Requested::Long);
     if (state.CompileFailed) return;
     // An interrupt routine that prints between the address write and the last character would
@@ -142,7 +142,8 @@ void GenerateCls(CompileState& state) { EmitLine(state, "\tjsr\tscreen_cls"); }
 
 // LOCATE row, column: an empty argument leaves that coordinate as it is.
 void GenerateLocate(CompileState& state) {
-    if (!ArgumentAt(state, 0) || !ArgumentAt(state, 1)) return ReportCompileError(state, "Missing Expression");
+    if (!ArgumentAt(state, 0)) return ReportMissingExpression(state, 0);
+    if (!ArgumentAt(state, 1)) return ReportMissingExpression(state, 1);
     static constexpr std::array<std::string_view, 2> kStores{"\tmove.b\td0,(CURSORY)", "\tmove.b\td0,(CURSORX)"};
     for (std::string_view store : kStores) {
         const std::string coordinate = TakeArgument(state);
@@ -154,7 +155,7 @@ void GenerateLocate(CompileState& state) {
 
 // INK palette: the palette number 0-3 goes into bits 13-14 of the text attribute.
 void GenerateInk(CompileState& state) {
-    if (!ArgumentAt(state)) return ReportCompileError(state, "Missing Expression");
+    if (!ArgumentAt(state)) return ReportMissingExpression(state);
     const std::string palette = TakeArgument(state);
     if (palette.empty()) return ReportCompileError(state, "Argument missing!");
     if (!CompileNumeric(state, palette, "Expression needs to be an integer or long")) return;
@@ -177,7 +178,7 @@ void GenerateSleep2(CompileState& state) { GenerateDelay(state, "\tjsr\tdelay2")
 
 // WAITPADUP controller: waits until every button of that controller is released.
 void GenerateWaitPadUp(CompileState& state) {
-    if (!ArgumentAt(state)) return ReportCompileError(state, "Missing Expression");
+    if (!ArgumentAt(state)) return ReportMissingExpression(state);
     CompileExpression(state, TakeArgument(state), Requested::Long);
     if (state.CompileFailed) return;
     EmitLine(state, "\tjsr\twaitpadup");

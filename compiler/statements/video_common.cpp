@@ -19,7 +19,7 @@ bool CompileNumericArgument(CompileState& state, std::string_view typeMessage, V
 
 bool CompileCheckedArgument(CompileState& state, std::string_view typeMessage) {
     if (!ArgumentAt(state)) {
-        ReportCompileError(state, "Missing Expression");
+        ReportMissingExpression(state);
         return false;
     }
     ValueType type = ValueType::None;
@@ -48,6 +48,7 @@ bool TakeDataLabel(CompileState& state, std::string_view missingMessage, std::st
         ReportCompileError(state, missingMessage);
         return false;
     }
+    MarkWordDataLabel(state, label);  // tiles, colours and maps are read by words or longs
     return true;
 }
 

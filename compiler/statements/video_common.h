@@ -45,7 +45,8 @@ bool CompileLongArgument(CompileState& state);
 bool CompileNumericArgument(CompileState& state, std::string_view typeMessage, ValueType& type);
 
 // Takes the label argument. Under label checking an unknown label reports missingMessage; an
-// empty label is never a label and reports it always. False after an error.
+// empty label is never a label and reports it always. False after an error. The label's data
+// is placed on an even address (the video routines read it by words or longs).
 bool TakeDataLabel(CompileState& state, std::string_view missingMessage, std::string& label);
 
 // "__DATA_P" + label: the position in the data area after the labelled line.

@@ -118,7 +118,7 @@ void GenerateSetScrollMode(CompileState& state) {
     }
     if (hmode == nullptr) {
         return ReportCompileError(
-            state, "Second argument in SetScrollMode has to be HSCROLL_OVERALL, HSCROLL_CELL, or HSCROLL_LINE");
+            state, "First argument in SetScrollMode has to be HSCROLL_OVERALL, HSCROLL_CELL, or HSCROLL_LINE");
     }
     EmitLine(state, hmode->bit1);
     EmitLine(state, hmode->bit0);
@@ -129,7 +129,7 @@ void GenerateSetScrollMode(CompileState& state) {
         if (row.word == vertical) vmode = &row;
     }
     if (vmode == nullptr) {
-        return ReportCompileError(state, "Third argument in SetScrollMode has to be VSCROLL_OVERALL, or VSCROLL_2CELL");
+        return ReportCompileError(state, "Second argument in SetScrollMode has to be VSCROLL_OVERALL, or VSCROLL_2CELL");
     }
     EmitLine(state, vmode->bit2);
     EmitLine(state, "\tmove.b\td0,(VDP_MODE3)");
@@ -142,7 +142,7 @@ void GenerateSetScrollPlane(CompileState& state) {
     for (const ScrollPlane& row : kScrollPlanes) {
         if (row.word == plane) return EmitLine(state, row.line);
     }
-    ReportCompileError(state, "First argument in SetScrollMode has to be SCROLL_A or SCROLL_B");
+    ReportCompileError(state, "First argument in SetScrollPlane has to be SCROLL_A or SCROLL_B");
 }
 
 }  // namespace tarnwick

@@ -26,7 +26,7 @@ constexpr CallStatement kDrawTilesInc{ArgumentRule::Checked, kTileMessages, 5, "
 // One LOADTILES argument that may be neither absent nor empty.
 bool CompileRequiredTileArgument(CompileState& state, std::string_view emptyMessage, std::string_view typeMessage) {
     if (!ArgumentAt(state)) {
-        ReportCompileError(state, "Missing Expression");
+        ReportMissingExpression(state);
         return false;
     }
     if (ArgumentText(state).empty()) {

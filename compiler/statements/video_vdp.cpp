@@ -60,20 +60,23 @@ bool GenerateWindowSide(CompileState& state, const std::string& size, const std:
     return false;
 }
 
-// TVSET: d1 is cleared first, so the register number in its high byte is exactly $81.
-constexpr std::array<std::string_view, 11> kTvSetLines{
-    "\tmove\t#$2700,sr",  "\tclr.w\td1",           "\tmove.b\t(VDP_MODE2),d1", "\tand.b\t#$F7,d1",
-    "\tand.b\t#$01,d0",   "\tlsl.b\t#3,d0",        "\tadd.b\td0,d1",           "\tadd.w\t#$8100,d1",
-    "\tmove.b\td1,(VDP_MODE2)", "\tmove.w\td1,($C00004)", "\tmove\t#$2000,sr"};
+// TVSET: d1 is cleared first, so the register number in its high byte is exactly $81. The
+// caller's status register is kept and put back, so TVSET inside an interrupt routine leaves
+// the interrupts masked as they were.
+constexpr std::array<std::string_view, 12> kTvSetLines{
+    "\tmove.w\tsr,-(a7)", "\tmove\t#$2700,sr",  "\tclr.w\td1",           "\tmove.b\t(VDP_MODE2),d1",
+    "\tand.b\t#$F7,d1",   "\tand.b\t#$01,d0",   "\tlsl.b\t#3,d0",        "\tadd.b\td0,d1",
+    "\tadd.w\t#$8100,d1", "\tmove.b\td1,(VDP_MODE2)", "\tmove.w\td1,($C00004)", "\tmove.w\t(a7)+,sr"};
 
 // VDPRAMWRITE: the value is compiled before the VDP address is set (a value that reads video
 // memory itself would move the address), while the address waits on the stack. Only the low 16
 // bits of the address count: higher bits ("&hC000" is -16384) would otherwise land in the
-// command's access-code bits and turn the write into a CRAM, VSRAM or DMA command.
-constexpr std::array<std::string_view, 11> kVdpRamWriteLines{
-    "\tmove.l\td0,d1",        "\tmove.l\t(a7)+,d0",   "\tand.l\t#$0000FFFF,d0", "\tmove\t#$2700,sr",
-    "\tlsl.l\t#2,d0",         "\tlsr.w\t#2,d0",       "\tswap\td0",             "\tadd.l\t#$40000000,d0",
-    "\tmove.l\td0,($C00004)", "\tmove.w\td1,($C00000)", "\tmove\t#$2000,sr"};
+// command's access-code bits and turn the write into a CRAM, VSRAM or DMA command. The caller's
+// status register is kept and put back, as TVSET does.
+constexpr std::array<std::string_view, 12> kVdpRamWriteLines{
+    "\tmove.l\td0,d1",        "\tmove.l\t(a7)+,d0",     "\tand.l\t#$0000FFFF,d0", "\tmove.w\tsr,-(a7)",
+    "\tmove\t#$2700,sr",      "\tlsl.l\t#2,d0",         "\tlsr.w\t#2,d0",         "\tswap\td0",
+    "\tadd.l\t#$40000000,d0", "\tmove.l\td0,($C00004)", "\tmove.w\td1,($C00000)", "\tmove.w\t(a7)+,sr"};
 
 }  // namespace
 

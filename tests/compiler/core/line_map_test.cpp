@@ -265,10 +265,11 @@ TEST(ColumnOneRule, OrdinaryLabelsAndStatementsGetNothing) {
     EXPECT_EQ(DiagnosticsOf(*compilation), "");
 }
 
-TEST(ColumnOneRule, AnUnknownStatementAfterAnIndentGetsNoNote) {
+// The column-1 note is not given; the note on the word itself is.
+TEST(ColumnOneRule, AnUnknownStatementAfterAnIndentGetsOnlyTheNoteOnTheWord) {
     const auto compilation = CompileSource("\tFROB 1\n");
     EXPECT_EQ(compilation->Error(), "Cannot identify instruction!");
-    EXPECT_EQ(DiagnosticsOf(*compilation), "");
+    EXPECT_EQ(DiagnosticsOf(*compilation), "1: note: 'FROB' is not a statement\n");
 }
 
 // --- DATA alignment ------------------------------------------------------------------------

@@ -117,6 +117,22 @@ INSTANTIATE_TEST_SUITE_P(NotSpacedTargets, NormaliseTokens, ::testing::Values(
     TokenCase{"x += 1", "x", {"__EQUATION_+", "1"}},
     TokenCase{"a (i) = 5", "a", {"__EQUATION_(i)", "5"}}));
 
+// A one-line IF ... ELSE: an apostrophe or ELSE inside a string is text; after the statements
+// an apostrophe still starts the comment.
+INSTANTIATE_TEST_SUITE_P(OneLineIfStrings, NormaliseTokens, ::testing::Values(
+    TokenCase{"\tIF x = 1 THEN PRINT \"DON'T\" ELSE PRINT \"DO\"", "",
+              {"__COMMAND_IF", "x=1", "__COMMAND_PRINT", "\"DON'T\"", "__COMMAND_ELSE", "__COMMAND_PRINT", "\"DO\"",
+               "__COMMAND_ENDIF"}},
+    TokenCase{"\tIF x = 1 THEN PRINT \"DON'T\" ELSE", "",
+              {"__COMMAND_IF", "x=1", "__COMMAND_PRINT", "\"DON'T\"", "__COMMAND_ELSE"}},
+    TokenCase{"\tIF x = 1 THEN PRINT \"DO\" ELSE PRINT \"NO\" ' DON'T", "",
+              {"__COMMAND_IF", "x=1", "__COMMAND_PRINT", "\"DO\"", "__COMMAND_ELSE", "__COMMAND_PRINT", "\"NO\"",
+               "__COMMAND_ENDIF"}},
+    TokenCase{"\tIF x = 1 THEN PRINT \"DO\" ' ELSE PRINT \"NO\"", "",
+              {"__COMMAND_IF", "x=1", "__COMMAND_PRINT", "\"DO\"", "__COMMAND_ENDIF"}},
+    TokenCase{"\tIF x = 1 THEN PRINT \"A ELSE B\"", "",
+              {"__COMMAND_IF", "x=1", "__COMMAND_PRINT", "\"A ELSE B\"", "__COMMAND_ENDIF"}}));
+
 struct ErrorCase {
     std::string line;
     std::string message;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "compile_fixture.h"
 
@@ -38,6 +39,46 @@ TEST(DataStatements, LabelsMarkTheDataThatFollows) {
     EXPECT_EQ(out.data, (std::vector<std::string>{"__DATA_Ptbl:", "\tdc.b\t1,2"}));
     EXPECT_EQ(out.code, (std::vector<std::string>{"__LABEL_tbl:", "\tmove.l\t#__DATA_Ptbl,a6", "\tmove.l\t#4,d0",
                                                   "\tadd.l\td0,a6"}));
+}
+
+// A label after an odd number of DATA bytes sits behind a conditional EVEN; the equate that
+// switches it on is written only for labels that words or longs are read from.
+TEST(DataStatements, LabelsAfterOddBytesStartEvenOnlyForWordReaders) {
+    struct EvenCase {
+        std::string name;
+        std::string source;
+        std::string data;      // basicdat.s
+        std::string equates;   // the __EVEN_P lines of basic.s
+    };
+    const std::string ifTiles = "\tifd\t__EVEN_Ptiles\r\n\tEVEN\r\n\tendc\r\n";
+    const std::string ifBytes = "\tifd\t__EVEN_Pbytes\r\n\tEVEN\r\n\tendc\r\n";
+    const std::vector<EvenCase> cases = {
+        {"LOADTILES after a three-byte string", "\tDATA \"ABC\"\ntiles:\n\tDATA 1\nbytes:\n\tDATA 2\n\tLOADTILES tiles, 1, 256\n",
+         "__DATASTART:\r\n\tdc.b\t'ABC'\r\n" + ifTiles + "__DATA_Ptiles:\r\n\tdc.b\t1\r\n" + ifBytes +
+             "__DATA_Pbytes:\r\n\tdc.b\t2\r\n",
+         "__EVEN_Ptiles\tEQU\t1\r\n"},
+        {"PALLETTES after one byte", "\tDATA 7\ntiles: DATA 0, 14\n\tPALLETTES tiles, 0, 0, 1\n",
+         "__DATASTART:\r\n\tdc.b\t7\r\n" + ifTiles + "__DATA_Ptiles:\r\n\tdc.b\t0,14\r\n", "__EVEN_Ptiles\tEQU\t1\r\n"},
+        {"RESTORE and READINT", "\tDATA 7\ntiles: DATA 0, 14\n\tRESTORE tiles\n\tREADINT w\n",
+         "__DATASTART:\r\n\tdc.b\t7\r\n" + ifTiles + "__DATA_Ptiles:\r\n\tdc.b\t0,14\r\n", "__EVEN_Ptiles\tEQU\t1\r\n"},
+        {"RESTORE and READ only", "\tDATA 7\ntiles: DATA 0, 14\n\tRESTORE tiles\n\tREAD w\n",
+         "__DATASTART:\r\n\tdc.b\t7\r\n" + ifTiles + "__DATA_Ptiles:\r\n\tdc.b\t0,14\r\n", ""},
+        {"after an even number of bytes nothing changes", "\tDATA \"AB\"\ntiles:\n\tDATA 1\n\tLOADTILES tiles, 1, 256\n",
+         "__DATASTART:\r\n\tdc.b\t'AB'\r\n__DATA_Ptiles:\r\n\tdc.b\t1\r\n", ""},
+        {"after odd bytes made even", "\tDATA 1\n\tDATA 2, 3, \"ABC\"\ntiles:\n\tDATA 1\n\tLOADTILES tiles, 1, 256\n",
+         "__DATASTART:\r\n\tdc.b\t1\r\n\tdc.b\t2,3,'ABC'\r\n__DATA_Ptiles:\r\n\tdc.b\t1\r\n", ""},
+    };
+    for (const EvenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto compiled = CompileSource(c.source);
+        ASSERT_EQ(compiled->Error(), "");
+        EXPECT_EQ(compiled->text.data, c.data);
+        std::string equates;
+        std::istringstream code(compiled->text.code);
+        for (std::string line; std::getline(code, line);)
+            if (line.rfind("__EVEN_P", 0) == 0) equates += line + "\n";
+        EXPECT_EQ(equates, c.equates);
+    }
 }
 
 TEST(DataStatements, GenerateExactCode) {

@@ -17,9 +17,9 @@ const std::string kPush = "\tmove.w\td0,(a5)+";
 
 // VDPRAMWRITE after its value: the address back from the stack, cut to 16 bits, as a VRAM write.
 Lines VdpRamWriteTail() {
-    return {"\tmove.l\td0,d1",        "\tmove.l\t(a7)+,d0",   "\tand.l\t#$0000FFFF,d0", "\tmove\t#$2700,sr",
-            "\tlsl.l\t#2,d0",         "\tlsr.w\t#2,d0",       "\tswap\td0",             "\tadd.l\t#$40000000,d0",
-            "\tmove.l\td0,($C00004)", "\tmove.w\td1,($C00000)", "\tmove\t#$2000,sr"};
+    return {"\tmove.l\td0,d1",        "\tmove.l\t(a7)+,d0",     "\tand.l\t#$0000FFFF,d0", "\tmove.w\tsr,-(a7)",
+            "\tmove\t#$2700,sr",      "\tlsl.l\t#2,d0",         "\tlsr.w\t#2,d0",         "\tswap\td0",
+            "\tadd.l\t#$40000000,d0", "\tmove.l\td0,($C00004)", "\tmove.w\td1,($C00000)", "\tmove.w\t(a7)+,sr"};
 }
 
 // The family model: each argument checked, compiled and pushed, the last left in d0.
@@ -132,9 +132,9 @@ TEST(VideoStatements, ColoursAndRegisters) {
         // turn the register-1 write into a write of another register.
         {"TVSET",
          {"\tTVSET 1"},
-         {Constant(1), "\tmove\t#$2700,sr", "\tclr.w\td1", "\tmove.b\t(VDP_MODE2),d1", "\tand.b\t#$F7,d1",
-          "\tand.b\t#$01,d0", "\tlsl.b\t#3,d0", "\tadd.b\td0,d1", "\tadd.w\t#$8100,d1", "\tmove.b\td1,(VDP_MODE2)",
-          "\tmove.w\td1,($C00004)", "\tmove\t#$2000,sr"}},
+         {Constant(1), "\tmove.w\tsr,-(a7)", "\tmove\t#$2700,sr", "\tclr.w\td1", "\tmove.b\t(VDP_MODE2),d1",
+          "\tand.b\t#$F7,d1", "\tand.b\t#$01,d0", "\tlsl.b\t#3,d0", "\tadd.b\td0,d1", "\tadd.w\t#$8100,d1",
+          "\tmove.b\td1,(VDP_MODE2)", "\tmove.w\td1,($C00004)", "\tmove.w\t(a7)+,sr"}},
         // The value is compiled before the VDP address is set; the address keeps its low 16 bits.
         {"VDPRAMWRITE",
          {"\tVDPRAMWRITE 49152, a"},
@@ -257,11 +257,11 @@ TEST(VideoStatements, ReportTheirMessages) {
         {{"\tSCROLL SIDEWAYS, \"a\""}, "Second argument quantity has to be an integer or long"},
         {{"\tSCROLL2 UP, 1, \"a\""}, "Third argument quantity has to be an integer or long"},
         {{"\tSETSCROLLMODE hscroll_line, VSCROLL_2CELL"},
-         "Second argument in SetScrollMode has to be HSCROLL_OVERALL, HSCROLL_CELL, or HSCROLL_LINE"},
+         "First argument in SetScrollMode has to be HSCROLL_OVERALL, HSCROLL_CELL, or HSCROLL_LINE"},
         {{"\tSETSCROLLMODE HSCROLL_LINE, VSCROLL_CELL"},
-         "Third argument in SetScrollMode has to be VSCROLL_OVERALL, or VSCROLL_2CELL"},
-        {{"\tSETSCROLLMODE HSCROLL_LINE"}, "Third argument in SetScrollMode has to be VSCROLL_OVERALL, or VSCROLL_2CELL"},
-        {{"\tSETSCROLLPLANE scroll_b"}, "First argument in SetScrollMode has to be SCROLL_A or SCROLL_B"},
+         "Second argument in SetScrollMode has to be VSCROLL_OVERALL, or VSCROLL_2CELL"},
+        {{"\tSETSCROLLMODE HSCROLL_LINE"}, "Second argument in SetScrollMode has to be VSCROLL_OVERALL, or VSCROLL_2CELL"},
+        {{"\tSETSCROLLPLANE scroll_b"}, "First argument in SetScrollPlane has to be SCROLL_A or SCROLL_B"},
         {{"\tSETGFXPLANE SCROLL_C"}, "Argument has to be SCROLL_A, SCROLL_B, or WINDOW"},
         {{"\tSETGFXPLANE"}, "Argument has to be SCROLL_A, SCROLL_B, or WINDOW"},
         {{"\tWINDOWPROP MIDDLE, UP, 1, 2"}, "1st argument has to be LEFT or RIGHT"},

@@ -101,7 +101,8 @@ std::string BuildScript(const std::filesystem::path& folder, const RunOptions& o
     lua << "local presses = {\n";
     for (const PadPress& press : options.presses) {
         for (const std::string& button : press.buttons) {
-            lua << "  { port = \":ctrl" << press.pad << ":mdpad:PAD\", field = \""
+            lua << "  { port = \":ctrl" << press.pad << ":" << options.padDevices[press.pad == 2 ? 1 : 0]
+                << ":PAD\", field = \""
                 << ButtonField(press.pad, button) << "\", from = " << press.frame
                 << ", to = " << press.frame + press.frames << " },\n";
         }
@@ -213,10 +214,13 @@ RunResult RunImage(const std::vector<std::uint8_t>& image, const RunOptions& opt
     WriteFileText(folder.path() / "test.lua", BuildScript(folder.path(), options));
     std::filesystem::create_directory(folder.path() / "home");
     const auto snapshots = folder.path() / "snap";
-    const std::vector<std::string> argv = {mame, "genesis", "-cart", (folder.path() / "rom.bin").string(),
-                                           "-video", "none", "-sound", "none", "-nothrottle",
-                                           "-skip_gameinfo", "-snapshot_directory", snapshots.string(),
-                                           "-autoboot_script", (folder.path() / "test.lua").string()};
+    std::vector<std::string> argv = {mame, "genesis", "-cart", (folder.path() / "rom.bin").string(),
+                                     "-video", "none", "-sound", "none", "-nothrottle",
+                                     "-skip_gameinfo", "-snapshot_directory", snapshots.string(),
+                                     "-autoboot_script", (folder.path() / "test.lua").string()};
+    for (int port = 0; port < 2; ++port)
+        if (options.padDevices[port] != "mdpad")
+            argv.insert(argv.end(), {"-ctrl" + std::to_string(port + 1), options.padDevices[port]});
     const ChildRun run = RunChild(argv, folder.path(),
                                   {{"HOME", (folder.path() / "home").string()}, {"SDL_AUDIODRIVER", "dummy"}},
                                   options.timeoutSeconds);

@@ -2,6 +2,7 @@
 // the text screen (decoded from the plane A name table), work RAM, VRAM, CRAM, VSRAM and the
 // VDP registers. Also builds images from assembly drivers or BASIC programs for the tests.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,7 +17,8 @@ constexpr int kTextColumns = 38;
 constexpr int kTextRows = 27;
 
 // Pad buttons as MAME names them on the three-button pad ("Up", "Down", "Left", "Right",
-// "A", "B", "C", "Start"): held from frame `frame` for `frames` frames on pad `pad` (1 or 2).
+// "A", "B", "C", "Start"; the six-button pad adds "X", "Y", "Z", "Mode"): held from frame
+// `frame` for `frames` frames on pad `pad` (1 or 2).
 struct PadPress {
     int frame = 0;
     std::vector<std::string> buttons;
@@ -36,6 +38,8 @@ struct StopCondition {
 struct RunOptions {
     int frames = 60;                    // frames to run when no stop condition ends the run first
     std::vector<PadPress> presses;
+    // MAME's device in each pad port: "mdpad" (three buttons) or "md6button" (six buttons).
+    std::array<std::string, 2> padDevices{"mdpad", "mdpad"};
     std::optional<StopCondition> stopWhen;
     int timeoutSeconds = 120;           // MAME is killed after this (wall clock)
     int snapshotFrame = 0;              // > 0: MAME saves a PNG of that frame (RunResult::snapshotPng)

@@ -63,8 +63,8 @@ TEST_F(RuntimeLibPad, StartAndAReadAs192AndWaitpadupWaitsForTheRelease) {
     EXPECT_GT(Result(15), 5u) << "frames spent in waitpadup while the buttons were held";
 }
 
-TEST_F(RuntimeLibPad, ThreeButtonPadMirrorsTheDirectionsInTheSixButtonBits) {
-    EXPECT_EQ(Result(16), 0x0909u) << "Up and Right";
+TEST_F(RuntimeLibPad, ThreeButtonPadLeavesTheSixButtonBitsClear) {
+    EXPECT_EQ(Result(16), 0x0009u) << "Up and Right";
 }
 
 TEST_F(RuntimeLibPad, DelayCountsVerticalBlanks) {

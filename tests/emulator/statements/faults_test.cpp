@@ -1,6 +1,8 @@
 // Faults that real programs hit, run in MAME: strings built in a vertical-blank routine while the
 // main loop builds its own, RESTORE to word data after an odd number of DATA bytes, PUTS while the
-// vertical-blank routine prints, and loop and IF bodies longer than a 16-bit branch reaches.
+// vertical-blank routine prints, loop and IF bodies longer than a 16-bit branch reaches, CALL in
+// a horizontal-blank routine, tiles and colours after odd DATA, and TVSET and VDPRAMWRITE inside
+// an interrupt routine.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -100,6 +102,125 @@ TEST_F(RuntimeFaults, BodiesLongerThan32KilobytesAssembleAndRun) {
     EXPECT_EQ(program.Row(0), "5000") << program.run.ScreenDump();
     EXPECT_EQ(program.Row(1), "5000") << program.run.ScreenDump();
     EXPECT_EQ(program.Row(2), "7500") << program.run.ScreenDump();
+}
+
+// The main loop builds strings (its heap end is often odd) while every eighth scan line the
+// HBLANK routine CALLs a routine with two numbers: the routine finds them at a5, which is
+// HEAPSTART plus HEAP_OFFSET, and the main loop's strings stay whole.
+TEST_F(RuntimeFaults, CallInAHorizontalBlankRoutineFindsItsArgumentsInItsOwnHeapArea) {
+    const ProgramRun program = RunBasic(R"(	good = 0
+	bad = 0
+	ON HBLANKGOSUB raster
+	HBLANK 8
+	ENABLE INTERRUPTHBLANK
+	WHILE n < 1500
+		a$ = "HELLO"
+		b$ = a$ + " WORLD"
+		n = n + 1
+	WEND
+	DISABLE INTERRUPTHBLANK
+	PRINT "BAD="; bad
+	IF good > 100 THEN PRINT "CALLED"
+	PRINT b$
+	END
+raster:
+	CALL check, 7, 70000
+	RETURN
+	ASM
+check:
+	movea.l	#HEAPSTART,a0
+	adda.w	(HEAP_OFFSET),a0
+	cmpa.l	a0,a5
+	bne.s	@wrong
+	cmpi.l	#7,(a5)
+	bne.s	@wrong
+	cmpi.l	#70000,4(a5)
+	bne.s	@wrong
+	addq.w	#1,(__INTEGER_good)
+	rts
+@wrong	addq.w	#1,(__INTEGER_bad)
+	rts
+	ENDASM
+)",
+                                        ForFrames(240));
+    ASSERT_EQ(program.Problem(), "");
+    EXPECT_EQ(program.Row(0), "BAD=0") << program.run.ScreenDump();
+    EXPECT_EQ(program.Row(1), "CALLED") << program.run.ScreenDump();
+    EXPECT_EQ(program.Row(2), "HELLO WORLD") << program.run.ScreenDump();
+}
+
+// Tiles, colours and a word read after an odd number of DATA bytes: each label that LOADTILES,
+// PALLETTES or READINT (after RESTORE) uses starts on an even address; byte data read straight
+// through from the start keeps its bytes.
+TEST_F(RuntimeFaults, TilesColoursAndWordsAfterOddDataLoadFromTheirLabels) {
+    std::string tileBytes;
+    for (int i = 0; i < 32; ++i) tileBytes += (i == 0 ? "" : ",") + std::to_string(0x11 * (i % 15 + 1));
+    const ProgramRun program = RunBasic(R"(	DATA 9
+bytes:
+	DATA 5
+	DATA "ABC"
+tiles:
+	DATA )" + tileBytes + R"(
+colours:
+	DATA &h0E, &h24, &h02, &h46
+	DATA 7
+words:
+	DATA 1, 2
+	READ a, b
+	PRINT "BYTES="; a; ","; b
+	LOADTILES tiles, 1, 256
+	PALLETTES colours, 1, 0, 2
+	RESTORE words
+	READINT w
+	PRINT "WORD="; w
+)",
+                                        ForFrames(90));
+    ASSERT_EQ(program.Problem(), "");
+    EXPECT_EQ(program.Row(0), "BYTES=9,5") << program.run.ScreenDump();
+    EXPECT_EQ(program.Row(1), "WORD=258") << program.run.ScreenDump();
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(program.run.vram[0x2000 + i], 0x11 * (i % 15 + 1)) << "tile byte " << i;
+    ASSERT_GE(program.run.cram.size(), 18u);
+    EXPECT_EQ(program.run.cram[16], 0x0E24);
+    EXPECT_EQ(program.run.cram[17], 0x0246);
+}
+
+// TVSET and VDPRAMWRITE inside the VBLANK routine leave the interrupt mask at the routine's
+// level 6 instead of opening every interrupt.
+TEST_F(RuntimeFaults, TvsetAndVdpramwriteInAnInterruptRoutineKeepItsMask) {
+    const ProgramRun program = RunBasic(R"(	ON VBLANKGOSUB tick
+	ENABLE INTERRUPTVBLANK
+	WHILE done = 0
+	WEND
+	PRINT "TVSET="; a
+	PRINT "VDPRAMWRITE="; b
+	PRINT "VDPRAMREAD="; c
+	PRINT "MAIN="; CALL(mask)
+	END
+tick:
+	IF done = 0 THEN
+		TVSET 0
+		a = CALL(mask)
+		VDPRAMWRITE 12288, 4660
+		b = CALL(mask)
+		c = VDPRAMREAD(12288) - 4660 + CALL(mask)
+		done = 1
+	ENDIF
+	RETURN
+	ASM
+mask:
+	move.w	sr,d0
+	lsr.w	#8,d0
+	andi.w	#7,d0
+	rts
+	ENDASM
+)",
+                                        ForFrames(60));
+    ASSERT_EQ(program.Problem(), "");
+    EXPECT_EQ(program.Row(0), "TVSET=6") << program.run.ScreenDump();
+    EXPECT_EQ(program.Row(1), "VDPRAMWRITE=6") << program.run.ScreenDump();
+    EXPECT_EQ(program.Row(2), "VDPRAMREAD=6") << program.run.ScreenDump();
+    EXPECT_EQ(program.Row(3), "MAIN=0") << program.run.ScreenDump();
+    EXPECT_EQ(program.run.VramWord(12288), 4660);
 }
 
 }  // namespace

@@ -102,8 +102,7 @@ pad_main:
 	move.w	(FRAME_COUNT),d6
 	sub.w	d5,d6
 	move.l	d6,(a4)+
-; Up and Right held on the three-button pad: the fourth TH-high read repeats the directions,
-; so bits 8-11 mirror them
+; Up and Right held on the three-button pad: bits 8-11 (Z, Y, X, Mode) stay 0
 @poll2	moveq	#0,d0
 	jsr	joypad
 	tst.w	d2
