@@ -28,11 +28,43 @@ void NameTable::Add(std::string name) {
 
 bool IsNewLabel(const CompileState& state, std::string_view name) { return !state.symbols.LabelTable.Contains(name); }
 
-void AddLabel(CompileState& state, std::string name) { state.symbols.LabelTable.Add(std::move(name)); }
+namespace {
+
+// Names become assembler symbols: the same rule holds for check and build (the assembler's own).
+bool IsNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '@' || c == '?';
+}
+
+// False, after an error at the line, for a name with any other character (an accented letter).
+bool CheckName(CompileState& state, std::string_view name) {
+    for (char c : name)
+        if (!IsNameCharacter(c)) {
+            ReportCompileError(state, "Invalid name: " + std::string(name) +
+                                          " (a name is made of the letters A-Z, digits and _ . @ ?)");
+            return false;
+        }
+    return true;
+}
+
+// The name as the program wrote it, without the storage prefix ("__INTEGER_").
+std::string_view WrittenName(std::string_view label) {
+    for (std::string_view prefix : {"__INTEGER_", "__LONG_", "__STRING_"})
+        if (StartsWith(label, prefix)) return label.substr(prefix.size());
+    return label;
+}
+
+}  // namespace
+
+void AddLabel(CompileState& state, std::string name) {
+    CheckName(state, name);
+    state.symbols.LabelTable.Add(std::move(name));
+}
 
 bool IsNewVariable(const CompileState& state, std::string_view label) { return !state.symbols.VariableNames.Contains(label); }
 
 void AddVariable(CompileState& state, std::string label, std::int32_t size) {
+    CheckName(state, WrittenName(label));
     state.symbols.VariableNames.Add(std::move(label));
     state.symbols.VariableSizes.push_back(size);
 }
@@ -146,12 +178,40 @@ void ReportMissingLabel(CompileState& state, const std::string& label) {
     ReportCompileError(state, "Label does not exist!" + LabelCaseHint(state.symbols.LabelTable.Entries(), label));
 }
 
+namespace {
+
+// A message that quotes a source line shows at most about its first 200 characters: each line of
+// the message is cut after kMaxMessageLine characters (never inside a UTF-8 character).
+constexpr std::size_t kMaxMessageLine = 240;
+
+std::string ShortenedMessage(std::string_view message) {
+    std::string text;
+    for (std::size_t start = 0; start <= message.size();) {
+        std::size_t end = message.find('\n', start);
+        if (end == std::string_view::npos) end = message.size();
+        std::string_view line = message.substr(start, end - start);
+        if (line.size() > kMaxMessageLine) {
+            std::size_t cut = kMaxMessageLine;
+            while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+            text.append(line.substr(0, cut)).append("...");
+        } else {
+            text.append(line);
+        }
+        if (end == message.size()) break;
+        text += '\n';
+        start = end + 1;
+    }
+    return text;
+}
+
+}  // namespace
+
 void ReportCompileErrorAt(CompileState& state, std::string_view message, SourcePosition position) {
     // The first error ends the compilation; later reports from callers unwinding are not shown.
     if (state.CompileFailed) return;
     state.CompileFailed = true;
     CompileError error;
-    error.message = std::string(message);
+    error.message = ShortenedMessage(message);
     error.line = position.line;
     error.boxText = "ERROR:\r\n";
     const SourceFile* file = SourceFileAt(state, position);
@@ -181,7 +241,7 @@ void ShowDiagnostic(CompileState& state, DiagnosticKind kind, std::string_view m
     const SourceFile* file = SourceFileAt(state, position);
     diagnostic.sourceFile = file != nullptr ? file->path : state.DocumentPath;
     diagnostic.line = position.line;
-    diagnostic.message = std::string(message);
+    diagnostic.message = ShortenedMessage(message);
     state.Host->ShowDiagnostic(diagnostic);
 }
 
