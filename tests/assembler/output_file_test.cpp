@@ -62,7 +62,9 @@ TEST_P(Resolve, DecidesHowThePathIsWritten) {
     const output::Target target = output::Resolve(path);
     EXPECT_EQ(target.way, c.way);
     const std::string resolved = c.resolved[0] == 0 ? path : c.resolved[0] == '/' ? c.resolved : (folder / c.resolved).string();
-    if (c.way != output::Way::Refuse) EXPECT_EQ(target.path, resolved);
+    if (c.way != output::Way::Refuse) {
+        EXPECT_EQ(target.path, resolved);
+    }
     EXPECT_EQ(target.refusal, c.refusal);
     fs::remove_all(folder);
 }
