@@ -1,5 +1,6 @@
 // Symbol tables, the operand classifier, the end-of-statement test and the compile-error report.
 #include "core/symbols.h"
+#include "core/names.h"
 
 #include "core/line_map.h"
 
@@ -36,7 +37,8 @@ bool IsNameCharacter(char c) {
            c == '@' || c == '?';
 }
 
-// False, after an error at the line, for a name with any other character (an accented letter).
+}  // namespace
+
 bool CheckName(CompileState& state, std::string_view name) {
     for (char c : name)
         if (!IsNameCharacter(c)) {
@@ -46,6 +48,8 @@ bool CheckName(CompileState& state, std::string_view name) {
         }
     return true;
 }
+
+namespace {
 
 // The name as the program wrote it, without the storage prefix ("__INTEGER_").
 std::string_view WrittenName(std::string_view label) {

@@ -13,6 +13,7 @@
 #include "pipeline/program_limits.h"
 #include "pipeline/word_operators.h"
 #include "core/line_map.h"
+#include "core/names.h"
 #include "core/paths.h"
 #include "core/symbols.h"
 #include "statements/generators.h"
@@ -181,7 +182,7 @@ void PlaceLineLabel(CompileState& state) {
     const std::string& label = state.line.LineLabel;
     EmitLine(state, "__LABEL_" + label + ":");
     WriteDataLabel(state, "__DATA_P" + label + ":");
-    if (!state.symbols.PlacedLabels.Contains(label)) state.symbols.PlacedLabels.Add(label);
+    if (!state.symbols.PlacedLabels.Contains(label) && CheckName(state, label)) state.symbols.PlacedLabels.Add(label);
     if (IsStatementKeyword(ToUpper(label)))
         ShowDiagnostic(state, DiagnosticKind::Warning,
                        "label '" + label + "' has the name of a statement; a word at column 1 is always a label, "

@@ -1,6 +1,7 @@
 // The size limits of one program (see program_limits.h).
 #include "pipeline/program_limits.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/symbols.h"
@@ -22,7 +23,9 @@ bool WithinProgramLimits(CompileState& state) {
                                       std::to_string(kMaxGeneratedTextBytes >> 20) + " MB");
         return false;
     }
-    const std::size_t symbols = state.symbols.LabelTable.LastIndex() + state.symbols.VariableNames.LastIndex();
+    // Without the label check only the placed labels are known.
+    const std::size_t labels = std::max(state.symbols.LabelTable.LastIndex(), state.symbols.PlacedLabels.LastIndex());
+    const std::size_t symbols = labels + state.symbols.VariableNames.LastIndex();
     if (symbols > kMaxProgramSymbols) {
         ReportCompileError(state, "The program is too large: it has reached the limit of " +
                                       std::to_string(kMaxProgramSymbols) + " labels and variables");

@@ -137,7 +137,8 @@ TEST_F(Cli, ANulByteInAMessageIsShown) {
     WriteFile(folder.path() / "a.twk", std::string("\tx = 1\na\0b\n", 11));
     const ProgramRun run = Run({"build", "a.twk"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "a.twk:2: error: Unknown instruction or directive '\\0'\n");
+    // The label is no assembler symbol: refused by the name rule, with the NUL shown as \0.
+    EXPECT_EQ(run.err, "a.twk:2: error: Invalid name: a\\0b (a name is made of the letters A-Z, digits and _ . @ ?)\n");
 }
 
 TEST_F(Cli, AnAssemblerErrorInGeneratedCodeNamesTheBasicLine) {

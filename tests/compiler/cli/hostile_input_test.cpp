@@ -170,7 +170,10 @@ TEST_P(FileSafety, KeepsEveryFileOfTheUsersAndNamesWhatItRefuses) {
         EXPECT_TRUE(after.count(name) == 1 && after.at(name) == hash) << name << " was changed";
     }
     for (const std::string& name : c.replaced) EXPECT_NE(after.at(name), before.at(name)) << name;
-    EXPECT_EQ(KindsOf(c.arguments), kinds);
+    // What was there before is still the same kind of thing (an output may be new).
+    const auto kindsAfter = KindsOf(c.arguments);
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (kinds[i] != 0) EXPECT_EQ(kindsAfter[i], kinds[i]) << c.arguments[i];
     EXPECT_TRUE(fs::is_empty(temp));
 }
 
@@ -303,12 +306,12 @@ TEST_F(HostileCli, ASettingsFileThatCannotBeReadIsWarnedAboutOnce) {
 }
 
 TEST_F(HostileCli, MessagesShowControlBytesEscaped) {
-    WriteFileText(folder / "a.twk", "\tx = 1 \x1b[2J\x07 2\n");
+    WriteFileText(folder / "a.twk", "\tq\x1b\x07 = 1\n");
     const bounded::Outcome run = Tarnwick({"check", "a.twk", "--settings", "none.ini"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find('\x07'), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("\\x1b[2J\\x07"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("a.twk:1: error: Invalid name: q\\x1b\\x07 ("), std::string::npos) << run.output;
 }
 
 // ---------------------------------------------------------------- the temporary work folder

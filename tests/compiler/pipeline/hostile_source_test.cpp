@@ -73,8 +73,8 @@ TEST(ProgramLimits, TheSymbolCountStopsAtTheLineThatReachesIt) {
         const auto compiled = CompileSource(source, [&](CompileRequest& r) { r.overrides.labelCheck = labelCheck; });
         EXPECT_EQ(compiled->Error(), "The program is too large: it has reached the limit of 250000 labels and variables");
         ASSERT_EQ(compiled->host.errors.size(), 1u);
-        // endcode is the first label of every program.
-        EXPECT_EQ(compiled->host.errors[0].line, int(kMaxProgramSymbols));
+        // endcode is the first of the checked labels of every program.
+        EXPECT_EQ(compiled->host.errors[0].line, int(kMaxProgramSymbols) + (labelCheck ? 0 : 1));
     }
 }
 
