@@ -31,10 +31,12 @@ bool IsNewLabel(const CompileState& state, std::string_view name) { return !stat
 
 namespace {
 
-// Names become assembler symbols: the same rule holds for check and build (the assembler's own).
+// Names become assembler symbols, which are plain ASCII: a byte beyond it (an accented letter)
+// or a control byte is refused in check and build alike. Other characters keep their old way
+// (the dialect accepts forms such as "-0" that the assembler reads as expressions).
 bool IsNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-           c == '@' || c == '?';
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7f;
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ bool CheckName(CompileState& state, std::string_view name) {
     for (char c : name)
         if (!IsNameCharacter(c)) {
             ReportCompileError(state, "Invalid name: " + std::string(name) +
-                                          " (a name is made of the letters A-Z, digits and _ . @ ?)");
+                                          " (names are plain ASCII: no accented letters or control characters)");
             return false;
         }
     return true;

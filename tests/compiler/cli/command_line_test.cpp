@@ -138,7 +138,7 @@ TEST_F(Cli, ANulByteInAMessageIsShown) {
     const ProgramRun run = Run({"build", "a.twk"});
     EXPECT_EQ(run.exitCode, 1);
     // The label is no assembler symbol: refused by the name rule, with the NUL shown as \0.
-    EXPECT_EQ(run.err, "a.twk:2: error: Invalid name: a\\0b (a name is made of the letters A-Z, digits and _ . @ ?)\n");
+    EXPECT_EQ(run.err, "a.twk:2: error: Invalid name: a\\0b (names are plain ASCII: no accented letters or control characters)\n");
 }
 
 TEST_F(Cli, AnAssemblerErrorInGeneratedCodeNamesTheBasicLine) {

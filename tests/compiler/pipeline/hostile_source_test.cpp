@@ -49,7 +49,7 @@ TEST_P(NameRule, ANameOutsideTheAssemblersAlphabetIsAnErrorAtItsLine) {
             r.overrides.labelCheck = c.labelCheck;
             r.checkOnly = checkOnly;
         });
-        EXPECT_EQ(compiled->Error(), "Invalid name: caf\xC3\xA9 (a name is made of the letters A-Z, digits and _ . @ ?)");
+        EXPECT_EQ(compiled->Error(), "Invalid name: caf\xC3\xA9 (names are plain ASCII: no accented letters or control characters)");
         ASSERT_EQ(compiled->host.errors.size(), 1u);
         EXPECT_EQ(compiled->host.errors[0].line, c.line);
     }
