@@ -2,7 +2,8 @@
 # Seeds the committed fuzz corpus from the project's own programs (scripts/fuzz-seeds.py: every
 # example, manual example and test program, their lines and their assembler input), keeping only
 # the seeds that add coverage (libFuzzer -merge=1), so the bounded fuzzing in CI starts deep.
-# Builds the fuzzers as scripts/fuzz.sh does (build-fuzz/) and tarnwick (build/) for asm mode.
+# Builds the fuzzers as scripts/fuzz.sh does (build-fuzz/); asm mode runs TARNWICK (default
+# build/bin/tarnwick, else one built in build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=build-fuzz
@@ -13,11 +14,16 @@ targets=(fuzz_compile_check fuzz_compile_asm fuzz_expression fuzz_assembler)
 cmake -S . -B "$folder" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTARNWICK_BUILD_IDE=OFF -DTARNWICK_BUILD_TESTS=OFF -DTARNWICK_BUILD_FUZZERS=ON "${launcher[@]}" \
       -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-cmake --build "$folder" -j"$(nproc)" --target "${targets[@]}" tarnwick snasm68k
+cmake --build "$folder" -j"$(nproc)" --target "${targets[@]}"
+tarnwick="${TARNWICK:-build/bin/tarnwick}"
+if [[ ! -x "$tarnwick" ]]; then
+  cmake --build "$folder" -j"$(nproc)" --target tarnwick snasm68k
+  tarnwick="$folder/bin/tarnwick"
+fi
 
 seeds="$(mktemp -d "${TMPDIR:-/tmp}/tarnwick-fuzz-seeds-XXXXXX")"
 trap 'rm -rf "$seeds"' EXIT
-python3 scripts/fuzz-seeds.py "$seeds" "$folder/bin/tarnwick"
+python3 scripts/fuzz-seeds.py "$seeds" "$tarnwick"
 export ASAN_OPTIONS="detect_leaks=0"
 limits=(-timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=2048)
 for target in "${targets[@]}"; do
