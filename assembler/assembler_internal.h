@@ -34,7 +34,7 @@ enum class Msg : std::uint8_t {
     UserMessage, UserWarning, UserError, UserFail, BadString, MissingLabel, NotDuringPass, BadFileName,
     TooManyErrors, MacroRedefined, BadIndexRegister, BadRegister, DisplacementRange, ShiftOutsideMacro,
     CountNegative, AbsoluteWordRange, SetLabelConflict, ImageTooLarge, NotARegularFile, FileTooLarge,
-    ExpansionTooLarge, AddressBeyond24Bits, FileShrank,
+    ExpansionTooLarge, AddressBeyond24Bits, FileShrank, FileChanged,
 };
 struct MsgRow {
     Msg id;
@@ -387,14 +387,19 @@ public:
     const std::string& Path() const { return path_; }
     void LetGo(std::string_view part) const;   // the pages wholly inside part, a view into Text()
     bool Shrank() const;                       // a page was found cut off the file
+    // The file's size or modification time differs from when it was mapped: another program wrote
+    // into it, and pages read before and after may come from two versions.
+    bool Changed() const;
 
 private:
-    MappedText(const char* at, std::size_t size, std::string path, int slot)
-        : at_(at), size_(size), path_(std::move(path)), slot_(slot) {}
+    MappedText(const char* at, std::size_t size, std::string path, int slot, int fd, std::int64_t modifiedNs)
+        : at_(at), size_(size), path_(std::move(path)), slot_(slot), fd_(fd), modifiedNs_(modifiedNs) {}
     const char* at_;
     std::size_t size_;
     std::string path_;
     int slot_;  // the guard's record of this mapping
+    int fd_;    // kept open to look at the same file at the end (a file renamed over it is no change)
+    std::int64_t modifiedNs_;
 };
 
 // Lines made by macro expansion, packed into blocks that never move, so views into them stay valid

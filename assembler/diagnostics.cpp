@@ -61,8 +61,9 @@ constexpr MsgRow kMessages[] = {
     {Msg::ExpansionTooLarge, E, "Macro and rept expansion too large%s"},
     {Msg::AddressBeyond24Bits, E, "Address beyond the 24-bit address space%s"},
     {Msg::FileShrank, E, "'%s' was cut short by another program while it was read"},
+    {Msg::FileChanged, E, "'%s' was changed by another program while it was read"},
 };
-static_assert(sizeof(kMessages) / sizeof(kMessages[0]) == static_cast<std::size_t>(Msg::FileShrank) + 1);
+static_assert(sizeof(kMessages) / sizeof(kMessages[0]) == static_cast<std::size_t>(Msg::FileChanged) + 1);
 }  // namespace
 
 const MsgRow& MessageRow(Msg id) { return kMessages[static_cast<std::size_t>(id)]; }
@@ -144,16 +145,47 @@ void Assembler::Report(Msg id, const SourceLoc& loc, std::string_view arg) {
 
 }  // namespace detail
 
+namespace {
+
+// A quoted line shows its first 200 characters; a message quoting one a little more around it.
+constexpr std::size_t kMaxShownLine = 200;
+constexpr std::size_t kMaxShownMessage = 240;
+
+// Text from a source as a message may show it: control bytes (but tabs) as \xNN, so that none
+// reaches a terminal raw, and cut after `limit` characters (never inside a UTF-8 character).
+std::string Shown(std::string_view text, std::size_t limit) {
+    std::string out;
+    std::size_t end = text.size();
+    if (end > limit) {
+        end = limit;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    }
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += text[i];
+        }
+    }
+    if (end < text.size()) out += "...";
+    return out;
+}
+
+}  // namespace
+
 std::string FormatDiagnostic(const Diagnostic& d) {
     const char* kind = d.severity == Severity::Error ? "Error" : "Warning";
     std::string out;
-    if (!d.file.empty()) out += d.file + "(" + std::to_string(d.line) + ") : ";
+    if (!d.file.empty()) out += Shown(d.file, kMaxShownMessage) + "(" + std::to_string(d.line) + ") : ";
     out += kind;
     out += " : ";
-    out += d.message;
+    out += Shown(d.message, kMaxShownMessage);
     if (!d.sourceLine.empty()) {
         out += "\n";
-        out += d.sourceLine;
+        out += Shown(d.sourceLine, kMaxShownLine);
     }
     return out;
 }

@@ -98,6 +98,7 @@ private:
     bool Number(int base) {
         std::size_t start = p_;
         std::uint64_t v = 0;
+        bool beyond32 = false;  // values are 32-bit: a longer number is an error, not cut short
         while (p_ < s_.size()) {
             char c = s_[p_];
             int d;
@@ -108,11 +109,15 @@ private:
             else break;
             if (d >= base) break;
             v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+            beyond32 = beyond32 || v > 0xFFFFFFFFu;
+            v &= 0xFFFFFFFFu;
             ++p_;
         }
         if (p_ == start) return Fail(": digits expected");
         if (p_ < s_.size() && IsIdentChar(s_[p_]) && s_[p_] != '.')
             return Fail(": bad number '" + std::string(s_.substr(start - (base != 10), p_ + 1 - start + (base != 10))) + "'");
+        if (beyond32)
+            return Fail(": number beyond 32 bits '" + std::string(s_.substr(start - (base != 10), p_ - start + (base != 10))) + "'");
         Emit(ExprOp::Num, Wrap32(static_cast<std::int64_t>(v & 0xFFFFFFFFu)));
         return true;
     }

@@ -9,14 +9,13 @@
 // The image (and map) is written only after a run without errors; a failed run removes an image of
 // the same name left by an earlier run, so a failure cannot pass for success. An image or map that
 // is the same file as a file the run reads (by path, symbolic or hard link) is refused before
-// anything is written or removed.
+// anything is written or removed. An image or map that is a character device or FIFO is written in
+// place, a symbolic link is followed, and a folder, block device or socket is refused.
 #include "tarnwick/assembler.h"
+#include "tarnwick/output_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -59,43 +58,19 @@ bool ParseNumber(const std::string& text, long long& out) {
     return true;
 }
 
-// Writes through a temporary file beside the target (a fresh name, never an existing file) and
-// renames it, so a failed write never leaves a partial file.
-bool WriteFile(const std::string& path, std::string_view data) {
-    const std::size_t slash = path.find_last_of('/');
-    std::string part = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".snasm68k-XXXXXX";
-    const int fd = mkstemp(part.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < data.size();) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = close(fd) == 0 && ok;
-    // mkstemp makes the file private; an image is an ordinary file of the user's.
-    const mode_t mask = umask(0);
-    umask(mask);
-    ok = ok && chmod(part.c_str(), 0666 & ~mask) == 0;
-    ok = ok && std::rename(part.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(part.c_str());
-    return ok;
-}
-
-// True when both paths name one existing file, through any symbolic or hard link.
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first {}, second {};
-    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
-
 // The first of the outputs that is one of the inputs, as "OUTPUT' is the input 'INPUT"; "" when none is.
 std::string OutputOverInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs) {
     for (const std::string& output : outputs)
         for (const std::string& input : inputs)
-            if (SameFile(output, input)) return "'" + output + "' is the input file '" + input + "'";
+            if (tarnwick::output::SameFile(output, input)) return "'" + output + "' is the input file '" + input + "'";
     return "";
+}
+
+// An image from an earlier run would pass for the result of this one: it is removed (a plain file
+// only; a folder, device or link of that name is left alone).
+void RemoveStaleImage(const std::string& path) {
+    struct stat image {};
+    if (lstat(path.c_str(), &image) == 0 && S_ISREG(image.st_mode)) std::remove(path.c_str());
 }
 
 int RefuseOutput(const std::string& source, const std::string& clash) {
@@ -169,8 +144,14 @@ int main(int argc, char** argv) {
     if (names.size() == 3 && !names[2].empty()) outputs.push_back(names[2]);
     // Before anything runs: neither output may be the source, nor the image the map.
     if (std::string clash = OutputOverInput(outputs, {names[0]}); !clash.empty()) return RefuseOutput(names[0], clash);
-    if (outputs.size() == 2 && (outputs[0] == outputs[1] || SameFile(outputs[0], outputs[1])))
+    if (outputs.size() == 2 && (outputs[0] == outputs[1] || tarnwick::output::SameFile(outputs[0], outputs[1])))
         return RefuseOutput(names[0], "'" + outputs[0] + "' is also the map");
+    std::vector<tarnwick::output::Target> targets;
+    for (const std::string& output : outputs) {
+        targets.push_back(tarnwick::output::Resolve(output));
+        if (targets.back().way == tarnwick::output::Way::Refuse)
+            return RefuseOutput(names[0], "'" + output + "' " + targets.back().refusal);
+    }
 
     tarnwick::assembler::AssembleResult result = tarnwick::assembler::Assemble(options);
     for (const auto& d : result.diagnostics) std::printf("%s\n", tarnwick::assembler::FormatDiagnostic(d).c_str());
@@ -178,22 +159,23 @@ int main(int argc, char** argv) {
     if (std::string clash = OutputOverInput(outputs, result.filesRead); !clash.empty())
         return RefuseOutput(names[0], clash);
     if (!result.ok) {
-        // An image from an earlier run would pass for the result of this one: remove it (a plain
-        // file only; a folder or device of that name is left alone).
-        struct stat image {};
-        if (lstat(names[1].c_str(), &image) == 0 && S_ISREG(image.st_mode)) std::remove(names[1].c_str());
+        RemoveStaleImage(names[1]);
         std::printf("%s\n", tarnwick::assembler::FormatFailedSummary(result, names[0]).c_str());
         return 1;
     }
     const std::string_view image(reinterpret_cast<const char*>(result.image.data()), result.image.size());
-    if (!WriteFile(names[1], image)) {
-        std::printf("Error : cannot write image '%s'\n", names[1].c_str());
-        std::remove(names[1].c_str());
+    if (std::string problem = tarnwick::output::Write(targets[0], image, "snasm68k"); !problem.empty()) {
+        std::printf("Error : cannot write image '%s': %s\n", names[1].c_str(), problem.c_str());
+        if (targets[0].way == tarnwick::output::Way::Replace) RemoveStaleImage(targets[0].path);
         return 1;
     }
-    if (names.size() == 3 && !names[2].empty() && !WriteFile(names[2], tarnwick::assembler::FormatSymbolMap(result))) {
-        std::printf("Error : cannot write map '%s'\n", names[2].c_str());
-        return 1;
+    if (targets.size() == 2) {
+        const std::string map = tarnwick::assembler::FormatSymbolMap(result);
+        if (std::string problem = tarnwick::output::Write(targets[1], map, "snasm68k"); !problem.empty()) {
+            std::printf("Error : cannot write map '%s': %s\n", outputs[1].c_str(), problem.c_str());
+            if (targets[0].way == tarnwick::output::Way::Replace) RemoveStaleImage(targets[0].path);
+            return 1;
+        }
     }
     std::printf("%s\n", tarnwick::assembler::FormatWrittenSummary(result, names[0], names[1]).c_str());
     return 0;

@@ -7,7 +7,9 @@
 // before, or to the default action.
 #include "assembler_internal.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -91,23 +93,38 @@ void Unguard(int slot) {
     if (--guardUsers == 0) sigaction(SIGBUS, &previousBusAction, nullptr);
 }
 
+std::int64_t ModifiedNs(const struct stat& info) {
+    return std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
 }  // namespace
 
 std::unique_ptr<MappedText> MappedText::Map(int fd, std::size_t size, std::string path) {
     void* at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (at == MAP_FAILED) return nullptr;
     const auto begin = reinterpret_cast<std::uintptr_t>(at);
-    const int slot = Guard(begin, begin + size);
+    struct stat info {};
+    const int kept = fstat(fd, &info) == 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    const int slot = kept < 0 ? -1 : Guard(begin, begin + size);
     if (slot < 0) {
+        if (kept >= 0) close(kept);
         munmap(at, size);
         return nullptr;
     }
-    return std::unique_ptr<MappedText>(new MappedText(static_cast<const char*>(at), size, std::move(path), slot));
+    return std::unique_ptr<MappedText>(
+        new MappedText(static_cast<const char*>(at), size, std::move(path), slot, kept, ModifiedNs(info)));
 }
 
 MappedText::~MappedText() {
     munmap(const_cast<char*>(at_), size_);
     Unguard(slot_);
+    close(fd_);
+}
+
+bool MappedText::Changed() const {
+    struct stat info {};
+    if (fstat(fd_, &info) != 0) return true;
+    return static_cast<std::uint64_t>(info.st_size) != size_ || ModifiedNs(info) != modifiedNs_;
 }
 
 void MappedText::LetGo(std::string_view part) const {

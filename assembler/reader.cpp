@@ -79,6 +79,19 @@ std::string ReadAll(int fd, std::size_t size) {
     return text;
 }
 
+// A file that says it is empty may be one whose size is only known by reading it (/proc, /sys):
+// it is read to its end, never beyond the limit. False when it is larger.
+bool ReadToEnd(int fd, std::size_t limit, std::string& text) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return true;
+        if (text.size() + std::size_t(n) > limit) return false;
+        text.append(buffer, std::size_t(n));
+    }
+}
+
 // Text between two file positions is given back a page at a time, after this much has been read.
 constexpr std::size_t kLetGoBytes = 256u << 10;
 
@@ -126,6 +139,15 @@ bool Assembler::LoadFile(const std::string& path, const std::string& fromDir, st
             return false;
         }
         filesRead_.push_back(opened);
+        if (size == 0) {
+            std::string text;
+            const bool fits = ReadToEnd(fd, limit, text);
+            close(fd);
+            if (!fits) { problem = Msg::FileTooLarge; return false; }
+            texts_.push_back(std::move(text));
+            content = texts_.back();
+            return true;
+        }
         content = KeepFileText(fd, size, opened);
         close(fd);
         return true;
@@ -159,10 +181,12 @@ const MappedText* Assembler::MappingOf(std::string_view text) const {
     return mappedTexts_.back().get();
 }
 
-// What was read of a file cut short is not the program: the run fails rather than build from zeros.
+// What was read of a file cut short or rewritten meanwhile is not the program: the run fails
+// rather than build from zeros or from two versions of the file.
 void Assembler::ReportShrunkFiles() {
     for (const std::unique_ptr<MappedText>& mapped : mappedTexts_)
         if (mapped->Shrank()) Report(Msg::FileShrank, SourceLoc{}, mapped->Path());
+        else if (mapped->Changed()) Report(Msg::FileChanged, SourceLoc{}, mapped->Path());
 }
 
 void Assembler::ReportFileProblem(Msg problem, const SourceLoc& loc, const std::string& path, std::size_t limit) {
@@ -201,6 +225,8 @@ void Assembler::ReadFile(const std::string& path, const SourceLoc* from) {
         ReportFileProblem(problem, from ? *from : SourceLoc{}, path, kMaxSourceFileBytes);
         return;
     }
+    // A UTF-8 byte order mark that some editors put first is no part of the source.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     if (depth_ >= options_.maxDepth) {
         Report(Msg::IncludeTooDeep, from ? *from : SourceLoc{}, std::to_string(options_.maxDepth));
         return;

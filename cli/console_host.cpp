@@ -11,8 +11,21 @@ std::string TerminalText(const std::string& text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        if (text[i] == '\0') out += "\\0";  // a NUL quoted from the source would cut the line short
-        else out += text[i] == '\r' ? '\n' : text[i];
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == 0) {
+            out += "\\0";  // a NUL quoted from the source would cut the line short
+        } else if (text[i] == '\r' || text[i] == '\n') {
+            out += '\n';
+        } else if ((byte < 0x20 && text[i] != '\t') || byte == 0x7f) {
+            // A control byte quoted from a file never reaches the terminal raw (an escape sequence
+            // could rewrite the screen).
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += text[i];
+        }
     }
     return out;
 }
@@ -23,13 +36,13 @@ ConsoleHost::ConsoleHost(std::string mainAbsolute, std::string mainShownAs)
 void ConsoleHost::ShowCompileError(const CompileError& error) {
     failureShown_ = true;
     const std::string& file = error.sourceFile == mainAbsolute_ ? mainShownAs_ : error.sourceFile;
-    std::fprintf(stderr, "%s:%d: error: %s\n", file.c_str(), error.line, TerminalText(error.message).c_str());
+    std::fprintf(stderr, "%s:%d: error: %s\n", TerminalText(file).c_str(), error.line, TerminalText(error.message).c_str());
 }
 
 void ConsoleHost::ShowDiagnostic(const CompileDiagnostic& diagnostic) {
     const std::string& file = diagnostic.sourceFile == mainAbsolute_ ? mainShownAs_ : diagnostic.sourceFile;
     const char* kind = diagnostic.kind == DiagnosticKind::Warning ? "warning" : "note";
-    std::fprintf(stderr, "%s:%d: %s: %s\n", file.c_str(), diagnostic.line, kind,
+    std::fprintf(stderr, "%s:%d: %s: %s\n", TerminalText(file).c_str(), diagnostic.line, kind,
                  TerminalText(diagnostic.message).c_str());
 }
 

@@ -9,6 +9,7 @@
 #include "tarnwick/emulator.h"
 #include "tarnwick/file_reading.h"
 #include "tarnwick/manual_entries.h"
+#include "tarnwick/output_file.h"
 #include "tarnwick/process.h"
 #include "tarnwick/settings.h"
 #include "work_folder.h"
@@ -52,11 +53,24 @@ fs::path OutputPathFor(const Session& session, const fs::path& image) {
     return fs::path(session.invocation.source).replace_extension(image.extension());
 }
 
-// The files of the run that no output may replace: the source and what it included.
-std::vector<fs::path> InputsOf(const Session& session, const CompileResult& result) {
-    std::vector<fs::path> inputs{session.absoluteSource};
-    for (const std::string& file : result.includedFiles) inputs.emplace_back(file);
+// The files of the run that no output may replace: the source, what it included, every file its
+// statements and the assembler read, the settings file.
+std::vector<RunInput> InputsOf(const Session& session, const CompileResult& result) {
+    std::vector<RunInput> inputs{{session.absoluteSource, "the source file"}};
+    for (const std::string& file : result.includedFiles) inputs.push_back({file, "the source file"});
+    for (const std::string& file : result.inputFiles) inputs.push_back({file, "read by the build as"});
+    inputs.push_back({session.request.settingsPath, "the settings file"});
     return inputs;
+}
+
+std::string MarkOf(const Session& session) { return MarkLine(session.invocation.source); }
+
+// basic.s kept beside the image; beside the source when the image goes to a device or FIFO
+// (no file is made in /dev for --output /dev/null).
+fs::path KeptAsmPathFor(const Session& session, const fs::path& image) {
+    if (output::Resolve(image.string()).way == output::Way::InPlace)
+        return fs::path(session.invocation.source).replace_extension(".s");
+    return fs::path(image).replace_extension(".s");
 }
 
 int Build(Session& session, fs::path* written) {
@@ -76,9 +90,9 @@ int Build(Session& session, fs::path* written) {
     std::vector<Placement> placements{{image, output, true}};
     const fs::path keptAsm = work.path() / "basic.s";
     std::error_code error;
-    if (fs::is_regular_file(keptAsm, error)) placements.push_back({keptAsm, fs::path(output).replace_extension(".s"), false});
+    if (fs::is_regular_file(keptAsm, error)) placements.push_back({keptAsm, KeptAsmPathFor(session, output), false});
     if (std::string problem = CheckPlacements(placements, InputsOf(session, result)); !problem.empty()) return Fail(problem);
-    if (std::string problem = PlaceFiles(placements); !problem.empty()) return Fail(problem);
+    if (std::string problem = PlaceFiles(placements, MarkOf(session)); !problem.empty()) return Fail(problem);
     host.PrintHeldReports(image.string(), output.string());
     std::printf("Wrote %s\n", output.string().c_str());
     if (written != nullptr) *written = output;
@@ -103,7 +117,7 @@ int EmitAssembly(Session& session) {
     for (const char* name : kEmittedFiles)
         if (fs::is_regular_file(work.path() / name, error)) placements.push_back({work.path() / name, folder / name, false});
     if (std::string problem = CheckPlacements(placements, InputsOf(session, result)); !problem.empty()) return Fail(problem);
-    if (std::string problem = PlaceFiles(placements); !problem.empty()) return Fail(problem);
+    if (std::string problem = PlaceFiles(placements, MarkOf(session)); !problem.empty()) return Fail(problem);
     return kExitOk;
 }
 
@@ -144,6 +158,16 @@ int Run(Session& session) {
     if (!StartDetached(EmulatorCommand(forImage, absoluteImage.string()), absoluteImage.parent_path()))
         return Fail("cannot start the emulator " + forImage.program + ". " + EmulatorInstallHint());
     return kExitOk;
+}
+
+// A settings file that is there but cannot be read (a folder, a FIFO, no permission) is used as
+// an empty one, so every key has its default: said once, before the run.
+void WarnAboutUnreadableSettings(const fs::path& file) {
+    std::string text;
+    const FileReadOutcome read = ReadRegularFile(file, kMaxSettingsBytes, text);
+    if (read == FileReadOutcome::Read || read == FileReadOutcome::Missing) return;
+    std::fprintf(stderr, "%s: warning: the settings file %s; every setting has its default\n", file.c_str(),
+                 FileReadProblem(read, kMaxSettingsBytes).c_str());
 }
 
 // tarnwick help KEYWORD: the syntax and one-line description of every entry for the word.
@@ -193,6 +217,7 @@ int main(int argc, char** argv) {
     request.uniqueFileName = true;
     request.settingsPath = session.invocation.settings.empty() ? DefaultSettingsPath() : fs::path(session.invocation.settings);
     request.overrides = session.invocation.overrides;
+    WarnAboutUnreadableSettings(request.settingsPath);
 
     switch (session.invocation.command) {
         case Command::Build: return Build(session, nullptr);

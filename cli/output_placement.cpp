@@ -6,95 +6,90 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <system_error>
+#include <cstdint>
 
 #include "tarnwick/file_reading.h"
+#include "tarnwick/output_file.h"
 
 namespace tarnwick::cli {
 namespace {
 
 namespace fs = std::filesystem;
 
-// How many leading bytes tell one of our generated files: "\tinclude", "__DATAST", "; Tarnwi"...
-constexpr std::size_t kSignatureBytes = 8;
-
-bool SameFile(const fs::path& a, const fs::path& b) {
-    struct stat first {}, second {};
-    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
-
-std::string Head(const fs::path& file) {
-    std::string text;
-    char buffer[kSignatureBytes];
+std::string Head(const std::string& file, std::size_t length) {
+    std::string text(length, '\0');
     const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return text;
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) < 0 && errno == EINTR) {
+    if (fd < 0) return "";
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = read(fd, text.data() + done, length - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += std::size_t(n);
     }
-    if (n > 0) text.assign(buffer, std::size_t(n));
     close(fd);
+    text.resize(done);
     return text;
 }
 
-// An existing file that begins the way the new one does was written by an earlier run of ours.
-bool WrittenByUs(const fs::path& existing, const fs::path& replacement) {
-    std::error_code error;
-    if (!fs::is_regular_file(existing, error)) return false;
-    if (fs::file_size(existing, error) == 0) return true;
-    const std::string head = Head(existing);
-    return !head.empty() && head == Head(replacement);
+// An existing regular file that starts with our mark line was written by an earlier run of ours.
+bool WrittenByUs(const output::Target& target) {
+    struct stat info {};
+    if (target.way != output::Way::Replace || stat(target.path.c_str(), &info) != 0) return false;
+    return S_ISREG(info.st_mode) && Head(target.path, kMarkStart.size()) == kMarkStart;
 }
 
-std::string PlaceOne(const Placement& placement) {
-    const fs::path folder = placement.to.has_parent_path() ? placement.to.parent_path() : fs::path(".");
-    std::string part = (folder / ".tarnwick-XXXXXX").string();
-    const int out = mkstemp(part.data());
-    if (out < 0) return "cannot write in " + folder.string();
-    std::string text;
-    bool ok = ReadRegularFile(placement.from, SIZE_MAX, text) == FileReadOutcome::Read;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = write(out, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += std::size_t(n);
-    }
-    ok = close(out) == 0 && ok;
-    // mkstemp makes the file private; the user's umask decides, as for any file they create.
-    const mode_t mask = umask(0);
-    umask(mask);
-    ok = ok && chmod(part.c_str(), 0666 & ~mask) == 0;
-    ok = ok && std::rename(part.c_str(), placement.to.c_str()) == 0;
-    if (!ok) {
-        unlink(part.c_str());
-        return "cannot write " + placement.to.string();
-    }
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+std::string CheckOne(const std::vector<Placement>& placements, std::size_t i, const std::vector<RunInput>& inputs) {
+    const Placement& placement = placements[i];
+    const std::string to = placement.to.string();
+    for (const RunInput& input : inputs)
+        if (output::SameFile(to, input.path.string()))
+            return to + " is " + input.what + " " + input.path.string() + "; nothing was written";
+    const output::Target target = output::Resolve(to);
+    if (target.way == output::Way::Refuse) return to + " " + target.refusal + "; nothing was written";
+    for (std::size_t j = 0; j < i; ++j)
+        if (placements[j].to == placement.to || output::SameFile(placements[j].to.string(), to) ||
+            output::Resolve(placements[j].to.string()).path == target.path)
+            return to + " would be written twice; nothing was written";
+    if (placement.declaredOutput || !Exists(placement.to)) return "";
+    if (!WrittenByUs(target)) return to + " already exists and was not written by tarnwick; nothing was written";
+    return "";
+}
+
+std::string PlaceOne(const Placement& placement, const std::string& mark) {
+    std::string text = placement.declaredOutput ? std::string() : mark;
+    std::string body;
+    if (ReadRegularFile(placement.from, SIZE_MAX, body) != FileReadOutcome::Read)
+        return "cannot read " + placement.from.string();
+    text += body;
+    const std::string to = placement.to.string();
+    if (std::string problem = output::Write(output::Resolve(to), text, "tarnwick"); !problem.empty())
+        return "cannot write " + to + ": " + problem;
     return "";
 }
 
 }  // namespace
 
-std::string CheckPlacements(const std::vector<Placement>& placements, const std::vector<fs::path>& inputs) {
-    for (std::size_t i = 0; i < placements.size(); ++i) {
-        const Placement& placement = placements[i];
-        for (const fs::path& input : inputs)
-            if (SameFile(placement.to, input))
-                return placement.to.string() + " is the source file " + input.string() + "; nothing was written";
-        for (std::size_t j = 0; j < i; ++j)
-            if (placements[j].to == placement.to || SameFile(placements[j].to, placement.to))
-                return placement.to.string() + " would be written twice; nothing was written";
-        std::error_code error;
-        if (placement.declaredOutput || !fs::exists(fs::symlink_status(placement.to, error))) continue;
-        if (!WrittenByUs(placement.to, placement.from))
-            return placement.to.string() + " already exists and was not written by tarnwick; nothing was written";
-    }
+std::string MarkLine(const std::string& source) {
+    std::string line(kMarkStart);
+    for (char c : source) line += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    return line + "\r\n";
+}
+
+std::string CheckPlacements(const std::vector<Placement>& placements, const std::vector<RunInput>& inputs) {
+    for (std::size_t i = 0; i < placements.size(); ++i)
+        if (std::string problem = CheckOne(placements, i, inputs); !problem.empty()) return problem;
     return "";
 }
 
-std::string PlaceFiles(const std::vector<Placement>& placements) {
+std::string PlaceFiles(const std::vector<Placement>& placements, const std::string& mark) {
     for (const Placement& placement : placements)
-        if (std::string problem = PlaceOne(placement); !problem.empty()) return problem;
+        if (std::string problem = PlaceOne(placement, mark); !problem.empty()) return problem;
     return "";
 }
 

@@ -64,6 +64,10 @@ public:
     void WriteLines(std::string_view text, const std::vector<SourcePosition>& from);
     void Close();
     bool IsOpen() const { return stream_.is_open(); }
+    // "" while every write, the flushes and the close succeeded; else what failed, naming the file.
+    const std::string& Problem() const { return problem_; }
+    // The bytes written so far (held or on disk).
+    std::size_t Bytes() const { return bytes_; }
     const std::filesystem::path& Path() const { return path_; }
     // The source position of each written line, line 1 first.
     const std::vector<SourcePosition>& LineSources() const { return lineSources_; }
@@ -79,6 +83,9 @@ private:
     std::string held_;
     std::filesystem::path path_;
     std::vector<SourcePosition> lineSources_;
+    std::string problem_;
+    std::size_t bytes_ = 0;
+    void NoteFailure();
 };
 
 // A source file that generated text or errors can point to.
@@ -123,6 +130,7 @@ struct SourceCursor {
     bool InInclude = false;
     std::string IncludeName;
     std::vector<std::string> IncludedFiles;  // every file INCLUDE read
+    std::vector<std::string> InputFiles;     // the files DATAFILE, INCASM, LIBRARY and ADDSCD name
     std::int32_t IncludeReturnLine = 0;
     bool IncludeSwitched = false;  // the line's INCLUDE has just replaced SourceLines
     std::vector<std::string> DocumentLines;  // the main document's lines while an included file runs

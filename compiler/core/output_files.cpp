@@ -1,6 +1,8 @@
 // The generated text files and the appenders that every generator uses.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "core/symbols.h"
 
@@ -12,8 +14,11 @@ constexpr std::size_t kBlockSize = 1 << 16;
 
 bool OutputFile::Open(const std::filesystem::path& path, bool holdInMemory) {
     path_ = path;
+    problem_.clear();
+    bytes_ = 0;
     stream_.open(path, std::ios::binary | std::ios::trunc);
     const bool opened = stream_.is_open();
+    if (!opened) NoteFailure();
     holding_ = holdInMemory;
     if (holding_) stream_.close();
     return opened;
@@ -28,6 +33,7 @@ std::size_t LinesIn(std::string_view text) {
 }  // namespace
 
 void OutputFile::Append(std::string_view text) {
+    bytes_ += text.size() + kLineEnd.size();
     if (holding_) {
         held_.append(text);
         held_.append(kLineEnd);
@@ -56,8 +62,13 @@ void OutputFile::WriteLines(std::string_view text, const std::vector<SourcePosit
     lineSources_.insert(lineSources_.end(), lines - known, SourcePosition{});
 }
 
+// The first failure is kept (errno tells why); later writes to a failed stream do nothing.
+void OutputFile::NoteFailure() {
+    if (problem_.empty()) problem_ = "Cannot write " + path_.string() + ": " + std::strerror(errno);
+}
+
 void OutputFile::Flush() {
-    stream_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    if (!stream_.write(pending_.data(), static_cast<std::streamsize>(pending_.size())) || !stream_.flush()) NoteFailure();
     pending_.clear();
 }
 
@@ -65,6 +76,7 @@ void OutputFile::Close() {
     if (!stream_.is_open()) return;
     Flush();
     stream_.close();
+    if (!stream_) NoteFailure();
 }
 
 SourcePosition CurrentPosition(const CompileState& state) {

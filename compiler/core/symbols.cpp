@@ -1,5 +1,6 @@
 // Symbol tables, the operand classifier, the end-of-statement test and the compile-error report.
 #include "core/symbols.h"
+#include "core/names.h"
 
 #include "core/line_map.h"
 
@@ -28,11 +29,48 @@ void NameTable::Add(std::string name) {
 
 bool IsNewLabel(const CompileState& state, std::string_view name) { return !state.symbols.LabelTable.Contains(name); }
 
-void AddLabel(CompileState& state, std::string name) { state.symbols.LabelTable.Add(std::move(name)); }
+namespace {
+
+// Names become assembler symbols, which are plain ASCII: a byte beyond it (an accented letter)
+// or a control byte is refused in check and build alike. Other characters keep their old way
+// (the dialect accepts forms such as "-0" that the assembler reads as expressions).
+bool IsNameCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7f;
+}
+
+}  // namespace
+
+bool CheckName(CompileState& state, std::string_view name) {
+    for (char c : name)
+        if (!IsNameCharacter(c)) {
+            ReportCompileError(state, "Invalid name: " + std::string(name) +
+                                          " (names are plain ASCII: no accented letters or control characters)");
+            return false;
+        }
+    return true;
+}
+
+namespace {
+
+// The name as the program wrote it, without the storage prefix ("__INTEGER_").
+std::string_view WrittenName(std::string_view label) {
+    for (std::string_view prefix : {"__INTEGER_", "__LONG_", "__STRING_"})
+        if (StartsWith(label, prefix)) return label.substr(prefix.size());
+    return label;
+}
+
+}  // namespace
+
+void AddLabel(CompileState& state, std::string name) {
+    CheckName(state, name);
+    state.symbols.LabelTable.Add(std::move(name));
+}
 
 bool IsNewVariable(const CompileState& state, std::string_view label) { return !state.symbols.VariableNames.Contains(label); }
 
 void AddVariable(CompileState& state, std::string label, std::int32_t size) {
+    CheckName(state, WrittenName(label));
     state.symbols.VariableNames.Add(std::move(label));
     state.symbols.VariableSizes.push_back(size);
 }
@@ -146,12 +184,40 @@ void ReportMissingLabel(CompileState& state, const std::string& label) {
     ReportCompileError(state, "Label does not exist!" + LabelCaseHint(state.symbols.LabelTable.Entries(), label));
 }
 
+namespace {
+
+// A message that quotes a source line shows at most about its first 200 characters: each line of
+// the message is cut after kMaxMessageLine characters (never inside a UTF-8 character).
+constexpr std::size_t kMaxMessageLine = 240;
+
+std::string ShortenedMessage(std::string_view message) {
+    std::string text;
+    for (std::size_t start = 0; start <= message.size();) {
+        std::size_t end = message.find('\n', start);
+        if (end == std::string_view::npos) end = message.size();
+        std::string_view line = message.substr(start, end - start);
+        if (line.size() > kMaxMessageLine) {
+            std::size_t cut = kMaxMessageLine;
+            while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+            text.append(line.substr(0, cut)).append("...");
+        } else {
+            text.append(line);
+        }
+        if (end == message.size()) break;
+        text += '\n';
+        start = end + 1;
+    }
+    return text;
+}
+
+}  // namespace
+
 void ReportCompileErrorAt(CompileState& state, std::string_view message, SourcePosition position) {
     // The first error ends the compilation; later reports from callers unwinding are not shown.
     if (state.CompileFailed) return;
     state.CompileFailed = true;
     CompileError error;
-    error.message = std::string(message);
+    error.message = ShortenedMessage(message);
     error.line = position.line;
     error.boxText = "ERROR:\r\n";
     const SourceFile* file = SourceFileAt(state, position);
@@ -181,7 +247,7 @@ void ShowDiagnostic(CompileState& state, DiagnosticKind kind, std::string_view m
     const SourceFile* file = SourceFileAt(state, position);
     diagnostic.sourceFile = file != nullptr ? file->path : state.DocumentPath;
     diagnostic.line = position.line;
-    diagnostic.message = std::string(message);
+    diagnostic.message = ShortenedMessage(message);
     state.Host->ShowDiagnostic(diagnostic);
 }
 

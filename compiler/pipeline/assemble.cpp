@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -13,6 +16,7 @@
 
 #include "core/symbols.h"
 #include "tarnwick/file_reading.h"
+#include "tarnwick/output_file.h"
 #include "tarnwick/process.h"
 #include "tarnwick/runtime_text.h"
 #include "tarnwick/settings_keys.h"
@@ -60,12 +64,26 @@ const SramModeRow& SramModeOf(const std::string& mode) {
 }
 
 // A file that cannot be written shows up as the assembler's own error about it.
-void AppendText(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary | std::ios::app) << text;
+// "" when the whole text reached the file and it closed cleanly, else a message naming the file.
+std::string WriteTextFile(const fs::path& file, const std::string& text, std::ios::openmode mode) {
+    std::ofstream out(file, std::ios::binary | mode);
+    if (out) out << text;
+    if (out) out.close();
+    if (out) return "";
+    return "Cannot write " + file.string() + ": " + std::strerror(errno);
 }
 
-void WriteText(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+std::string AppendText(const fs::path& file, const std::string& text) { return WriteTextFile(file, text, std::ios::app); }
+
+std::string WriteText(const fs::path& file, const std::string& text) { return WriteTextFile(file, text, std::ios::trunc); }
+
+// A generated file that could not be written stops the build as a failed assembly, naming the file.
+CapturedRun UnwrittenInput(const std::string& problem) {
+    CapturedRun run;
+    run.started = true;
+    run.exitCode = 1;
+    run.output = problem;
+    return run;
 }
 
 // The target's tail as text: each piece is one line, the text and CR LF.
@@ -168,19 +186,22 @@ void PatchHeader(const AssemblyJob& job, const std::string& securityCode, const 
     if (target == Target::BootCD) PatchBootCd(job.options, securityCode, image);
 }
 
-// The security-code file's bytes; "" and a message when the file cannot serve.
+// The security-code file's bytes; "" and a message when the file cannot serve. Only a regular
+// file is opened for reading: a FIFO or device named by mistake never blocks the build.
 std::string ReadSecurityCode(const fs::path& path, std::string& problem) {
-    std::ifstream in(path, std::ios::binary);
-    std::error_code error;
-    const std::uintmax_t size = fs::is_regular_file(path, error) ? fs::file_size(path, error) : 0;
-    if (!in || error || !fs::is_regular_file(path, error)) {
+    std::string bytes;
+    const FileReadOutcome read = ReadRegularFile(path, kSecuritySlotLength, bytes);
+    if (read == FileReadOutcome::Missing || read == FileReadOutcome::Failed) {
         problem = "Cannot read the security code file " + path.string();
         return "";
     }
-    // The size is tested before reading: a wrong path may name a file of any size.
-    std::string bytes;
-    if (size <= kSecuritySlotLength) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (bytes.empty() || bytes.size() > kSecuritySlotLength || bytes.size() % 2 != 0) {
+    if (read == FileReadOutcome::NotRegular) {
+        problem = "The security code file " + path.string() + " " + FileReadProblem(read, kSecuritySlotLength);
+        return "";
+    }
+    if (read == FileReadOutcome::TooLarge || bytes.empty() || bytes.size() % 2 != 0) {
+        std::error_code error;
+        const std::uintmax_t size = read == FileReadOutcome::TooLarge ? fs::file_size(path, error) : bytes.size();
         problem = "The security code file " + path.string() + " holds" + NumberText(double(size)) +
                   " bytes; a security code is 68000 code of an even number of bytes, at most" +
                   NumberText(double(kSecuritySlotLength)) + ".";
@@ -204,15 +225,27 @@ fs::path CopyPathFor(const std::string& documentPath, std::string_view extension
     return fs::path(documentPath).replace_extension(extension);
 }
 
-// Copies the image beside the source; the copy's path, or "" when no copy was made.
-fs::path CopyBesideSource(const AssemblyJob& job, const fs::path& image) {
+// True when the path names one of the files the build read.
+bool IsInputOfTheBuild(const fs::path& path, const CompileResult& result) {
+    std::error_code error;
+    for (const auto* files : {&result.includedFiles, &result.inputFiles})
+        for (const std::string& input : *files)
+            if (fs::equivalent(path, input, error)) return true;
+    return false;
+}
+
+// Copies the image beside the source; the copy's path, or "" when no copy was made. Never over
+// the document, nor any other file the build read (a DATAFILE that carries the image's name).
+fs::path CopyBesideSource(const AssemblyJob& job, const fs::path& image, const CompileResult& result) {
     if (!job.binToFolder || job.documentPath.empty()) return {};
     const fs::path copy = CopyPathFor(job.documentPath, RowOf(job.options.OutputTarget).extension);
     std::error_code error;
-    // Never overwrite the document itself (a source that already carries the image's extension).
     if (fs::weakly_canonical(copy, error) == fs::weakly_canonical(job.documentPath, error)) return {};
     if (fs::exists(copy, error) && fs::equivalent(copy, job.documentPath, error)) return {};  // a hard link
-    if (!fs::copy_file(image, copy, fs::copy_options::overwrite_existing, error)) return {};
+    if (IsInputOfTheBuild(copy, result)) return {};
+    std::string bytes;
+    if (ReadRegularFile(image, SIZE_MAX, bytes) != FileReadOutcome::Read) return {};
+    if (!output::Write(output::Resolve(copy.string()), bytes, "tarnwick").empty()) return {};
     return copy;
 }
 
@@ -239,7 +272,7 @@ void FinishImage(const AssemblyJob& job, const std::string& securityCode, const 
     std::string shownPath = image.string();
     result.runTarget = image;
     result.imagePath = image;
-    const fs::path copy = CopyBesideSource(job, image);
+    const fs::path copy = CopyBesideSource(job, image, result);
     if (!copy.empty()) {
         shownPath = copy.string();
         result.runTarget = copy;
@@ -256,11 +289,13 @@ void FinishImage(const AssemblyJob& job, const std::string& securityCode, const 
 // In-process only basic.s is written, and only when it is kept: the assembler reads from memory.
 CapturedRun RunAssembler(const AssemblyJob& job, CompileHost& host, std::optional<std::int64_t>& discProgramBytes) {
     if (!job.inProcess) {
-        WriteAssemblerInputs(job);
+        if (std::string problem = WriteAssemblerInputs(job); !problem.empty()) return UnwrittenInput(problem);
         return RunCaptured(AssemblerCommand(job), job.workFolder, [&host] { host.Yield(); });
     }
     AssemblerSources sources = InProcessSources(job);
-    if (job.keepAsm) WriteText(job.workFolder / kAssemblerSource, sources.front().second);
+    if (job.keepAsm)
+        if (std::string problem = WriteText(job.workFolder / kAssemblerSource, sources.front().second); !problem.empty())
+            return UnwrittenInput(problem);
     return AssembleInProcess(job, sources, discProgramBytes);
 }
 
@@ -335,14 +370,16 @@ std::vector<std::string> TargetTailLines(Target target, const std::string& cdPro
     return lines;
 }
 
-void WriteRuntimeSources(const AssemblyJob& job) {
-    WriteText(job.workFolder / "basicasm.cni", RuntimeFileText());
-    if (job.options.OutputTarget == Target::CDProgram) WriteText(job.workFolder / "basicorg.asm", OriginText(job));
+std::string WriteRuntimeSources(const AssemblyJob& job) {
+    std::string problem = WriteText(job.workFolder / "basicasm.cni", RuntimeFileText());
+    if (problem.empty() && job.options.OutputTarget == Target::CDProgram)
+        problem = WriteText(job.workFolder / "basicorg.asm", OriginText(job));
+    return problem;
 }
 
-void WriteAssemblerInputs(const AssemblyJob& job) {
-    AppendText(job.workFolder / kAssemblerSource, TailText(job));
-    WriteRuntimeSources(job);
+std::string WriteAssemblerInputs(const AssemblyJob& job) {
+    std::string problem = AppendText(job.workFolder / kAssemblerSource, TailText(job));
+    return problem.empty() ? WriteRuntimeSources(job) : problem;
 }
 
 void AssembleImage(const AssemblyJob& job, CompileHost& host, CompileResult& result) {
@@ -356,6 +393,7 @@ void AssembleImage(const AssemblyJob& job, CompileHost& host, CompileResult& res
     std::string securityCode;
     if (job.options.OutputTarget == Target::BootCD && !job.securityCodePath.empty()) {
         std::string problem;
+        result.inputFiles.push_back(job.securityCodePath.string());
         securityCode = ReadSecurityCode(job.securityCodePath, problem);
         if (securityCode.empty()) {
             host.ShowMessage(kCaption, problem, MessageIcon::Critical);
@@ -368,6 +406,7 @@ void AssembleImage(const AssemblyJob& job, CompileHost& host, CompileResult& res
     std::optional<std::int64_t> discProgramBytes;
     const CapturedRun run = RunAssembler(job, host, discProgramBytes);
     result.assemblerOutput = run.started ? run.output : "Could not start " + job.assemblerPath.string();
+    result.inputFiles.insert(result.inputFiles.end(), run.filesRead.begin(), run.filesRead.end());
     const bool assembled = run.started && FreshImageExists(image, stale);
     DeleteGeneratedFiles(work, job.keepAsm);
     if (!assembled) {

@@ -62,11 +62,12 @@ CapturedRun AssembleInProcess(const AssemblyJob& job, const AssemblerSources& so
 void ShowAssemblerMissing(CompileHost& host);
 // Appends the target's tail to basic.s (already closed by the driver) and writes basicasm.cni
 // and, for a CD program, basicorg.asm: everything the assembler reads besides the driver's files.
-void WriteAssemblerInputs(const AssemblyJob& job);
+// "" when all was written, else a message naming the file that was not.
+std::string WriteAssemblerInputs(const AssemblyJob& job);
 // The lines that end basic.s for the target (each written as one line).
 std::vector<std::string> TargetTailLines(Target target, const std::string& cdProgramText);
-// basicasm.cni, and basicorg.asm for a CD program.
-void WriteRuntimeSources(const AssemblyJob& job);
+// basicasm.cni, and basicorg.asm for a CD program; "" or a message naming the file not written.
+std::string WriteRuntimeSources(const AssemblyJob& job);
 // Appends the target's tail to basic.s (already closed by the driver), writes basicasm.cni
 // (and basicorg.asm), runs the assembler, decides success by the image, cleans up, patches
 // the header, copies the image when asked, and shows the report or the failure. In-process the

@@ -59,6 +59,7 @@ CapturedRun AssembleInProcess(const AssemblyJob& job, const AssemblerSources& so
     for (const auto& diagnostic : result.diagnostics) raw += as::FormatDiagnostic(diagnostic) + "\n";
     CapturedRun run;
     run.started = true;
+    run.filesRead = result.filesRead;
     const std::string imageName = ImageFileName(job.options.OutputTarget);
     if (!result.ok) {
         raw += as::FormatFailedSummary(result, kAssemblerSource) + "\n";

@@ -10,7 +10,10 @@
 #include "pipeline/assemble.h"
 #include "statements/assignments.h"
 #include "pipeline/include_program.h"
+#include "pipeline/program_limits.h"
+#include "pipeline/word_operators.h"
 #include "core/line_map.h"
+#include "core/names.h"
 #include "core/paths.h"
 #include "core/symbols.h"
 #include "statements/generators.h"
@@ -133,7 +136,7 @@ void LabelPrePass(CompileState& state) {
         state.line.LastToken = NormaliseLine(state, state.source.CurrentLine);
         if (state.CompileFailed) return;
         const bool asmBlock = OpensAsmBlock(state);
-        if (!EnterPrecheckedLabel(state)) return;
+        if (!EnterPrecheckedLabel(state) || !WithinProgramLimits(state)) return;
         if (asmBlock) {
             SkipAsmBlock(state);  // assembly lines are not BASIC lines
             continue;
@@ -179,7 +182,7 @@ void PlaceLineLabel(CompileState& state) {
     const std::string& label = state.line.LineLabel;
     EmitLine(state, "__LABEL_" + label + ":");
     WriteDataLabel(state, "__DATA_P" + label + ":");
-    if (!state.symbols.PlacedLabels.Contains(label)) state.symbols.PlacedLabels.Add(label);
+    if (!state.symbols.PlacedLabels.Contains(label) && CheckName(state, label)) state.symbols.PlacedLabels.Add(label);
     if (IsStatementKeyword(ToUpper(label)))
         ShowDiagnostic(state, DiagnosticKind::Warning,
                        "label '" + label + "' has the name of a statement; a word at column 1 is always a label, "
@@ -250,11 +253,12 @@ void MainPass(CompileState& state) {
         if (state.source.CurrentLine.empty()) continue;
         state.line.TokenIndex = 0;
         state.line.LastToken = NormaliseLine(state, state.source.CurrentLine);
-        if (state.CompileFailed) return;
+        if (state.CompileFailed) return ExplainWordOperators(state);
         if (!state.line.LineLabel.empty()) PlaceLineLabel(state);
         CompileStatements(state);
         if (state.CompileFailed) ExplainUnknownStatement(state);
-        if (state.CompileFailed) return;
+        if (state.CompileFailed) ExplainWordOperators(state);
+        if (state.CompileFailed || !WithinProgramLimits(state)) return;
         if (state.source.IncludeSwitched) {
             state.source.IncludeSwitched = false;
             continue;
@@ -314,10 +318,22 @@ bool OpenOutputFiles(CompileState& state, GeneratedText* text, bool holdInMemory
     return true;
 }
 
-void CloseOutputFiles(CompileState& state) {
-    state.output.CodeFile.Close();
-    state.output.StringFile.Close();
-    state.output.DataFile.Close();
+// "" when the three files were written whole, else the first failure, naming the file.
+std::string CloseOutputFiles(CompileState& state) {
+    std::string problem;
+    for (OutputFile* file : {&state.output.CodeFile, &state.output.StringFile, &state.output.DataFile}) {
+        file->Close();
+        if (problem.empty()) problem = file->Problem();
+    }
+    return problem;
+}
+
+// A generated file that did not reach the disk whole (a full disk) fails the build with its name.
+bool ReportUnwritten(const std::string& problem, CompileHost& host, CompileResult& result) {
+    if (problem.empty()) return false;
+    result.compileFailed = true;
+    host.ShowMessage("Compile...", problem, MessageIcon::Critical);
+    return true;
 }
 
 void FillResult(const CompileState& state, CompileResult& result) {
@@ -329,6 +345,7 @@ void FillResult(const CompileState& state, CompileResult& result) {
     result.options = state.Options;
     result.cdProgramFiles = state.CdProgramFiles;
     result.includedFiles = state.source.IncludedFiles;
+    result.inputFiles.insert(result.inputFiles.end(), state.source.InputFiles.begin(), state.source.InputFiles.end());
 }
 
 AssemblyJob MakeAssemblyJob(CompileState& state, const CompileRequest& request, const DriverOptions& options,
@@ -429,11 +446,13 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
     if (stop == CompileStop::BeforeAssembly) {
         // asm mode: the whole of basic.s goes through the code writer, so callers see the tail too.
         for (const auto& line : TargetTailLines(job.options.OutputTarget, job.cdProgramText)) state->output.CodeFile.WriteLine(line);
-        CloseOutputFiles(*state);
-        WriteRuntimeSources(job);
+        if (!ReportUnwritten(CloseOutputFiles(*state), host, result)) ReportUnwritten(WriteRuntimeSources(job), host, result);
         return result;
     }
-    CloseOutputFiles(*state);
+    if (ReportUnwritten(CloseOutputFiles(*state), host, result)) {
+        DeleteGeneratedFiles(state->WorkFolder, false);
+        return result;
+    }
     AssembleImage(job, host, result);
     return result;
 }

@@ -457,7 +457,8 @@ int NormaliseLine(CompileState& state, const std::string& line) {
 
 std::vector<std::string> SplitSourceLines(std::string_view text) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
+    // A UTF-8 byte order mark that some editors put first is no part of the program.
+    std::size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\r' && text[i] != '\n') continue;
         lines.emplace_back(text.substr(start, i - start));

@@ -138,6 +138,7 @@ void GenerateDataFile(CompileState& state) {
     }
     const bool binary = ToUpper(ArgumentText(state)) == "BIN";
     if (binary) TakeArgument(state);
+    state.source.InputFiles.push_back(path);
     WriteDataLine(state, (binary ? "\tincbin\t" : "\tinclude\t") + AssemblerPathText(path));
     CountDataBytes(state, std::nullopt);
 }

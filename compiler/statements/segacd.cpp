@@ -91,6 +91,7 @@ void GenerateAddScd(CompileState& state) {
         return ReportCompileError(state, "AddSCD program is larger than one cluster (262144 bytes): " +
                                              state.SourceFolder + name);
     }
+    state.source.InputFiles.push_back(path);
     state.output.CdProgramText += CdProgramBlock(state.CdProgramCount, path);
     state.CdProgramFiles.push_back(name);
     ++state.CdProgramCount;

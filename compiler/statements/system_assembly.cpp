@@ -44,6 +44,7 @@ bool IsExistingFile(const std::string& path) {
 }
 
 void AddLibraryInclude(CompileState& state, const std::string& path, std::string keyword) {
+    state.source.InputFiles.push_back(path);
     state.output.LibraryIncludes += "\tinclude\t" + AssemblerPathText(path);
     state.output.LibraryIncludes += kLineEnd;
     state.output.LibraryFiles.push_back({path, std::move(keyword), CurrentPosition(state)});

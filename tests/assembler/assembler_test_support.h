@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace asmtest {
@@ -103,9 +106,24 @@ inline void WriteAll(const std::string& path, const std::string& text) {
 
 inline bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
+// The folders TempDir made, removed when the test program ends.
+inline std::vector<std::string>& TempDirsMade() {
+    static std::vector<std::string> made;
+    return made;
+}
+
+inline void RemoveTempDirs() {
+    std::error_code error;
+    for (const std::string& dir : TempDirsMade()) std::filesystem::remove_all(dir, error);
+}
+
+// A scratch folder of the test program's own; it does not outlive the program.
 inline std::string TempDir(const std::string& name) {
     std::string dir = std::string(::testing::TempDir()) + "tarnwick_asm_" + name + "_" + std::to_string(getpid());
-    RunProgram({"mkdir", "-p", dir});
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (TempDirsMade().empty()) std::atexit(RemoveTempDirs);
+    TempDirsMade().push_back(dir);
     return dir;
 }
 

@@ -64,8 +64,9 @@ TEST(FixedLines, LongDataLinesAmongOthers) {
     for (int i = 1; i < 200; ++i) words += "," + std::to_string(i);
     for (int i = 1; i < 300; ++i) bytes += "," + std::to_string(i % 256);
     const AssembleResult odd = AssembleText("\tdc.b\t1\n" + words + "\n\tnop\n" + bytes + "\n\tnop\n");
-    EXPECT_EQ(Messages(odd), "test.s(2) : Error : Word or long data at an odd address\n" + words +
-                                 "\ntest.s(3) : Error : Instruction at an odd address\n\tnop\n"
+    // A message quotes the first 200 characters of a long line.
+    EXPECT_EQ(Messages(odd), "test.s(2) : Error : Word or long data at an odd address\n" + words.substr(0, 200) +
+                                 "...\ntest.s(3) : Error : Instruction at an odd address\n\tnop\n"
                                  "test.s(5) : Error : Instruction at an odd address\n\tnop\n");
 
     const AssembleResult even = AssembleText(words + "\n\tnop\n" + bytes + "\n\tdc.b\t7\n\teven\n\tnop\n");

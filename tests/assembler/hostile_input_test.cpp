@@ -50,6 +50,8 @@ const HostileCase kCases[] = {
      "main.s(1) : Error : Address beyond the 24-bit address space: $FFFFFFFF"},
     {"ObjBeyond24Bits", "\tobj $1000000\n\tnop\n\tobjend\n", nullptr,
      "main.s(1) : Error : Address beyond the 24-bit address space: $1000000"},
+    {"NumberBeyond32Bits", "\tmove.l\t#99999999999,d0\n", nullptr, "number beyond 32 bits '99999999999'"},
+    {"HexNumberBeyond32Bits", "\tdc.l\t$123456789\n", nullptr, "number beyond 32 bits '$123456789'"},
     {"ImageGrowingPast16MB", "\trept 200\n\tds.b $FFFFFF\n\tendr\n", nullptr,
      "main.s(2) : Error : The image would span more than the 16 MB address space"},
 };
@@ -134,6 +136,86 @@ TEST(SameFile, ASuccessfulRunChangesNoInputAndLeavesNoTemporaryFile) {
     after.erase("s.bin");
     after.erase("s.map");
     EXPECT_EQ(after, before);
+    fs::remove_all(folder);
+}
+
+// Where the image and map go: a regular file or a new name through a temporary file and a
+// rename, a device or FIFO in place, a link followed to its target, anything else refused.
+struct OutputCase {
+    const char* name;
+    const char* files;                           // the SOURCE,IMAGE[,MAP] argument
+    std::function<void(const fs::path&)> setup;
+    int exitCode;
+    const char* expected;                        // in the output
+};
+
+const OutputCase kOutputCases[] = {
+    {"ImageToTheNullDevice", "s.s,/dev/null,s.map", nullptr, 0, "written to /dev/null"},
+    {"ImageToAFullDevice", "s.s,/dev/full", nullptr, 1, "Error : cannot write image '/dev/full': No space left on device"},
+    {"MapToAFullDevice", "s.s,s.bin,/dev/full", nullptr, 1, "Error : cannot write map '/dev/full': No space left on device"},
+    {"ImageIsAFolder", "s.s,sub", [](const fs::path& f) { fs::create_directory(f / "sub"); }, 1,
+     "s.s: Error : the output 'sub' is a directory; nothing written"},
+    {"ImageInAFolderThatIsMissing", "s.s,missing/s.bin", nullptr, 1,
+     "s.s: Error : the output 'missing/s.bin' is in a folder that does not exist; nothing written"},
+    {"ImageThroughALink", "s.s,link.bin",
+     [](const fs::path& f) {
+         fs::create_directory(f / "real");
+         fs::create_symlink("real/s.bin", f / "link.bin");
+     },
+     0, "written to link.bin"},
+};
+
+class OutputKind : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(OutputKind, IsWrittenAsWhatItIsAndStaysThat) {
+    const OutputCase& c = GetParam();
+    const fs::path folder = TempDir(std::string("output_") + c.name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    WriteAll((folder / "s.s").string(), "\tdc.w\t1\n");
+    if (c.setup) c.setup(folder);
+    std::vector<mode_t> kinds;
+    for (const char* path : {"/dev/null", "/dev/full", "sub", "link.bin"}) {
+        struct stat info {};
+        kinds.push_back(lstat((folder / path).c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0);
+    }
+    const auto before = bounded::Fingerprint(folder);
+    const bounded::Outcome run = bounded::Run({kSnasm, "-p", c.files}, folder);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+    std::size_t at = 0;
+    for (const char* path : {"/dev/null", "/dev/full", "sub", "link.bin"}) {
+        struct stat info {};
+        EXPECT_EQ(lstat((folder / path).c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0, kinds[at++]) << path;
+    }
+    auto after = bounded::Fingerprint(folder);
+    if (c.exitCode == 0) {
+        after.erase("s.bin");
+        after.erase("s.map");
+        after.erase("real/s.bin");
+    }
+    EXPECT_EQ(after, before);
+    if (fs::is_symlink(folder / "link.bin")) {
+        EXPECT_EQ(ReadAll((folder / "real/s.bin").string()), std::string("\0\1", 2));
+    }
+    fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputKind, ::testing::ValuesIn(kOutputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Sources as other programs leave them: a byte order mark first, a file of /proc whose size
+// only reading tells.
+TEST(SourceFiles, AByteOrderMarkIsSkippedAndAProcFileIsReadToItsEnd) {
+    const fs::path folder = TempDir("source_files");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    WriteAll((folder / "s.s").string(), "\xEF\xBB\xBF\tdc.w\t1\n\tincbin\t/proc/version\n");
+    const bounded::Outcome run = bounded::Run({kSnasm, "-p", "s.s,s.bin"}, folder);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string version = ReadAll("/proc/version");
+    ASSERT_FALSE(version.empty());
+    EXPECT_EQ(ReadAll((folder / "s.bin").string()), std::string("\0\1", 2) + version);
     fs::remove_all(folder);
 }
 

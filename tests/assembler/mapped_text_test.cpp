@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -49,6 +51,34 @@ TEST(MappedText, AFileCutShortReadsAsZerosAndIsMarked) {
     EXPECT_EQ(text[kFileBytes - 1], '\0');
     EXPECT_TRUE(mapped->Shrank());
     EXPECT_EQ(mapped->Path(), file.path);
+}
+
+// A file rewritten in place while it is read (same size, new bytes) may give the run pages of two
+// versions: it is marked as changed. A new file renamed over the name is not this file.
+TEST(MappedText, AFileRewrittenInPlaceIsMarkedChanged) {
+    ScratchFile file;
+    // Written long ago: file times tick in milliseconds, and the rewrite must not fall in the same tick.
+    const timespec longAgo[2] = {{0, UTIME_OMIT}, {1, 0}};
+    ASSERT_EQ(futimens(file.fd, longAgo), 0);
+    std::unique_ptr<MappedText> mapped = MappedText::Map(file.fd, kFileBytes, file.path);
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_FALSE(mapped->Changed());
+    ASSERT_EQ(pwrite(file.fd, "y", 1, 12345), 1);
+    EXPECT_TRUE(mapped->Changed());
+    EXPECT_FALSE(mapped->Shrank());
+}
+
+TEST(MappedText, AFileReplacedByRenameIsNoChange) {
+    ScratchFile file;
+    std::unique_ptr<MappedText> mapped = MappedText::Map(file.fd, kFileBytes, file.path);
+    ASSERT_NE(mapped, nullptr);
+    const std::string other = file.path + ".new";
+    const int fd = open(other.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "new", 3), 3);
+    close(fd);
+    ASSERT_EQ(rename(other.c_str(), file.path.c_str()), 0);
+    EXPECT_FALSE(mapped->Changed());
 }
 
 // The test's own handler stands for whatever a program using the library installed before.

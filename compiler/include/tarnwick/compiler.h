@@ -101,6 +101,9 @@ struct CompileResult {
     ProgramOptions options;                   // the target, placement and save RAM as compiled
     std::vector<std::string> cdProgramFiles;  // index 0 is the placeholder ""
     std::vector<std::string> includedFiles;   // source files read by INCLUDE, so outputs can avoid them
+    // Every other file the build reads: those DATAFILE, INCASM, LIBRARY and ADDSCD name, the
+    // security code, what the bundled assembler read.
+    std::vector<std::string> inputFiles;
 };
 
 CompileResult CompileProgram(const CompileRequest& request, CompileHost& host);

@@ -11,6 +11,7 @@ struct CapturedRun {
     bool started = false;   // the program could be started at all
     int exitCode = -1;
     std::string output;     // stdout and stderr together, lines joined with CR LF
+    std::vector<std::string> filesRead;  // the bundled assembler run in-process: the files it read
 };
 
 // Runs the program in the folder and waits for it, calling poll about every 100 ms.

@@ -151,7 +151,8 @@ TEST_F(Cli, ANulByteInAMessageIsShown) {
     WriteFile(folder.path() / "a.twk", std::string("\tx = 1\na\0b\n", 11));
     const ProgramRun run = Run({"build", "a.twk"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "a.twk:2: error: Unknown instruction or directive '\\0'\n");
+    // The label is no assembler symbol: refused by the name rule, with the NUL shown as \0.
+    EXPECT_EQ(run.err, "a.twk:2: error: Invalid name: a\\0b (names are plain ASCII: no accented letters or control characters)\n");
 }
 
 TEST_F(Cli, AnAssemblerErrorInGeneratedCodeNamesTheBasicLine) {
@@ -199,13 +200,15 @@ TEST_F(Cli, AsmWritesTheAssemblerInputFiles) {
     const ProgramRun run = Run({"asm", "a.twk", "--emit", "out/sub"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const fs::path out = folder.path() / "out/sub";
+    // Each file starts with the line that tells a later run it may replace the file.
+    const std::string mark = "; Written by tarnwick from a.twk\r\n";
     std::string runtime(RuntimeLibraryText());
     std::erase(runtime, '\0');
-    EXPECT_EQ(ReadAll(out / "basicasm.cni"), runtime);
-    EXPECT_EQ(ReadAll(out / "basicstr.s"), "__DATA_0:\tdc.b\t'hi',0\r\n");
-    EXPECT_EQ(ReadAll(out / "basicdat.s"), "__DATASTART:\r\n__DATA_Pstart:\r\n");
+    EXPECT_EQ(ReadAll(out / "basicasm.cni"), mark + runtime);
+    EXPECT_EQ(ReadAll(out / "basicstr.s"), mark + "__DATA_0:\tdc.b\t'hi',0\r\n");
+    EXPECT_EQ(ReadAll(out / "basicdat.s"), mark + "__DATASTART:\r\n__DATA_Pstart:\r\n");
     const std::string code = ReadAll(out / "basic.s");
-    EXPECT_EQ(code.rfind("\tinclude\tbasicasm.cni\r\n\r\n__LABEL_start:\r\n", 0), 0u);
+    EXPECT_EQ(code.rfind(mark + "\tinclude\tbasicasm.cni\r\n\r\n__LABEL_start:\r\n", 0), 0u);
     EXPECT_NE(code.find("__STRING_s\tEQU\t$FF002A\r\n"), std::string::npos);
     EXPECT_NE(code.find("__DATA_Pendcode:\r\n\tEND\r\n"), std::string::npos);
 }
@@ -236,10 +239,11 @@ protected:
         return RunProgram(bin / "tarnwick", arguments, folder.path(), {"TMPDIR=" + temp.string()});
     }
     // A stand-in emulator that writes its arguments, one a line, to a file (renamed into place, so a
-    // reader never sees half of it).
+    // reader never sees half of it). It needs nothing from PATH, so a test can give PATH only the
+    // stand-in's folder and never start an emulator installed on the machine.
     void MakeRecordingEmulator(const fs::path& program) {
         fs::create_directories(program.parent_path());
-        WriteFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + recorded.string() + ".part\"\nmv \"" +
+        WriteFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + recorded.string() + ".part\"\n/bin/mv \"" +
                                recorded.string() + ".part\" \"" + recorded.string() + "\"\n");
         fs::permissions(program, fs::perms::owner_all);
     }
@@ -301,7 +305,7 @@ TEST_F(CliWithFakeAssembler, RunWithoutSettingStartsTheFirstInstalledPreset) {
     const fs::path games = folder.path() / "games";
     MakeRecordingEmulator(games / "mame");
     const ProgramRun run = RunProgram(bin / "tarnwick", {"run", "a.twk", "--settings", "none.ini"}, folder.path(),
-                                      {"TMPDIR=" + temp.string(), "PATH=" + games.string() + ":/bin:/usr/bin"});
+                                      {"TMPDIR=" + temp.string(), "PATH=" + games.string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(RecordedArguments(), "genesis\n-cart\n" + (folder.path() / "a.bin").string() + "\n");
 }
@@ -311,7 +315,7 @@ TEST_F(CliWithFakeAssembler, RunOfADiscWithoutSettingStartsMamesDiscForm) {
     MakeRecordingEmulator(games / "mame");
     const ProgramRun run =
         RunProgram(bin / "tarnwick", {"run", "a.twk", "--target", "segacd", "--settings", "none.ini"}, folder.path(),
-                   {"TMPDIR=" + temp.string(), "PATH=" + games.string() + ":/bin:/usr/bin"});
+                   {"TMPDIR=" + temp.string(), "PATH=" + games.string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(RecordedArguments(), "segacd\n-cdrom\n" + (folder.path() / "a.iso").string() + "\n");
 }
