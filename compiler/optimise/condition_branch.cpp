@@ -3,7 +3,7 @@
 //   chain      = comparison { ("[AND]" | "[OR]") comparison }      taken left to right
 //   comparison = side ("=" | "<>" | "<" | ">" | "<=" | ">=") side
 //   side       = operand { ("+" | "-" | "*" | "<<" | ">>") operand }
-//   operand    = INTEGER or LONG variable | number
+//   operand    = INTEGER or LONG variable | number | #constant
 //
 // The literal code compares unsigned (the right operand minus the left one, then Scc), and
 // joins the 0/-1 values left to right; the chain keeps both: each comparison's Scc code names
@@ -76,7 +76,7 @@ std::optional<std::vector<Piece>> SplitPieces(const std::string& text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const char c = text[pos];
-        if (std::string_view("\"#.() []").find(c) != std::string_view::npos && c != '[') return std::nullopt;
+        if (std::string_view("\".() []").find(c) != std::string_view::npos && c != '[') return std::nullopt;
         std::size_t length = 1;
         const Operator op = OperatorAt(text, pos, length);
         const bool sign = c == '-' && current.text.empty() && length == 1;
@@ -106,8 +106,15 @@ bool IsName(std::string_view text) {
     return true;
 }
 
-// A variable or a number; nothing for any other operand.
-std::optional<Operand> ChainOperand(const std::string& text) {
+// A variable, a number or a named constant (as its number); nothing for any other operand.
+std::optional<Operand> ChainOperand(const CompileState& state, const std::string& text) {
+    if (!text.empty() && text[0] == '#') {
+        const std::size_t found = FindConstant(state, ToUpper(std::string_view(text).substr(1)));
+        if (found == 0) return std::nullopt;
+        const double value = state.symbols.ConstantValues[found];
+        const bool word = value >= -32768 && value <= 65535;
+        return Operand{word ? OperandClass::IntegerCon : OperandClass::LongCon, DecimalText(value)};
+    }
     std::string name = text;
     std::string index;
     const OperandClass kind = ClassifyOperand(name, index);
@@ -123,8 +130,8 @@ bool IsSideOperator(Operator op) {
 }
 
 // Adds the piece's operand to the side; false when it cannot be taken.
-bool AddOperand(Side& side, const Piece& piece) {
-    const auto operand = ChainOperand(piece.text);
+bool AddOperand(const CompileState& state, Side& side, const Piece& piece) {
+    const auto operand = ChainOperand(state, piece.text);
     if (!operand) return false;
     if (side.operands.empty()) side.begin = piece.begin;
     side.end = piece.end;
@@ -132,14 +139,14 @@ bool AddOperand(Side& side, const Piece& piece) {
     return true;
 }
 
-std::optional<Chain> ReadChain(const std::string& text) {
+std::optional<Chain> ReadChain(const CompileState& state, const std::string& text) {
     const auto pieces = SplitPieces(text);
     if (!pieces) return std::nullopt;
     Chain chain;
     Comparison current;
     bool compared = false;
     for (const Piece& piece : *pieces) {
-        if (!AddOperand(compared ? current.right : current.left, piece)) return std::nullopt;
+        if (!AddOperand(state, compared ? current.right : current.left, piece)) return std::nullopt;
         const OperatorRow& row = RowOf(piece.after);
         if (row.family == OperatorFamily::Comparison) {
             if (compared) return std::nullopt;
@@ -270,7 +277,7 @@ private:
             Emit(Instruction(rightNumber ? "cmpi" : "cmp", *right, "d0"));
             return std::string(swapped);
         }
-        Emit("\tmove.l\td0,d1");
+        Emit(Instruction("move", "d0", "d1"));  // the comparison reads no more than its size
         CompileSide(comparison.right);
         Emit(Instruction("cmp", "d1", "d0"));
         return comparison.condition;
@@ -286,7 +293,7 @@ private:
 
 bool ReplaceWithComparisonBranch(CompileState& state, const CodeMark& mark, const std::string& condition,
                                  bool branchWhenTrue, const std::string& target) {
-    const auto chain = ReadChain(condition);
+    const auto chain = ReadChain(state, condition);
     if (!chain) return false;
     DropCodeSince(state, mark);
     ChainWriter(state, condition, *chain).Write(branchWhenTrue, target);

@@ -2,6 +2,7 @@
 #include "optimise/data_flow.h"
 
 #include <array>
+#include <optional>
 
 namespace tarnwick::optimise {
 namespace {
@@ -78,6 +79,15 @@ UpperUse UpperWordUse(const AsmLine& line, std::string_view reg) {
     return UpperUse::Reads;
 }
 
+// A branch at the starting line itself: its target counts as much as the lines after it.
+// Nullopt when the scan goes on from the next line.
+std::optional<bool> DeadAtOwnBranch(const CodeView& code, std::size_t at) {
+    const BranchOutcome own = Branch(code.lines[at]);
+    if (own == BranchOutcome::EndsLive) return false;
+    if (own == BranchOutcome::EndsDead) return true;
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool IsStatementStartLabel(std::string_view label) {
@@ -112,6 +122,7 @@ bool WritesWholeRegister(const AsmLine& line, std::string_view reg) {
 }
 
 bool RegisterDeadAfter(const CodeView& code, std::size_t at, std::string_view reg) {
+    if (const auto own = DeadAtOwnBranch(code, at)) return *own;
     for (std::size_t i = at + 1; i < code.lines.size(); ++i) {
         const AsmLine& line = code.lines[i];
         if (line.kind == LineKind::Label) continue;
@@ -127,6 +138,7 @@ bool RegisterDeadAfter(const CodeView& code, std::size_t at, std::string_view re
 }
 
 bool UpperWordDeadAfter(const CodeView& code, std::size_t at, std::string_view reg) {
+    if (const auto own = DeadAtOwnBranch(code, at)) return *own;
     for (std::size_t i = at + 1; i < code.lines.size(); ++i) {
         const AsmLine& line = code.lines[i];
         if (line.kind == LineKind::Label) continue;
@@ -145,6 +157,7 @@ bool UpperWordDeadAfter(const CodeView& code, std::size_t at, std::string_view r
 }
 
 bool FlagsDeadAfter(const CodeView& code, std::size_t at) {
+    if (const auto own = DeadAtOwnBranch(code, at)) return *own;
     for (std::size_t i = at + 1; i < code.lines.size(); ++i) {
         const AsmLine& line = code.lines[i];
         if (line.kind == LineKind::Label) continue;

@@ -25,7 +25,7 @@ void CodeText::Replace(std::size_t at, std::size_t count, const std::vector<std:
     from_.insert(from_.begin() + first, replacement.size(), source);
 }
 
-const std::array<PeepholeRule, 17> kPeepholeRules{{
+const std::array<PeepholeRule, 19> kPeepholeRules{{
     {"array-read", ArrayReadWithoutSave},
     {"array-write", ArrayWriteWithoutSave},
     {"fold-constant", FoldConstant},
@@ -35,6 +35,7 @@ const std::array<PeepholeRule, 17> kPeepholeRules{{
     {"memory-compare", MemoryCompare},
     {"word-load", WordLoadWithoutClear},
     {"operate-on-memory", OperateOnMemory},
+    {"operate-on-memory-later", OperateOnMemoryLater},
     {"constant-operand", ConstantOperand},
     {"store-through", StoreThrough},
     {"dead-load", DeadLoad},
@@ -42,6 +43,7 @@ const std::array<PeepholeRule, 17> kPeepholeRules{{
     {"clear-quick", ClearQuick},
     {"add-sub-quick", AddSubQuick},
     {"load-address", LoadAddress},
+    {"compare-zero", CompareZero},
     {"double-instead-of-shift", DoubleInsteadOfShift},
 }};
 

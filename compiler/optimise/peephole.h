@@ -44,7 +44,7 @@ struct PeepholeRule {
 };
 
 // The rules, most valuable first (the families live in rules_*.cpp).
-extern const std::array<PeepholeRule, 17> kPeepholeRules;
+extern const std::array<PeepholeRule, 19> kPeepholeRules;
 
 // Applies the rules until none changes anything (or `only`, when given, alone).
 void RunPeephole(CodeText& code, std::string_view only = {});

@@ -29,6 +29,8 @@ bool MemoryCompare(CodeText& code, std::size_t at);
 
 // rules_memory.cpp: operations on memory and stores without a register in between.
 bool OperateOnMemory(CodeText& code, std::size_t at);
+bool OperateOnMemoryLater(CodeText& code, std::size_t at);
+bool CompareZero(CodeText& code, std::size_t at);
 bool ConstantOperand(CodeText& code, std::size_t at);
 bool StoreThrough(CodeText& code, std::size_t at);
 bool DeadLoad(CodeText& code, std::size_t at);

@@ -49,6 +49,12 @@ std::size_t IndexCodeEnd(const CodeText& code, std::size_t from) {
     return 0;
 }
 
+// "#n" with n from 0 to $FFFF: an AND with it clears the upper word.
+bool IsWordMask(const std::string& operand) {
+    const auto value = ImmediateValue(operand);
+    return value.has_value() && value.value() >= 0 && value.value() <= 0xFFFF;
+}
+
 // True when the index code leaves bits 16..31 of d0 zero (an INTEGER element read then needs
 // no clearing of its register).
 bool LeavesUpperWordZero(const CodeText& code, std::size_t from, std::size_t end) {
@@ -56,10 +62,9 @@ bool LeavesUpperWordZero(const CodeText& code, std::size_t from, std::size_t end
     for (std::size_t i = from; i < end; ++i) {
         const AsmLine& line = code[i];
         const auto constant = AsConstantLoad(line);
-        const auto immediate = line.operands.empty() ? std::nullopt : ImmediateValue(line.operands[0]);
         if (WritesWholeRegister(line, "d0")) {
             zero = (constant && constant->value >= 0 && constant->value <= 0xFFFF) || line.base == "clr";
-        } else if (line.base == "and" && line.size == 'l' && immediate && *immediate >= 0 && *immediate <= 0xFFFF) {
+        } else if (line.base == "and" && line.size == 'l' && IsWordMask(line.operands.front())) {
             zero = true;
         } else if (line.base == "swap" && i > from && code[i - 1].base == "clr" && code[i - 1].size == 'w') {
             zero = true;

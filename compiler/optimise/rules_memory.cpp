@@ -1,6 +1,7 @@
 // Operations straight on memory and stores without a register in between: the value goes
 // where the statement puts it, through the same memory reads and writes in the same order.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "optimise/peephole.h"
@@ -29,7 +30,8 @@ bool IsQuietSource(const std::string& operand) {
     return IsWorkRamVariable(operand) || IsDataRegister(operand) || ImmediateValue(operand).has_value();
 }
 
-bool IsStackPush(const std::string& operand) { return operand == "-(a7)" || operand == "-(sp)"; }
+// A push on the stack or onto the argument heap that a5 points into (both work RAM).
+bool IsRamPush(const std::string& operand) { return operand == "-(a7)" || operand == "-(sp)" || operand == "(a5)+"; }
 
 }  // namespace
 
@@ -54,6 +56,63 @@ bool OperateOnMemory(CodeText& code, std::size_t at) {
     const CodeView view = code.View();
     if (!RegisterDeadAfter(view, at + 2, reg) || !FlagsDeadAfter(view, at + 2)) return false;
     code.Replace(at, 3, {FormatInstruction(op.base, op.size, {op.operands[0], memory})});
+    return true;
+}
+
+// The lines between a variable's load and the operation that uses it: known instructions that
+// name neither the register nor the variable and write only registers, so the load may move
+// down to the operation. Their count, or nothing when a line is of another kind.
+std::optional<std::size_t> RegisterOnlyLinesUntil(const CodeText& code, std::size_t from, const std::string& reg,
+                                                  const std::string& memory) {
+    for (std::size_t i = from; i < code.size(); ++i) {
+        const AsmLine& line = code[i];
+        if (line.operands.size() == 2 && line.operands[1] == reg) return i - from;
+        const bool readsFlags = !SetCondition(line.base).empty();  // the load's flags move with it
+        if (!IsKnownInstruction(line) || readsFlags || line.operands.empty() || LineMentions(line, reg))
+            return std::nullopt;
+        for (const std::string& operand : line.operands)
+            if (operand == memory) return std::nullopt;
+        const std::string& dest = line.operands.back();
+        const bool readsOnly = line.base == "cmp" || line.base == "cmpi" || line.base == "tst";
+        if (!readsOnly && !IsDataRegister(dest) && !IsAddressRegister(dest)) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// move.s M,dN; <lines on other registers>; OP.s X,dN; move.s dN,M  ->  <the lines>; OP.s X,M
+// as OperateOnMemory, when the lines in between name neither dN nor M and write no memory.
+bool OperateOnMemoryLater(CodeText& code, std::size_t at) {
+    const AsmLine& load = code[at];
+    if (load.base != "move" || load.size == 0 || load.operands.size() != 2 || !IsWorkRamVariable(load.operands[0]) ||
+        !IsDataRegister(load.operands[1]))
+        return false;
+    const std::string memory = load.operands[0];
+    const std::string reg = load.operands[1];
+    const auto between = RegisterOnlyLinesUntil(code, at + 1, reg, memory);
+    if (!between || *between == 0 || at + *between + 3 > code.size()) return false;
+    const std::size_t op = at + 1 + *between;
+    std::vector<std::string> moved(code.Texts().begin() + static_cast<std::ptrdiff_t>(at + 1),
+                                   code.Texts().begin() + static_cast<std::ptrdiff_t>(op));
+    moved.push_back(code.Texts()[at]);
+    moved.push_back(code.Texts()[op]);
+    moved.push_back(code.Texts()[op + 1]);
+    CodeText trial(moved, {}, false);  // its end is checked on the real text below
+    if (!OperateOnMemory(trial, moved.size() - 3)) return false;
+    const CodeView view = code.View();
+    if (!RegisterDeadAfter(view, op + 1, reg) || !FlagsDeadAfter(view, op + 1)) return false;
+    moved.resize(moved.size() - 3);
+    moved.push_back(trial.Texts().back());
+    code.Replace(at, op + 2 - at, moved);
+    return true;
+}
+
+// cmpi.s #0,X  ->  tst.s X   (the same flags: N and Z from X, V and C clear)
+bool CompareZero(CodeText& code, std::size_t at) {
+    const AsmLine& line = code[at];
+    if (line.base != "cmpi" || line.size == 0 || line.operands.size() != 2 || ImmediateValue(line.operands[0]) != 0 ||
+        IsAddressRegister(line.operands[1]))
+        return false;
+    code.Replace(at, 1, {FormatInstruction("tst", line.size, {line.operands[1]})});
     return true;
 }
 
@@ -94,8 +153,9 @@ bool StoreThrough(CodeText& code, std::size_t at) {
     const std::string reg = load.operands.back();
     const std::string& dest = store.operands[1];
     if (store.operands[0] != reg || Mentions(source, reg) || Mentions(dest, reg) || IsAddressRegister(dest)) return false;
-    // Memory to memory keeps to variables and the stack (no port is read twice or written early).
-    if (!IsDataRegister(dest) && !IsWorkRamVariable(dest) && !IsStackPush(dest)) return false;
+    // Memory to memory keeps to variables, the stack and the heap (no port is read twice or
+    // written early).
+    if (!IsDataRegister(dest) && !IsWorkRamVariable(dest) && !IsRamPush(dest)) return false;
     if (!RegisterDeadAfter(code.View(), at + 1, reg)) return false;
     code.Replace(at, 2, {FormatInstruction("move", store.size, {source, dest})});
     return true;

@@ -5,13 +5,14 @@
 #include <fstream>
 
 #include "compile_fixture.h"
+#include "tarnwick/settings_keys.h"
 
 namespace tarnwick::compile_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kProgram = "\tDIM a(10)\n\tx = y + 1\n\tIF x < 5 [OR] x > 9 THEN\n\t\ta(x) = a(x) + 1\n\tEND IF\n";
+const std::string kProgram = "\tDIM a(10) AS INTEGER\n\tx = y + 1\n\tIF x < 5 [OR] x > 9 THEN\n\t\ta(x) = a(x) + 1\n\tEND IF\n";
 
 std::vector<std::string> BodyWith(const std::function<void(CompileRequest&)>& setup) {
     const auto compiled = CompileSource(kProgram, setup);
