@@ -47,20 +47,34 @@ const std::array<PeepholeRule, 19> kPeepholeRules{{
     {"double-instead-of-shift", DoubleInsteadOfShift},
 }};
 
-void RunPeephole(CodeText& code, std::string_view only) {
+namespace {
+
+// The array rules come first: they need the literal shape of the element code, which the
+// smaller rules would change.
+constexpr std::size_t kStructuralRules = 2;
+
+// Applies rules [first, last) of the table until none changes anything.
+void RunRules(CodeText& code, std::size_t first, std::size_t last, std::string_view only) {
     // Every rule makes the text shorter or cheaper, so the loop ends; the bound is a guard.
     constexpr int kMaxPasses = 64;
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         bool changed = false;
         for (std::size_t at = 0; at < code.size(); ++at) {
-            for (const PeepholeRule& rule : kPeepholeRules) {
+            for (std::size_t r = first; r < last && at < code.size(); ++r) {
+                const PeepholeRule& rule = kPeepholeRules[r];
                 if (!only.empty() && rule.name != only) continue;
                 if (rule.apply(code, at)) changed = true;
-                if (at >= code.size()) break;
             }
         }
         if (!changed) return;
     }
+}
+
+}  // namespace
+
+void RunPeephole(CodeText& code, std::string_view only) {
+    RunRules(code, 0, kStructuralRules, only);
+    RunRules(code, 0, kPeepholeRules.size(), only);
 }
 
 }  // namespace tarnwick::optimise

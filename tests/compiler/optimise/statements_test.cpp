@@ -57,7 +57,7 @@ TEST(OptimisedStatements, ExactCode) {
              {"\tIF n& > 100000 THEN", "\tEND IF"},
              Code({"cmpi.l #100000,(__LONG_n)", "bls IF_JUMP_0", "IF_JUMP_0:"})},
             {"array_element_write_and_update",
-             {"\ta(i + 1) = x", "\tb&(3) = n&", "\tx = x - 1", "\ty = 7"},
+             {"\ta(i+1) = x", "\tb&(3) = n&", "\tx = x - 1", "\ty = 7"},
              Code({"move.w (__INTEGER_x),d0", "move.w (__INTEGER_i),d1", "addq.w #1,d1", "add.w d1,d1",
                            "lea __INTEGER_a,a0", "move.w d0,0(d1.w,a0)", "move.l (__LONG_n),d0", "moveq #3,d1",
                            "add.w d1,d1", "add.w d1,d1", "lea __LONG_b,a0", "move.l d0,0(d1.w,a0)",
