@@ -21,20 +21,42 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+// The line holds assembly of the user's or moves a value between a register and a variable.
 bool LineHasAssembly(const CompileState& state) {
-    for (std::int32_t i = 0; i <= state.line.LastToken && i < kTokenSlots; ++i)
-        if (state.line.Tokens[i].IsStatement("ASM")) return true;
+    for (std::int32_t i = 0; i <= state.line.LastToken && i < kTokenSlots; ++i) {
+        const Token& token = state.line.Tokens[i];
+        if (token.IsStatement("ASM") || (token.Is(TokenKind::Statement) && ToUpper(token.text).starts_with("REGMOVE")))
+            return true;
+    }
     return false;
+}
+
+bool MentionsRegisterStatements(std::string_view line) {
+    const std::string upper = ToUpper(line);
+    return upper.find("ASM") != std::string::npos || upper.find("REGMOVE") != std::string::npos;
 }
 
 // The next source line may be assembly of the user's that reads a register: it names ASM.
 bool NextLineMayBeAssembly(const CompileState& state) {
     const std::int32_t next = state.source.LineNumber;
     if (next >= state.source.SourceLineCount) return state.source.InInclude;
-    return ToUpper(state.source.SourceLines[static_cast<std::size_t>(next)]).find("ASM") != std::string::npos;
+    return MentionsRegisterStatements(state.source.SourceLines[static_cast<std::size_t>(next)]);
 }
 
+// Which compilation keeps values in registers between its lines (it names ASM or REGMOVE):
+// then every register keeps, at the end of each line, what the literal code leaves in it.
+// The note names its compile state; the driver writes it before the first line.
+struct RegisterNote {
+    const CompileState* state = nullptr;
+    bool registersOutliveLines = false;
+};
+thread_local RegisterNote registerNote;
+
 }  // namespace
+
+bool RegistersOutliveLines(const CompileState& state) {
+    return registerNote.state == &state && registerNote.registersOutliveLines;
+}
 
 CodeMark MarkCode(CompileState& state) {
     MapCodeBuffer(state, CurrentPosition(state));
@@ -69,9 +91,19 @@ void OptimiseCodeSince(CompileState& state, const CodeMark& mark, bool registers
     output.CodeBufferMapped = output.CodeBuffer.size();
 }
 
+void NoteRegisterStatements(const CompileState& state) {
+    registerNote = {&state, false};
+    for (const std::string& line : state.source.SourceLines)
+        if (MentionsRegisterStatements(line)) registerNote.registersOutliveLines = true;
+}
+
 void OptimiseCompiledLine(CompileState& state, const CodeMark& mark) {
-    if (!state.Optimize || state.CompileFailed || LineHasAssembly(state)) return;
-    OptimiseCodeSince(state, mark, NextLineMayBeAssembly(state));
+    if (!state.Optimize || state.CompileFailed) return;
+    if (LineHasAssembly(state)) {
+        registerNote = {&state, true};  // an included file's, found only now
+        return;
+    }
+    OptimiseCodeSince(state, mark, RegistersOutliveLines(state) || NextLineMayBeAssembly(state));
 }
 
 std::vector<std::string> OptimiseLines(const std::vector<std::string>& lines, bool registersLiveAtEnd) {

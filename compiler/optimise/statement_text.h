@@ -24,6 +24,13 @@ void DropCodeSince(CompileState& state, const CodeMark& mark);
 // when the text was written out in between.
 void OptimiseCodeSince(CompileState& state, const CodeMark& mark, bool registersLiveAtEnd);
 
+// Notes for this compilation whether a source line names ASM or REGMOVE (the driver, once the
+// document's lines are read; a test's compile state before its first line).
+void NoteRegisterStatements(const CompileState& state);
+// The program keeps values in registers between its lines (ASM, REGMOVE): every register keeps,
+// at the end of each line, what the literal code leaves in it, and conditions stay literal.
+bool RegistersOutliveLines(const CompileState& state);
+
 // The driver's step after a line compiled: optimises its text unless the line holds an ASM
 // statement (assembly of the user's is never changed) or the optimiser is off.
 void OptimiseCompiledLine(CompileState& state, const CodeMark& mark);

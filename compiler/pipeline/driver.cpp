@@ -374,6 +374,7 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
     state->source.SourceFiles.push_back({state->DocumentPath, ""});
     LoadDocumentLines(*state, request.documentText);
     const DriverOptions options = ReadOptions(*state, request);
+    if (state->Optimize) NoteRegisterStatements(*state);
     AddLabel(*state, "endcode");
 
     if (state->LabelsPrechecked) LabelPrePass(*state);

@@ -19,6 +19,7 @@ void Optimised(CompileState& state) {
     AddVariable(state, "__INTEGER_a", 2000);
     AddVariable(state, "__LONG_b", 400);
     state.Optimize = true;
+    NoteRegisterStatements(state);
 }
 
 TEST(OptimisedStatements, ExactCode) {
@@ -93,6 +94,7 @@ TEST(OptimisedStatements, WhatStaysLiteral) {
 TEST(OptimisedStatements, TheLineBeforeAssemblyKeepsItsRegisters) {
     auto fixture = std::make_unique<CaptureFixture>();
     fixture->state.Optimize = true;
+    NoteRegisterStatements(fixture->state);
     fixture->state.source.SourceLines = {"\tx = 5", "\tASM \"move.w d0,d7\"", ""};
     fixture->state.source.SourceLineCount = 2;
     fixture->Compile({"\tx = 5"});

@@ -61,6 +61,7 @@ TEST(OptimizedCode, KeepsTheMemoryReport) {
 TEST(OptimizedCode, KeepsTheLineMap) {
     auto fixture = std::make_unique<CaptureFixture>();
     fixture->state.Optimize = true;
+    NoteRegisterStatements(fixture->state);
     fixture->Compile({"\tx = y + 1", "\tWHILE x < 5 [AND] y <> 2", "\tx = x + 1", "\tWEND"});
     ASSERT_EQ(fixture->Error(), "");
     MapCodeBuffer(fixture->state, CurrentPosition(fixture->state));
