@@ -16,6 +16,7 @@
 #include "core/names.h"
 #include "core/paths.h"
 #include "core/symbols.h"
+#include "optimise/statement_text.h"
 #include "statements/generators.h"
 #include "tarnwick/settings.h"
 
@@ -52,6 +53,7 @@ DriverOptions ReadOptions(CompileState& state, const CompileRequest& request) {
     state.Options.OutputTarget =
         overrides.target.value_or(TargetOfSettingWord(ReadSetting(settings, Setting::Destination)));
     state.Options.IgnoreScd = overrides.ignoreScd.value_or(SettingIsOn(settings, Setting::IgnoreScd));
+    state.Optimize = request.optimize && overrides.optimize.value_or(SettingIsOn(settings, Setting::OptimizeCode));
     DriverOptions options;
     options.keepAsm = overrides.keepAsm.value_or(SettingIsOn(settings, Setting::KeepAsm));
     options.binToFolder = overrides.binToFolder.value_or(SettingIsOn(settings, Setting::ImageToSourceFolder));
@@ -254,8 +256,10 @@ void MainPass(CompileState& state) {
         state.line.TokenIndex = 0;
         state.line.LastToken = NormaliseLine(state, state.source.CurrentLine);
         if (state.CompileFailed) return ExplainWordOperators(state);
+        const CodeMark lineText = state.Optimize ? MarkCode(state) : CodeMark{};
         if (!state.line.LineLabel.empty()) PlaceLineLabel(state);
         CompileStatements(state);
+        OptimiseCompiledLine(state, lineText);
         if (state.CompileFailed) ExplainUnknownStatement(state);
         if (state.CompileFailed) ExplainWordOperators(state);
         if (state.CompileFailed || !WithinProgramLimits(state)) return;
@@ -423,6 +427,7 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
     state->source.SourceFiles.push_back({state->DocumentPath, ""});
     LoadDocumentLines(*state, request.documentText);
     const DriverOptions options = ReadOptions(*state, request);
+    if (state->Optimize) NoteRegisterStatements(*state);
     AddLabel(*state, "endcode");
 
     if (state->LabelsPrechecked) LabelPrePass(*state);
