@@ -43,7 +43,7 @@ inline std::map<std::string, std::uint32_t> EquatesOf(const std::string& code) {
     return symbols;
 }
 
-// Builds the cartridge image of the source; the library folder is the user's data folder of a
+// Builds the cartridge images of the source, optimised and literal; the library folder is the user's data folder of a
 // private XDG_DATA_HOME.
 inline SystemProgram BuildSystemProgram(const std::string& source, const ProgramFiles& files = {}) {
     TemporaryFolder folder("tarnwick-system");
@@ -59,13 +59,21 @@ inline SystemProgram BuildSystemProgram(const std::string& source, const Program
     const ChildRun emit = RunChild({tarnwick, "asm", "program.twk", "--emit", "emit", "--settings", settings},
                                    folder.path(), environment, 120);
     program.symbols = EquatesOf(ReadFileText(folder.path() / "emit" / "basic.s"));
-    const ChildRun build = RunChild({tarnwick, "build", "program.twk", "--target", "cartridge", "--output",
-                                     "program.bin", "--settings", settings},
-                                    folder.path(), environment, 120);
-    program.build.log = emit.output + build.output;
-    const std::string image = ReadFileText(folder.path() / "program.bin");
-    program.build.ok = build.exitCode == 0 && !image.empty();
-    program.build.image.assign(image.begin(), image.end());
+    program.build.log = emit.output;
+    program.build.ok = true;
+    // Both ways: the optimised image and the literal one (--no-optimize).
+    for (const CodeMode mode : {CodeMode::Optimised, CodeMode::Literal}) {
+        std::vector<std::string> argv = {tarnwick, "build", "program.twk", "--target", "cartridge", "--output",
+                                         "program.bin", "--settings", settings};
+        for (const std::string& argument : CodeModeArguments(mode)) argv.push_back(argument);
+        const ChildRun build = RunChild(argv, folder.path(), environment, 120);
+        program.build.log += build.output;
+        const std::string image = ReadFileText(folder.path() / "program.bin");
+        program.build.ok = program.build.ok && build.exitCode == 0 && !image.empty();
+        auto& target = mode == CodeMode::Optimised ? program.build.image : program.build.literalImage;
+        target.assign(image.begin(), image.end());
+        std::filesystem::remove(folder.path() / "program.bin");
+    }
     return program;
 }
 
@@ -76,7 +84,7 @@ inline RunResult RunUntilProgramDone(const SystemProgram& program, int frames = 
     options.frames = frames;
     options.presses = std::move(presses);
     options.stopWhen = StopCondition{kProgramDone, 1, 2, 1};
-    return RunImage(program.build.image, options);
+    return RunBuiltImage(program.build, options);
 }
 
 }  // namespace tarnwick::emulator

@@ -31,6 +31,13 @@ struct StopCondition {
     int settleFrames = 1;
 };
 
+// Addresses first..last, both included.
+struct AddressRange {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    bool Holds(std::uint32_t address) const { return address >= first && address <= last; }
+};
+
 struct RunOptions {
     int frames = 60;                    // frames to run when no stop condition ends the run first
     std::vector<PadPress> presses;
@@ -41,6 +48,9 @@ struct RunOptions {
     // test_log(text) to hand lines back (RunResult::scriptLog), set test_done = true to end the
     // run, and define test_finish(), called before the dump (remove every tap there).
     std::string script;
+    // Work RAM that holds a code or data address by design (a label's address, a PC shown on an
+    // exception screen), left out when a BASIC program's optimised and literal runs are compared.
+    std::vector<AddressRange> differsByDesign;
 };
 
 struct RunResult {

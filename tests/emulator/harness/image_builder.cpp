@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "harness/child_process.h"
 #include "tarnwick/runtime_text.h"
@@ -80,14 +81,31 @@ BuildResult AssembleProgram(const std::string& driver, const AssembleOptions& op
     return ReadImage(folder.path() / "basic.bin", run);
 }
 
-BuildResult CompileBasic(const std::string& basicSource) {
+std::vector<std::string> CodeModeArguments(CodeMode mode) {
+    if (mode == CodeMode::Literal) return {"--no-optimize"};
+    return {};
+}
+
+BuildResult CompileBasicAs(const std::string& basicSource, CodeMode mode) {
     TemporaryFolder folder("tarnwick-basic");
     WriteFileText(folder.path() / "program.twk", WithCrLf(basicSource));
     const std::string tarnwick = std::string(TARNWICK_BIN_DIR) + "/tarnwick";
-    const ChildRun run = RunChild({tarnwick, "build", "program.twk", "--target", "cartridge", "--output", "program.bin",
-                                   "--settings", (folder.path() / "settings.ini").string()},
-                                  folder.path(), {}, kToolTimeoutSeconds);
+    std::vector<std::string> argv = {tarnwick, "build", "program.twk", "--target", "cartridge", "--output", "program.bin",
+                                     "--settings", (folder.path() / "settings.ini").string()};
+    for (const std::string& argument : CodeModeArguments(mode)) argv.push_back(argument);
+    const ChildRun run = RunChild(argv, folder.path(), {}, kToolTimeoutSeconds);
     return ReadImage(folder.path() / "program.bin", run);
+}
+
+BuildResult CompileBasic(const std::string& basicSource) {
+    BuildResult optimised = CompileBasicAs(basicSource, CodeMode::Optimised);
+    BuildResult literal = CompileBasicAs(basicSource, CodeMode::Literal);
+    if (!literal.ok) {
+        optimised.ok = false;
+        optimised.log += "\nthe literal build (--no-optimize) failed:\n" + literal.log;
+    }
+    optimised.literalImage = std::move(literal.image);
+    return optimised;
 }
 
 BuildResult AssembleWithGnu(const std::string& source) {

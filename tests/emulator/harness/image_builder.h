@@ -12,7 +12,17 @@ struct BuildResult {
     bool ok = false;
     std::vector<std::uint8_t> image;
     std::string log;   // the tool's output, for failure messages
+    // A BASIC program's image built with --no-optimize (image is the optimised one, as users get
+    // it); empty for anything else. The run functions of program_run.h run both and expect the
+    // same screen and work RAM.
+    std::vector<std::uint8_t> literalImage;
 };
+
+// How the compiler builds a BASIC program: with the optimiser (the default) or the literal text.
+enum class CodeMode { Optimised, Literal };
+
+// The tarnwick command's arguments that select the mode (none for the default).
+std::vector<std::string> CodeModeArguments(CodeMode mode);
 
 struct AssembleOptions {
     std::string symbol = "SegaCart";        // the target symbol given with -e: SegaCart, SegaCD, SegaCDProg
@@ -32,8 +42,12 @@ std::string AssemblerPath();
 // Driver lines may end in LF; they are written with CR LF.
 BuildResult AssembleProgram(const std::string& driver, const AssembleOptions& options = {});
 
-// Compiles a BASIC source with the tarnwick command for the cartridge target.
+// Compiles a BASIC source with the tarnwick command for the cartridge target, both ways: the
+// optimised image in image, the literal one in literalImage (ok only when both built).
 BuildResult CompileBasic(const std::string& basicSource);
+
+// Compiles it one way only (literalImage stays empty).
+BuildResult CompileBasicAs(const std::string& basicSource, CodeMode mode);
 
 // Assembles a GNU-syntax 68000 source at origin 0 with m68k-linux-gnu-as and -ld.
 BuildResult AssembleWithGnu(const std::string& source);
