@@ -55,6 +55,7 @@ private:
     void LoopLeave(Context& context);
     void Handshake(Context& context);
     void Gosub(Context& context);
+    void ThroughAddress(Context& context);
 
     void Opening();
     void Subroutines();
@@ -88,7 +89,7 @@ void ProgramWriter::Statement(Context& context) {
     const int kind = random_.Weighted({26, 10, 8, 8, nest ? 8 : 0, 8, loop ? 9 : 0, loop ? 6 : 0,
                                        context.inSubroutine ? 0 : 6,
                                        !context.inSubroutine && handshakes_ >= context.executions ? 2 : 0,
-                                       context.loopIsFor.empty() ? 0 : 5});
+                                       context.loopIsFor.empty() ? 0 : 5, 4});
     switch (kind) {
         case 0: Assignment(context); break;
         case 1: Line(context, random_.Pick(kIntegerVariables) + (random_.Percent(50) ? "++" : "--")); Charge(context, 1); break;
@@ -100,7 +101,8 @@ void ProgramWriter::Statement(Context& context) {
         case 7: WhileLoop(context); break;
         case 8: Gosub(context); break;
         case 9: Handshake(context); break;
-        default: LoopLeave(context); break;
+        case 10: LoopLeave(context); break;
+        default: ThroughAddress(context); break;
     }
 }
 
@@ -288,6 +290,22 @@ void ProgramWriter::Handshake(Context& context) {
     Charge(context, expressions_.TakeCost() + 2);
 }
 
+// Reads and writes variables through their addresses: VARPTR& in place, or the pointers p0& (an
+// INTEGER variable) and p1& (a LONG one) set at the start.
+void ProgramWriter::ThroughAddress(Context& context) {
+    const std::string integer = "VARPTR&(" + random_.Pick(kIntegerVariables) + ")";
+    const std::string longValue = "VARPTR&(" + random_.Pick(kLongVariables) + ")";
+    switch (random_.Below(6)) {
+        case 0: Line(context, "POKEINT " + (random_.Percent(50) ? integer : "p0&") + ", " + expressions_.Integer(context.scope)); break;
+        case 1: Line(context, random_.Pick(kIntegerVariables) + " = PEEKINT(" + (random_.Percent(50) ? integer : "p0&") + ") + 1"); break;
+        case 2: Line(context, "POKELONG " + (random_.Percent(50) ? longValue : "p1&") + ", " + expressions_.Long(context.scope)); break;
+        case 3: Line(context, random_.Pick(kLongVariables) + " = PEEKLONG&(" + (random_.Percent(50) ? longValue : "p1&") + ")"); break;
+        case 4: Line(context, "POKE " + integer + " + 1, " + random_.Pick(kIntegerVariables)); break;
+        default: Line(context, "POKEINT VARPTR&(ia(" + std::to_string(random_.Between(0, kArrayLast)) + ")), " + random_.Pick(kIntegerVariables)); break;
+    }
+    Charge(context, expressions_.TakeCost() + 2);
+}
+
 void ProgramWriter::Gosub(Context& context) {
     const int sub = random_.Below(kSubroutines);
     const long long cost = subroutineCosts_[static_cast<std::size_t>(sub)] + 1;
@@ -314,6 +332,8 @@ void ProgramWriter::Opening() {
         if (random_.Percent(50)) Line(top, name + " = \"S" + std::to_string(random_.Between(0, 999)) + "\"");
     for (const std::string& name : kBoundVariables)
         Line(top, name + " = " + expressions_.Integer(top.scope) + " [AND] 7");
+    Line(top, "p0& = VARPTR&(" + random_.Pick(kIntegerVariables) + ")");
+    Line(top, "p1& = VARPTR&(" + random_.Pick(kLongVariables) + ")");
     expressions_.TakeCost();
 }
 

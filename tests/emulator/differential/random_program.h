@@ -1,8 +1,9 @@
 // A generator of random BASIC programs that always end: nested FOR loops with constant and
 // variable bounds, WHILE loops with a counter, INTEGER and LONG arrays, INTEGER/LONG/string
-// arithmetic, IF/ELSEIF/ELSE, GOSUB, GOTO out of loops, and a vertical blank routine that counts
-// frames and reads variables the main program shares with it. The program leaves its results in
-// its variables; the same seed always gives the same text.
+// arithmetic, IF/ELSEIF/ELSE, GOSUB, GOTO out of loops, POKE and PEEK through variables'
+// addresses, and a vertical blank routine that counts frames and reads variables the main
+// program shares with it. The program leaves its results in its variables; the same seed always
+// gives the same text.
 #pragma once
 #include <cstdint>
 #include <string>
