@@ -70,6 +70,9 @@ std::string UsageText() {
            "  --label-check        check label references in a pre-pass\n"
            "  --no-label-check     leave unknown labels to the assembler\n"
            "  --ignore-scd         compile the CD statements (CDPLAY, LOADSCD, ADDSCD, ...) to nothing\n"
+           "  --no-optimize        leave the generated code exactly as each statement translates\n"
+           "                       (the optimiser is on unless the settings turn it off)\n"
+           "  --optimize           optimise the generated code even when the settings turn it off\n"
            "  --settings FILE      use this settings file instead of the default one\n"
            "  --security-code FILE copy your Sega CD security code into a boot disc's security-code slot\n"
            "                       (without one the disc is built, but a real Sega CD BIOS will not boot it)\n"
@@ -133,6 +136,10 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
             invocation.overrides.labelCheck = false;
         } else if (argument == "--ignore-scd") {
             invocation.overrides.ignoreScd = true;
+        } else if (argument == "--no-optimize") {
+            invocation.overrides.optimize = false;
+        } else if (argument == "--optimize") {
+            invocation.overrides.optimize = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
             return Error("unknown option '" + argument + "'");
         } else if (invocation.source.empty()) {

@@ -196,6 +196,9 @@ struct CompileState {
     bool CompileFailed = false;
     CompileError FirstError;  // the error that stopped the compilation
     bool CheckOnly = false;
+    // The optimiser runs on each line's generated text and the condition generators pick
+    // compare-and-branch code; false leaves every generator's literal text.
+    bool Optimize = false;
     std::uint32_t HeapStart = 0;
 
     SourceCursor source;
@@ -218,6 +221,7 @@ struct CompileState {
 
     // --- statement families ---
     std::int32_t AsmLabelCount = 0;
+    std::int32_t ConditionCount = 0;  // numbers the labels of compare-and-branch conditions
     std::int32_t CdProgramCount = 0;
     bool CdCommandsUsed = false;
     bool AddScdUsed = false;

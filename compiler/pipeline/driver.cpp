@@ -13,6 +13,7 @@
 #include "core/line_map.h"
 #include "core/paths.h"
 #include "core/symbols.h"
+#include "optimise/statement_text.h"
 #include "statements/generators.h"
 #include "tarnwick/settings.h"
 
@@ -49,6 +50,7 @@ DriverOptions ReadOptions(CompileState& state, const CompileRequest& request) {
     state.Options.OutputTarget =
         overrides.target.value_or(TargetOfSettingWord(ReadSetting(settings, Setting::Destination)));
     state.Options.IgnoreScd = overrides.ignoreScd.value_or(SettingIsOn(settings, Setting::IgnoreScd));
+    state.Optimize = request.optimize && overrides.optimize.value_or(SettingIsOn(settings, Setting::OptimizeCode));
     DriverOptions options;
     options.keepAsm = overrides.keepAsm.value_or(SettingIsOn(settings, Setting::KeepAsm));
     options.binToFolder = overrides.binToFolder.value_or(SettingIsOn(settings, Setting::ImageToSourceFolder));
@@ -216,8 +218,10 @@ void MainPass(CompileState& state) {
         state.line.TokenIndex = 0;
         state.line.LastToken = NormaliseLine(state, state.source.CurrentLine);
         if (state.CompileFailed) return;
+        const CodeMark lineText = state.Optimize ? MarkCode(state) : CodeMark{};
         if (!state.line.LineLabel.empty()) PlaceLineLabel(state);
         CompileStatements(state);
+        OptimiseCompiledLine(state, lineText);
         if (state.CompileFailed) ExplainColumnOneLabel(state);
         if (state.CompileFailed) return;
         if (state.source.IncludeSwitched) {

@@ -4,6 +4,7 @@
 
 #include "expression/expression.h"
 #include "core/symbols.h"
+#include "optimise/condition_branch.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
 
@@ -46,8 +47,11 @@ void OpenIfBlock(CompileState& state, std::int32_t chainLinks) {
     if (!RoomForBlock(state, state.blocks.IfDepth, "Too many nested If blocks (at most 20)")) return;
     const std::string condition = TakeArgument(state);
     if (condition.empty()) return ReportCompileError(state, "What Newbie?");
+    const CodeMark literal = state.Optimize ? MarkCode(state) : CodeMark{};
     if (CompileCondition(state, condition, true) == ValueType::None) return;
-    EmitBranch(state, "beq", "IF_JUMP_", state.blocks.IfCount);
+    const std::string falseBranch = NumberedLabel("IF_JUMP_", state.blocks.IfCount);
+    if (!state.Optimize || !ReplaceWithComparisonBranch(state, literal, condition, false, falseBranch))
+        EmitBranch(state, "beq", "IF_JUMP_", state.blocks.IfCount);
     // An ELSEIF entry belongs to the chain its IF began: an open chain is reported at that IF.
     const SourcePosition opened =
         chainLinks > 0 ? state.blocks.IfStack[state.blocks.IfDepth].opened : CurrentPosition(state);
@@ -140,10 +144,14 @@ void GenerateWend(CompileState& state) {
     } else {
         // The condition was written on the WHILE line: its errors and its code belong there.
         state.source.DeferredFrom = top.opened;
+        const CodeMark literal = state.Optimize ? MarkCode(state) : CodeMark{};
         const bool compiled = CompileCondition(state, top.condition, false) != ValueType::None;  // INTEGER only
+        const bool branched = compiled && state.Optimize &&
+                              ReplaceWithComparisonBranch(state, literal, top.condition, true,
+                                                          NumberedLabel("__WHILE_JUMP_", top.number));
         state.source.DeferredFrom = SourcePosition{};
         if (!compiled) return;
-        EmitBranch(state, "bne", "__WHILE_JUMP_", top.number);
+        if (!branched) EmitBranch(state, "bne", "__WHILE_JUMP_", top.number);
         --state.blocks.WhileDepth;
     }
     EmitLabelLine(state, "__WHILE_JUMP2_", top.number, true);

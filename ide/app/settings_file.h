@@ -32,9 +32,10 @@ inline constexpr const SettingKey& kAsmOutput = KeyOf(Setting::KeepAsm);
 inline constexpr const SettingKey& kImageToProjectFolder = KeyOf(Setting::ImageToSourceFolder);
 inline constexpr const SettingKey& kIgnoreSegaCd = KeyOf(Setting::IgnoreScd);
 inline constexpr const SettingKey& kRunAfterCompile = KeyOf(Setting::RunAfterCompile);
+inline constexpr const SettingKey& kOptimizeCode = KeyOf(Setting::OptimizeCode);
 inline constexpr const SettingKey& kDestination = KeyOf(Setting::Destination);
 // The compile options the dialog shows as check boxes, in table order (the order Ok writes them).
-inline constexpr std::span<const SettingKey> kCompileChecks{&KeyOf(Setting::SkipLabelCheck), 6};
+inline constexpr std::span<const SettingKey> kCompileChecks{&KeyOf(Setting::SkipLabelCheck), 7};
 // The recent files, newest first.
 inline constexpr std::span<const SettingKey> kRecentFiles{&KeyOf(Setting::RecentFile0), 10};
 inline constexpr const SettingKey& kSplashVersion = KeyOf(Setting::Splash);

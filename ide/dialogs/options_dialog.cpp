@@ -43,6 +43,7 @@ const std::pair<Control, const SettingKey*> kCompileChecks[] = {
     {{"Check2", "Enable SEGAOPTZ.EXE for Assembly Optimization"}, &setting::kOptimizer},
     {{"Check3", "Output Assembly Source"}, &setting::kAsmOutput},
     {{"Check6", "Ignore any Sega CD Options/Commands"}, &setting::kIgnoreSegaCd},
+    {{"CheckOptimizeCode", "Optimize the generated code (faster programs)"}, &setting::kOptimizeCode},
 };
 static_assert(std::size(kCompileChecks) == setting::kCompileChecks.size());
 

@@ -61,7 +61,7 @@ private:
     QLineEdit* emulatorArguments_;  // the argument template, "%f" for the image
     QComboBox* presets_;
     QLineEdit* tileEditorPath_;
-    QCheckBox* compileChecks_[6];   // in the order of setting::kCompileChecks
+    QCheckBox* compileChecks_[7];   // in the order of setting::kCompileChecks
     QRadioButton* outputTypes_[3];  // cartridge, boot disc, Sega CD program: kDestinationChoices
     QCheckBox* boldFontCheck_;
     QLineEdit* fontSizeBox_;

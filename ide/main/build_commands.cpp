@@ -120,6 +120,7 @@ CompileResult MainWindow::RunCompilation(bool checkOnly) {
     request.workFolder = env_.workFolder.toStdString();
     request.settingsPath = env_.settingsPath.toStdString();
     request.assemblerPath = env_.assemblerPath.toStdString();
+    request.optimize = IsYes(settingsFile_.ValueOrDefault(setting::kOptimizeCode));
     assemblerOutput_->hide();  // each compilation starts without the previous assembler output
     StartBuildOutput();
     // An untitled document is compiled under a stand-in path (the assembler's, so that INCLUDE

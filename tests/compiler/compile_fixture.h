@@ -18,6 +18,7 @@
 #include "expression/expression.h"
 #include "expression/function_table.h"
 #include "core/compile_state.h"
+#include "optimise/statement_text.h"
 #include "pipeline/driver.h"
 #include "pipeline/normalise.h"
 #include "core/symbols.h"
@@ -123,18 +124,21 @@ struct CaptureFixture {
     CaptureFixture& operator=(const CaptureFixture&) = delete;
 
     // Compiles the lines one by one as the main pass does: a line label is placed in the code
-    // and the data file, then the line's statements are dispatched. Stops at the first error.
+    // and the data file, then the line's statements are dispatched and, when the state's
+    // Optimize is set, the line's text optimised. Stops at the first error.
     void Compile(const std::vector<std::string>& lines) {
         for (const std::string& line : lines) {
             ++state.source.LineNumber;
             state.line.TokenIndex = 0;
             state.line.LastToken = NormaliseLine(state, line);
             if (state.CompileFailed) return;
+            const CodeMark lineText = state.Optimize ? MarkCode(state) : CodeMark{};
             if (!state.line.LineLabel.empty()) {
                 EmitLine(state, "__LABEL_" + state.line.LineLabel + ":");
                 WriteDataLine(state, "__DATA_P" + state.line.LineLabel + ":");
             }
             if (state.line.LastToken >= 0) CompileStatements(state);
+            OptimiseCompiledLine(state, lineText);
             if (state.CompileFailed) return;
         }
     }
@@ -274,6 +278,7 @@ inline std::unique_ptr<Compilation> CompileSource(const std::string& source,
     request.uniqueFileName = true;
     request.workFolder = compilation->work.path();
     request.overrides.labelCheck = false;
+    request.optimize = false;  // the golden texts are the literal translation; a test may ask for more
     if (setup) setup(request);
     compilation->result = CompileProgramCapturing(request, compilation->host, &compilation->text, stop);
     return compilation;

@@ -78,6 +78,7 @@ private slots:
             {"Check4", "Copy output file to project's directory and rename"},
             {"Check5", "After Compilation, run the ROM/ISO in an emulator"},
             {"Check6", "Ignore any Sega CD Options/Commands"}, {"Check7", "Use A Bold Font"},
+            {"CheckOptimizeCode", "Optimize the generated code (faster programs)"},
             {"Option1", "Compile as a ROM file for cartridges"}, {"Option2", "Compile as a BOOT ISO file for Sega CD"},
             {"Option3", "Compile as a Sega CD Program"},
         };
@@ -106,6 +107,8 @@ private slots:
         for (auto [key, value] : expected) QCOMPARE(ide.Setting("Editor", key), QString(value));
         for (const char* key : {"MessedUpCompilation", "Optimizer", "AsmOutput", "BinToFolder", "IgnoreSCD", "CoMpIlEnRuN"})
             QCOMPARE(ide.Setting("CompileOps", key), QString("HELLNO"));
+        // The optimiser is on unless the file says otherwise; the old SEGAOPTZ key stays its own.
+        QCOMPARE(ide.Setting("CompileOps", "OptimizeCode"), QString("YESPLEASE"));
         QCOMPARE(ide.Setting("CompileOps", "Destination608"), QString("MGDCARTRIDGE"));
         QCOMPARE(ide.Setting("Paths", "TileEidtor"), QString());
         QCOMPARE(ide.Setting("Paths", "EmulatorArguments"), QString("%f"));
@@ -138,6 +141,21 @@ private slots:
         QVERIFY(Control<QRadioButton>(options, "Option3")->isChecked());
         QCOMPARE(Control<QScrollBar>(options, "HScroll1_0")->value(), 10);
         QVERIFY(Control<QCheckBox>(options, "Check5")->isChecked());
+    }
+
+    // The optimiser's box shows ticked for a file without the key; unticking it stores the key
+    // off (the old SEGAOPTZ box keeps its own key) and the next opening shows it unticked.
+    void OptimizeBoxIsOnByDefaultAndStoresItsOwnKey() {
+        IdeFixture ide;
+        OptionsDialog* options = OpenOptions(ide);
+        QVERIFY(Control<QCheckBox>(options, "CheckOptimizeCode")->isChecked());
+        QVERIFY(!Control<QCheckBox>(options, "Check2")->isChecked());
+        Control<QCheckBox>(options, "CheckOptimizeCode")->setChecked(false);
+        Control<QPushButton>(options, "Command1")->click();
+        QCOMPARE(ide.Setting("CompileOps", "OptimizeCode"), QString("HELLNO"));
+        QCOMPARE(ide.Setting("CompileOps", "Optimizer"), QString("HELLNO"));
+        options = OpenOptions(ide);
+        QVERIFY(!Control<QCheckBox>(options, "CheckOptimizeCode")->isChecked());
     }
 
     void ActivatingMainWindowDiscardsChanges() {

@@ -45,13 +45,15 @@ private slots:
             {&setting::kOptimizer, "CompileOps/Optimizer"},  {&setting::kAsmOutput, "CompileOps/AsmOutput"},
             {&setting::kImageToProjectFolder, "CompileOps/BinToFolder"},
             {&setting::kIgnoreSegaCd, "CompileOps/IgnoreSCD"}, {&setting::kRunAfterCompile, "CompileOps/CoMpIlEnRuN"},
+            {&setting::kOptimizeCode, "CompileOps/OptimizeCode"},
             {&setting::kDestination, "CompileOps/Destination608"}, {&setting::kSplashVersion, "Annoying/Splash"},
         };
         for (auto [row, name] : rows) QCOMPARE(Name(*row), QString(name));
         QStringList checks;
         for (const SettingKey& row : setting::kCompileChecks) checks << Name(row);
         QCOMPARE(checks, (QStringList{"CompileOps/MessedUpCompilation", "CompileOps/Optimizer", "CompileOps/AsmOutput",
-                                      "CompileOps/BinToFolder", "CompileOps/IgnoreSCD", "CompileOps/CoMpIlEnRuN"}));
+                                      "CompileOps/BinToFolder", "CompileOps/IgnoreSCD", "CompileOps/CoMpIlEnRuN",
+                                      "CompileOps/OptimizeCode"}));
         QCOMPARE(setting::kRecentFiles.size(), size_t(10));
         for (int i = 0; i < 10; ++i) QCOMPARE(Name(setting::kRecentFiles[i]), QString("PrevioslyOpened/File%1").arg(i));
     }

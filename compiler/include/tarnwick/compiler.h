@@ -35,6 +35,7 @@ struct OptionOverrides {
     std::optional<bool> keepAsm;      // keep basic.s after assembling
     std::optional<bool> binToFolder;  // copy the image next to the source
     std::optional<std::string> securityCode;  // a boot CD's security-code file ("": none)
+    std::optional<bool> optimize;     // true: optimise the generated code whatever the settings say
 };
 
 struct CompileRequest {
@@ -47,6 +48,10 @@ struct CompileRequest {
     std::filesystem::path assemblerPath; // empty: snasm68k beside the running program
     std::filesystem::path libraryFolder; // empty: "slibrary" beside the program or in the user's data folder
     OptionOverrides overrides;
+    // false: the generated text is exactly the literal translation of each statement (the
+    // settings key and overrides.optimize are not consulted); true: the optimiser runs unless
+    // the settings or the overrides turn it off.
+    bool optimize = true;
 };
 
 enum class MessageIcon { None, Critical, Exclamation, Information };

@@ -29,7 +29,7 @@ enum class Setting {
     EditorWindow, EditorWidth, EditorHeight, EditorStartX, EditorStartY, EditorForeground, EditorBackground,
     EditorFontSize, EditorBasicTabSize, EditorAsmTabSize, EditorUseBoldFont,
     Emulator, TileEditor, EmulatorArguments,
-    SkipLabelCheck, Optimizer, KeepAsm, ImageToSourceFolder, IgnoreScd, RunAfterCompile, Destination,
+    SkipLabelCheck, Optimizer, KeepAsm, ImageToSourceFolder, IgnoreScd, RunAfterCompile, OptimizeCode, Destination,
     SecurityCode,
     RecentFile0, RecentFile1, RecentFile2, RecentFile3, RecentFile4, RecentFile5, RecentFile6, RecentFile7,
     RecentFile8, RecentFile9,
@@ -45,7 +45,7 @@ struct SettingKey {
 };
 
 // Names spelled as the file has them ("TileEidtor", "PrevioslyOpened", "CoMpIlEnRuN").
-inline constexpr std::array<SettingKey, 33> kSettingKeys{{
+inline constexpr std::array<SettingKey, 34> kSettingKeys{{
     {Setting::EditorWindow, "Editor", "Window", SettingKind::Number, ""},
     {Setting::EditorWidth, "Editor", "Width", SettingKind::Number, ""},
     {Setting::EditorHeight, "Editor", "Height", SettingKind::Number, ""},
@@ -68,6 +68,8 @@ inline constexpr std::array<SettingKey, 33> kSettingKeys{{
     {Setting::ImageToSourceFolder, "CompileOps", "BinToFolder", SettingKind::Boolean, kNo},
     {Setting::IgnoreScd, "CompileOps", "IgnoreSCD", SettingKind::Boolean, kNo},
     {Setting::RunAfterCompile, "CompileOps", "CoMpIlEnRuN", SettingKind::Boolean, kNo},
+    // The compiler's own optimiser of the generated code (on unless the file says otherwise).
+    {Setting::OptimizeCode, "CompileOps", "OptimizeCode", SettingKind::Boolean, kYes},
     {Setting::Destination, "CompileOps", "Destination608", SettingKind::Choice, kTargets[0].settingWord},
     // The user's own Sega CD security-code file, copied into a boot disc's security-code slot.
     {Setting::SecurityCode, "CompileOps", "SecurityCode", SettingKind::Path, ""},

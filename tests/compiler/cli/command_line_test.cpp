@@ -95,7 +95,8 @@ TEST_F(Cli, HelpDescribesEveryCommand) {
     const ProgramRun run = Run({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     for (const char* word : {"build", "asm", "check", "run", "--target", "--output", "--emit", "--keep-asm",
-                             "--label-check", "--no-label-check", "--ignore-scd", "--settings", "--security-code"})
+                             "--label-check", "--no-label-check", "--ignore-scd", "--settings", "--security-code",
+                             "--no-optimize", "--optimize"})
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
 }
 
@@ -185,6 +186,34 @@ TEST_F(Cli, AsmWritesTheAssemblerInputFiles) {
     EXPECT_EQ(code.rfind("\tinclude\tbasicasm.cni\r\n\r\n__LABEL_start:\r\n", 0), 0u);
     EXPECT_NE(code.find("__STRING_s\tEQU\t$FF002A\r\n"), std::string::npos);
     EXPECT_NE(code.find("__DATA_Pendcode:\r\n\tEND\r\n"), std::string::npos);
+}
+
+// The optimiser is on by default; --no-optimize, or the settings key off, gives the literal
+// text of each statement, and --optimize overrides the key.
+TEST_F(Cli, OptimizeSwitchesChooseTheText) {
+    WriteFile(folder.path() / "a.twk", "\tx = y + 1\n");
+    WriteFile(folder.path() / "off.ini", "[CompileOps]\r\nOptimizeCode=HELLNO\r\n");
+    const std::string literal = "\tclr.l\td0\r\n\tmove.w\t(__INTEGER_y),d0\r\n\tadd.w\t#1,d0\r\n"
+                                "\tmove.w\td0,(__INTEGER_x)\r\n";
+    const std::string optimised = "\tmove.w\t(__INTEGER_y),d0\r\n\taddq.w\t#1,d0\r\n\tmove.w\td0,(__INTEGER_x)\r\n";
+    const struct {
+        std::vector<std::string> flags;
+        std::string expected;
+    } cases[] = {
+        {{"--settings", "none.ini"}, optimised},
+        {{"--settings", "none.ini", "--no-optimize"}, literal},
+        {{"--settings", "off.ini"}, literal},
+        {{"--settings", "off.ini", "--optimize"}, optimised},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"asm", "a.twk", "--emit", "out"};
+        arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+        const ProgramRun run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const std::string code = ReadAll(folder.path() / "out/basic.s");
+        EXPECT_NE(code.find("\r\n\r\n" + c.expected + "forever:"), std::string::npos)
+            << ::testing::PrintToString(c.flags) << code.substr(0, 200);
+    }
 }
 
 TEST_F(Cli, BuildWithoutTheAssemblerBesideItFails) {
