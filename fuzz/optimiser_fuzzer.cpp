@@ -30,6 +30,7 @@ OneWay CompileOneWay(const std::string& program, bool optimize) {
     request.uniqueFileName = true;
     request.workFolder = fuzz::Scratch();
     request.optimize = optimize;
+    request.overrides.optimize = optimize;  // whatever a settings file in reach says
     fuzz::QuietHost host;
     OneWay compiled;
     compiled.result = CompileProgramCapturing(request, host, &compiled.text, CompileStop::BeforeAssembly);

@@ -18,6 +18,11 @@ constexpr int kSubroutines = 3;
 constexpr int kMaxLoopDepth = 3;
 constexpr int kMaxIndent = 6;
 
+// Where a kind of statement may stand: anywhere, where another block may open, where another
+// loop fits the limits, in the main program (not in a subroutine), where a handshake with the
+// interrupt routine fits, inside a loop.
+enum class Where { Anywhere, Nesting, Looping, MainProgram, Handshaking, InLoop };
+
 // Where a statement stands.
 struct Context {
     bool inSubroutine = false;
@@ -43,7 +48,9 @@ private:
 
     void Block(Context context, int statements);
     void Statement(Context& context);
+    bool Allowed(Where where, const Context& context) const;
     void Assignment(Context& context);
+    void Step(Context& context);
     void ArrayWrite(Context& context);
     void StringAssignment(Context& context);
     void IfBlock(Context& context);
@@ -83,27 +90,50 @@ void ProgramWriter::Block(Context context, int statements) {
     for (int i = 0; i < statements && Affordable(context, 12); ++i) Statement(context);
 }
 
-void ProgramWriter::Statement(Context& context) {
+// The statements the generator writes: how often, and where they may stand.
+struct StatementKind {
+    int weight;
+    Where where;
+    void (ProgramWriter::*write)(Context&);
+};
+
+bool ProgramWriter::Allowed(Where where, const Context& context) const {
     const bool nest = context.indent < kMaxIndent;
-    const bool loop = nest && context.loopDepth < kMaxLoopDepth && context.executions * 2 <= kMaxExecutions;
-    const int kind = random_.Weighted({26, 10, 8, 8, nest ? 8 : 0, 8, loop ? 9 : 0, loop ? 6 : 0,
-                                       context.inSubroutine ? 0 : 6,
-                                       !context.inSubroutine && handshakes_ >= context.executions ? 2 : 0,
-                                       context.loopIsFor.empty() ? 0 : 5, 4});
-    switch (kind) {
-        case 0: Assignment(context); break;
-        case 1: Line(context, random_.Pick(kIntegerVariables) + (random_.Percent(50) ? "++" : "--")); Charge(context, 1); break;
-        case 2: ArrayWrite(context); break;
-        case 3: StringAssignment(context); break;
-        case 4: IfBlock(context); break;
-        case 5: IfLine(context); break;
-        case 6: ForLoop(context); break;
-        case 7: WhileLoop(context); break;
-        case 8: Gosub(context); break;
-        case 9: Handshake(context); break;
-        case 10: LoopLeave(context); break;
-        default: ThroughAddress(context); break;
+    switch (where) {
+        case Where::Anywhere: return true;
+        case Where::Nesting: return nest;
+        case Where::Looping:
+            return nest && context.loopDepth < kMaxLoopDepth && context.executions * 2 <= kMaxExecutions;
+        case Where::MainProgram: return !context.inSubroutine;
+        case Where::Handshaking: return !context.inSubroutine && handshakes_ >= context.executions;
+        case Where::InLoop: return !context.loopIsFor.empty();
     }
+    return false;
+}
+
+void ProgramWriter::Statement(Context& context) {
+    static const StatementKind kinds[] = {
+        {26, Where::Anywhere, &ProgramWriter::Assignment},
+        {10, Where::Anywhere, &ProgramWriter::Step},
+        {8, Where::Anywhere, &ProgramWriter::ArrayWrite},
+        {8, Where::Anywhere, &ProgramWriter::StringAssignment},
+        {8, Where::Nesting, &ProgramWriter::IfBlock},
+        {8, Where::Anywhere, &ProgramWriter::IfLine},
+        {9, Where::Looping, &ProgramWriter::ForLoop},
+        {6, Where::Looping, &ProgramWriter::WhileLoop},
+        {6, Where::MainProgram, &ProgramWriter::Gosub},
+        {2, Where::Handshaking, &ProgramWriter::Handshake},
+        {5, Where::InLoop, &ProgramWriter::LoopLeave},
+        {4, Where::Anywhere, &ProgramWriter::ThroughAddress},
+    };
+    std::vector<int> weights;
+    for (const StatementKind& kind : kinds) weights.push_back(Allowed(kind.where, context) ? kind.weight : 0);
+    (this->*kinds[random_.Weighted(weights)].write)(context);
+}
+
+void ProgramWriter::Step(Context& context) {
+    Line(context, random_.Pick(kIntegerVariables) + (random_.Percent(50) ? "++" : "--"));
+    Charge(context, 1);
 }
 
 void ProgramWriter::Assignment(Context& context) {
