@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <functional>
 
+#include <gtest/gtest.h>
+
 namespace tarnwick::emulator {
 namespace {
 
@@ -47,10 +49,14 @@ private:
     std::string text_;
 };
 
+bool InAny(std::uint32_t address, const std::vector<AddressRange>& ranges) {
+    return std::any_of(ranges.begin(), ranges.end(), [&](const AddressRange& r) { return r.Holds(address); });
+}
+
 bool LeftOut(std::uint32_t address, const std::vector<AddressRange>& alsoLeftOut) {
     for (const DesignedDifference& designed : DesignedDifferences())
         if (designed.range.Holds(address)) return true;
-    return std::any_of(alsoLeftOut.begin(), alsoLeftOut.end(), [&](const AddressRange& r) { return r.Holds(address); });
+    return InAny(address, alsoLeftOut);
 }
 
 template <typename T>
@@ -113,21 +119,41 @@ const std::vector<DesignedDifference>& DesignedDifferences() {
     return designed;
 }
 
-std::string StateDifference(const RunResult& optimised, const RunResult& literal,
-                            const std::vector<AddressRange>& alsoLeftOut) {
+std::string StateDifference(const RunResult& optimised, const RunResult& literal, const RunOptions& options) {
     DifferenceList list;
     if (optimised.framesRun != literal.framesRun)
         return "the runs ended at different frames: optimised " + std::to_string(optimised.framesRun) + ", literal " +
                std::to_string(literal.framesRun) + "\n";
     CompareBytes(list, "work RAM", optimised.ram, literal.ram, kWorkRam, 6,
-                 [&](std::uint32_t address) { return LeftOut(address, alsoLeftOut); });
-    CompareBytes(list, "VRAM", optimised.vram, literal.vram, 0, 4, [](std::uint32_t) { return false; });
+                 [&](std::uint32_t address) { return LeftOut(address, options.differsByDesign); });
+    CompareBytes(list, "VRAM", optimised.vram, literal.vram, 0, 4,
+                 [&](std::uint32_t address) { return InAny(address, options.vramDiffersByDesign); });
     CompareValues(list, "CRAM word", optimised.cram, literal.cram, 4);
     CompareValues(list, "VSRAM word", optimised.vsram, literal.vsram, 4);
     CompareValues(list, "VDP register", optimised.regs, literal.regs, 2);
     std::string text = list.Text();
     if (!text.empty()) text += "optimised screen:\n" + optimised.ScreenDump() + "literal screen:\n" + literal.ScreenDump();
     return text;
+}
+
+AddressRange VariableRange(const BuildResult& build, const std::string& label, std::uint32_t size) {
+    const auto found = build.symbols.find(label);
+    EXPECT_NE(found, build.symbols.end()) << "no variable " << label;
+    if (found == build.symbols.end()) return {1, 0};
+    return {found->second, found->second + size - 1};
+}
+
+AddressRange StringHeap(const BuildResult& build) {
+    const std::uint32_t below = DesignedDifferences().back().range.first - 1;
+    const auto found = build.symbols.find("HEAPSTART");
+    EXPECT_NE(found, build.symbols.end()) << "no HEAPSTART";
+    return {found == build.symbols.end() ? below : found->second, below};
+}
+
+AddressRange TextRowVram(int y) {
+    constexpr std::uint32_t kPlaneA = 0xC000;
+    const std::uint32_t row = kPlaneA + static_cast<std::uint32_t>((y + 1) * 64 * 2);
+    return {row, row + 64 * 2 - 1};
 }
 
 BothRuns RunBothWays(const std::vector<std::uint8_t>& optimised, const std::vector<std::uint8_t>& literal,
@@ -143,10 +169,10 @@ BothRuns RunBothWays(const std::vector<std::uint8_t>& optimised, const std::vect
     if (both.literal.framesRun < frames) both.literal = RunImage(literal, ForFixedFrames(options, frames));
     if (both.optimised.framesRun < frames) {
         const RunResult again = RunImage(optimised, ForFixedFrames(options, frames));
-        both.difference = StateDifference(again, both.literal, options.differsByDesign);
+        both.difference = StateDifference(again, both.literal, options);
         return both;
     }
-    both.difference = StateDifference(both.optimised, both.literal, options.differsByDesign);
+    both.difference = StateDifference(both.optimised, both.literal, options);
     return both;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harness/emulator.h"
+#include "harness/image_builder.h"
 
 namespace tarnwick::emulator {
 
@@ -18,8 +19,16 @@ struct DesignedDifference {
 const std::vector<DesignedDifference>& DesignedDifferences();
 
 // "" when the two runs left the same machine state; otherwise the first differing places.
-std::string StateDifference(const RunResult& optimised, const RunResult& literal,
-                            const std::vector<AddressRange>& alsoLeftOut = {});
+// `options` names what else differs by design (RunOptions::differsByDesign, vramDiffersByDesign).
+std::string StateDifference(const RunResult& optimised, const RunResult& literal, const RunOptions& options = {});
+
+// The work RAM of a variable of a BASIC build ("__INTEGER_score", size 2); the test fails when the
+// build has no such variable.
+AddressRange VariableRange(const BuildResult& build, const std::string& label, std::uint32_t size);
+// The string heap, from HEAPSTART to below the stack.
+AddressRange StringHeap(const BuildResult& build);
+// The VRAM of text row y (the plane A row under it, 64 cells wide).
+AddressRange TextRowVram(int y);
 
 struct BothRuns {
     RunResult optimised;     // the optimised image's run, as the options asked for it

@@ -48,9 +48,11 @@ struct RunOptions {
     // test_log(text) to hand lines back (RunResult::scriptLog), set test_done = true to end the
     // run, and define test_finish(), called before the dump (remove every tap there).
     std::string script;
-    // Work RAM that holds a code or data address by design (a label's address, a PC shown on an
-    // exception screen), left out when a BASIC program's optimised and literal runs are compared.
+    // Work RAM and VRAM that differ by design between a BASIC program's optimised and literal
+    // runs (a label's address, a count of how often a loop ran in a frame, what it printed), left
+    // out when the two are compared (both_ways.h).
     std::vector<AddressRange> differsByDesign;
+    std::vector<AddressRange> vramDiffersByDesign;
 };
 
 struct RunResult {

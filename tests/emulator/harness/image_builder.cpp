@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <utility>
 
 #include "harness/child_process.h"
@@ -35,6 +36,15 @@ std::string Hex(std::uint32_t value) {
 }
 
 }  // namespace
+
+// The "NAME<tab>EQU<tab>$HEX" lines of a generated basic.s.
+std::map<std::string, std::uint32_t> EquatesIn(const std::string& code) {
+    std::map<std::string, std::uint32_t> symbols;
+    const std::regex equate(R"((\S+)\tEQU\t\$([0-9A-F]+))");
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), equate); it != std::sregex_iterator(); ++it)
+        symbols[(*it)[1].str()] = static_cast<std::uint32_t>(std::stoul((*it)[2].str(), nullptr, 16));
+    return symbols;
+}
 
 std::string AssemblerPath() { return std::string(TARNWICK_BIN_DIR) + "/snasm68k"; }
 
@@ -91,10 +101,12 @@ BuildResult CompileBasicAs(const std::string& basicSource, CodeMode mode) {
     WriteFileText(folder.path() / "program.twk", WithCrLf(basicSource));
     const std::string tarnwick = std::string(TARNWICK_BIN_DIR) + "/tarnwick";
     std::vector<std::string> argv = {tarnwick, "build", "program.twk", "--target", "cartridge", "--output", "program.bin",
-                                     "--settings", (folder.path() / "settings.ini").string()};
+                                     "--keep-asm", "--settings", (folder.path() / "settings.ini").string()};
     for (const std::string& argument : CodeModeArguments(mode)) argv.push_back(argument);
     const ChildRun run = RunChild(argv, folder.path(), {}, kToolTimeoutSeconds);
-    return ReadImage(folder.path() / "program.bin", run);
+    BuildResult result = ReadImage(folder.path() / "program.bin", run);
+    result.symbols = EquatesIn(ReadFileText(folder.path() / "program.s"));
+    return result;
 }
 
 BuildResult CompileBasic(const std::string& basicSource) {

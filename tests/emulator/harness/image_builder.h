@@ -3,6 +3,7 @@
 // GNU assembler source (for testing the harness itself without the runtime).
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct BuildResult {
     // it); empty for anything else. The run functions of program_run.h run both and expect the
     // same screen and work RAM.
     std::vector<std::uint8_t> literalImage;
+    // A BASIC program's equates ("__INTEGER_score", "HEAPSTART", ...) and their values.
+    std::map<std::string, std::uint32_t> symbols;
 };
 
 // How the compiler builds a BASIC program: with the optimiser (the default) or the literal text.
@@ -45,6 +48,9 @@ BuildResult AssembleProgram(const std::string& driver, const AssembleOptions& op
 // Compiles a BASIC source with the tarnwick command for the cartridge target, both ways: the
 // optimised image in image, the literal one in literalImage (ok only when both built).
 BuildResult CompileBasic(const std::string& basicSource);
+
+// The equates of a generated basic.s ("NAME<tab>EQU<tab>$HEX" lines).
+std::map<std::string, std::uint32_t> EquatesIn(const std::string& code);
 
 // Compiles it one way only (literalImage stays empty).
 BuildResult CompileBasicAs(const std::string& basicSource, CodeMode mode);
