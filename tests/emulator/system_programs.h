@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "harness/both_ways.h"
 #include "harness/child_process.h"
 #include "harness/program_run.h"
 
@@ -59,6 +60,7 @@ inline SystemProgram BuildSystemProgram(const std::string& source, const Program
     const ChildRun emit = RunChild({tarnwick, "asm", "program.twk", "--emit", "emit", "--settings", settings},
                                    folder.path(), environment, 120);
     program.symbols = EquatesOf(ReadFileText(folder.path() / "emit" / "basic.s"));
+    program.build.symbols = program.symbols;
     program.build.log = emit.output;
     program.build.ok = true;
     // Both ways: the optimised image and the literal one (--no-optimize).
@@ -78,11 +80,15 @@ inline SystemProgram BuildSystemProgram(const std::string& source, const Program
 }
 
 // Runs the image until the program raises its done word (or `frames` frames).
+// `differsByDesign`: work RAM that differs between the optimised and the literal build by design
+// (values read from the H/V counter, counts of interrupts during a loop).
 inline RunResult RunUntilProgramDone(const SystemProgram& program, int frames = 300,
-                                     std::vector<PadPress> presses = {}) {
+                                     std::vector<PadPress> presses = {},
+                                     std::vector<AddressRange> differsByDesign = {}) {
     RunOptions options;
     options.frames = frames;
     options.presses = std::move(presses);
+    options.differsByDesign = std::move(differsByDesign);
     options.stopWhen = StopCondition{kProgramDone, 1, 2, 1};
     return RunBuiltImage(program.build, options);
 }

@@ -90,10 +90,13 @@ void CompareBytes(DifferenceList& list, const std::string& name, const std::vect
 
 template <typename T>
 void CompareValues(DifferenceList& list, const std::string& name, const std::vector<T>& a, const std::vector<T>& b,
-                   int digits) {
+                   int digits, const std::vector<AddressRange>& leftOut = {}) {
     list.Add(
         name, std::max(a.size(), b.size()), 2,
-        [&](std::size_t i) { return i >= a.size() || i >= b.size() || a[i] != b[i]; },
+        [&](std::size_t i) {
+            if (InAny(static_cast<std::uint32_t>(i), leftOut)) return false;
+            return i >= a.size() || i >= b.size() || a[i] != b[i];
+        },
         [&](std::size_t i) { return static_cast<std::uint32_t>(i); },
         [&](std::size_t i) { return Element(a, i, digits) + " vs " + Element(b, i, digits); });
 }
@@ -128,7 +131,7 @@ std::string StateDifference(const RunResult& optimised, const RunResult& literal
                  [&](std::uint32_t address) { return LeftOut(address, options.differsByDesign); });
     CompareBytes(list, "VRAM", optimised.vram, literal.vram, 0, 4,
                  [&](std::uint32_t address) { return InAny(address, options.vramDiffersByDesign); });
-    CompareValues(list, "CRAM word", optimised.cram, literal.cram, 4);
+    CompareValues(list, "CRAM word", optimised.cram, literal.cram, 4, options.cramDiffersByDesign);
     CompareValues(list, "VSRAM word", optimised.vsram, literal.vsram, 4);
     CompareValues(list, "VDP register", optimised.regs, literal.regs, 2);
     std::string text = list.Text();

@@ -53,6 +53,7 @@ struct RunOptions {
     // out when the two are compared (both_ways.h).
     std::vector<AddressRange> differsByDesign;
     std::vector<AddressRange> vramDiffersByDesign;
+    std::vector<AddressRange> cramDiffersByDesign;  // colour word indexes 0..63
 };
 
 struct RunResult {
