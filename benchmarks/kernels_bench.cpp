@@ -45,7 +45,7 @@ bool Wanted(const BenchOptions& options, const Kernel& kernel) {
 
 // Whether the tarnwick command builds a program with --no-optimize.
 bool HasOptimizerSwitch(const std::string& tarnwick) {
-    return CompileBasic("\tEND\n", {"--no-optimize"}, tarnwick).ok;
+    return CompileBasicWith("\tEND\n", {"--no-optimize"}, tarnwick).ok;
 }
 
 std::string Cycles(const KernelRun& run) {

@@ -10,7 +10,7 @@ seconds="${FUZZ_SECONDS:-60}"
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-targets=(fuzz_compile_check fuzz_compile_asm fuzz_expression fuzz_assembler)
+targets=(fuzz_compile_check fuzz_compile_asm fuzz_expression fuzz_assembler fuzz_optimiser)
 cmake -S . -B "$folder" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTARNWICK_BUILD_IDE=OFF -DTARNWICK_BUILD_TESTS=OFF -DTARNWICK_BUILD_FUZZERS=ON "${launcher[@]}" \
       -DCMAKE_CXX_FLAGS="$flags" >/dev/null

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "harness/both_ways.h"
 #include "harness/child_process.h"
 #include "harness/program_run.h"
 
@@ -43,7 +44,7 @@ inline std::map<std::string, std::uint32_t> EquatesOf(const std::string& code) {
     return symbols;
 }
 
-// Builds the cartridge image of the source; the library folder is the user's data folder of a
+// Builds the cartridge images of the source, optimised and literal; the library folder is the user's data folder of a
 // private XDG_DATA_HOME.
 inline SystemProgram BuildSystemProgram(const std::string& source, const ProgramFiles& files = {}) {
     TemporaryFolder folder("tarnwick-system");
@@ -59,24 +60,37 @@ inline SystemProgram BuildSystemProgram(const std::string& source, const Program
     const ChildRun emit = RunChild({tarnwick, "asm", "program.twk", "--emit", "emit", "--settings", settings},
                                    folder.path(), environment, 120);
     program.symbols = EquatesOf(ReadFileText(folder.path() / "emit" / "basic.s"));
-    const ChildRun build = RunChild({tarnwick, "build", "program.twk", "--target", "cartridge", "--output",
-                                     "program.bin", "--settings", settings},
-                                    folder.path(), environment, 120);
-    program.build.log = emit.output + build.output;
-    const std::string image = ReadFileText(folder.path() / "program.bin");
-    program.build.ok = build.exitCode == 0 && !image.empty();
-    program.build.image.assign(image.begin(), image.end());
+    program.build.symbols = program.symbols;
+    program.build.log = emit.output;
+    program.build.ok = true;
+    // Both ways: the optimised image and the literal one (--no-optimize).
+    for (const CodeMode mode : {CodeMode::Optimised, CodeMode::Literal}) {
+        std::vector<std::string> argv = {tarnwick, "build", "program.twk", "--target", "cartridge", "--output",
+                                         "program.bin", "--settings", settings};
+        for (const std::string& argument : CodeModeArguments(mode)) argv.push_back(argument);
+        const ChildRun build = RunChild(argv, folder.path(), environment, 120);
+        program.build.log += build.output;
+        const std::string image = ReadFileText(folder.path() / "program.bin");
+        program.build.ok = program.build.ok && build.exitCode == 0 && !image.empty();
+        auto& target = mode == CodeMode::Optimised ? program.build.image : program.build.literalImage;
+        target.assign(image.begin(), image.end());
+        std::filesystem::remove(folder.path() / "program.bin");
+    }
     return program;
 }
 
 // Runs the image until the program raises its done word (or `frames` frames).
+// `differsByDesign`: work RAM that differs between the optimised and the literal build by design
+// (values read from the H/V counter, counts of interrupts during a loop).
 inline RunResult RunUntilProgramDone(const SystemProgram& program, int frames = 300,
-                                     std::vector<PadPress> presses = {}) {
+                                     std::vector<PadPress> presses = {},
+                                     std::vector<AddressRange> differsByDesign = {}) {
     RunOptions options;
     options.frames = frames;
     options.presses = std::move(presses);
+    options.differsByDesign = std::move(differsByDesign);
     options.stopWhen = StopCondition{kProgramDone, 1, 2, 1};
-    return RunImage(program.build.image, options);
+    return RunBuiltImage(program.build, options);
 }
 
 }  // namespace tarnwick::emulator

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/child_process.h"
@@ -54,13 +55,14 @@ const std::vector<std::string> kRows = {
     "9029",      // $2345
 };
 
-BuildResult BuildWithRoutines() {
+BuildResult BuildWithRoutinesAs(CodeMode mode) {
     TemporaryFolder folder("tarnwick-call");
     WriteFileText(folder.path() / "program.twk", WithCrLf(kProgram));
     const std::string tarnwick = std::string(TARNWICK_BIN_DIR) + "/tarnwick";
-    ChildRun run = RunChild({tarnwick, "asm", "program.twk", "--emit", "emit", "--settings",
-                             (folder.path() / "settings.ini").string()},
-                            folder.path(), {}, 120);
+    std::vector<std::string> argv = {tarnwick, "asm", "program.twk", "--emit", "emit", "--settings",
+                                     (folder.path() / "settings.ini").string()};
+    for (const std::string& argument : CodeModeArguments(mode)) argv.push_back(argument);
+    ChildRun run = RunChild(argv, folder.path(), {}, 120);
     BuildResult result;
     result.log = run.output;
     const std::filesystem::path emit = folder.path() / "emit";
@@ -81,6 +83,16 @@ BuildResult BuildWithRoutines() {
     result.image.assign(bytes.begin(), bytes.end());
     result.ok = !result.image.empty();
     return result;
+}
+
+// Optimised, with the literal image beside it (the run compares the two).
+BuildResult BuildWithRoutines() {
+    BuildResult optimised = BuildWithRoutinesAs(CodeMode::Optimised);
+    BuildResult literal = BuildWithRoutinesAs(CodeMode::Literal);
+    optimised.ok = optimised.ok && literal.ok;
+    optimised.log += literal.log;
+    optimised.literalImage = std::move(literal.image);
+    return optimised;
 }
 
 class FunctionsCall : public MameTest {};

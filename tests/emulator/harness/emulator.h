@@ -35,6 +35,13 @@ struct StopCondition {
     int settleFrames = 1;
 };
 
+// Addresses first..last, both included.
+struct AddressRange {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    bool Holds(std::uint32_t address) const { return address >= first && address <= last; }
+};
+
 struct RunOptions {
     int frames = 60;                    // frames to run when no stop condition ends the run first
     std::vector<PadPress> presses;
@@ -47,6 +54,12 @@ struct RunOptions {
     // test_log(text) to hand lines back (RunResult::scriptLog), set test_done = true to end the
     // run, and define test_finish(), called before the dump (remove every tap there).
     std::string script;
+    // Work RAM and VRAM that differ by design between a BASIC program's optimised and literal
+    // runs (a label's address, a count of how often a loop ran in a frame, what it printed), left
+    // out when the two are compared (both_ways.h).
+    std::vector<AddressRange> differsByDesign;
+    std::vector<AddressRange> vramDiffersByDesign;
+    std::vector<AddressRange> cramDiffersByDesign;  // colour word indexes 0..63
 };
 
 struct RunResult {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
+#include <utility>
 
 #include "harness/child_process.h"
 #include "tarnwick/runtime_text.h"
@@ -34,6 +36,15 @@ std::string Hex(std::uint32_t value) {
 }
 
 }  // namespace
+
+// The "NAME<tab>EQU<tab>$HEX" lines of a generated basic.s.
+std::map<std::string, std::uint32_t> EquatesIn(const std::string& code) {
+    std::map<std::string, std::uint32_t> symbols;
+    const std::regex equate(R"((\S+)\tEQU\t\$([0-9A-F]+))");
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), equate); it != std::sregex_iterator(); ++it)
+        symbols[(*it)[1].str()] = static_cast<std::uint32_t>(std::stoul((*it)[2].str(), nullptr, 16));
+    return symbols;
+}
 
 std::string AssemblerPath() { return std::string(TARNWICK_BIN_DIR) + "/snasm68k"; }
 
@@ -80,8 +91,37 @@ BuildResult AssembleProgram(const std::string& driver, const AssembleOptions& op
     return ReadImage(folder.path() / "basic.bin", run);
 }
 
-BuildResult CompileBasic(const std::string& basicSource, const std::vector<std::string>& extraArguments,
-                         const std::string& tarnwick) {
+std::vector<std::string> CodeModeArguments(CodeMode mode) {
+    if (mode == CodeMode::Literal) return {"--no-optimize"};
+    return {};
+}
+
+BuildResult CompileBasicAs(const std::string& basicSource, CodeMode mode) {
+    TemporaryFolder folder("tarnwick-basic");
+    WriteFileText(folder.path() / "program.twk", WithCrLf(basicSource));
+    const std::string tarnwick = std::string(TARNWICK_BIN_DIR) + "/tarnwick";
+    std::vector<std::string> argv = {tarnwick, "build", "program.twk", "--target", "cartridge", "--output", "program.bin",
+                                     "--keep-asm", "--settings", (folder.path() / "settings.ini").string()};
+    for (const std::string& argument : CodeModeArguments(mode)) argv.push_back(argument);
+    const ChildRun run = RunChild(argv, folder.path(), {}, kToolTimeoutSeconds);
+    BuildResult result = ReadImage(folder.path() / "program.bin", run);
+    result.symbols = EquatesIn(ReadFileText(folder.path() / "program.s"));
+    return result;
+}
+
+BuildResult CompileBasic(const std::string& basicSource) {
+    BuildResult optimised = CompileBasicAs(basicSource, CodeMode::Optimised);
+    BuildResult literal = CompileBasicAs(basicSource, CodeMode::Literal);
+    if (!literal.ok) {
+        optimised.ok = false;
+        optimised.log += "\nthe literal build (--no-optimize) failed:\n" + literal.log;
+    }
+    optimised.literalImage = std::move(literal.image);
+    return optimised;
+}
+
+BuildResult CompileBasicWith(const std::string& basicSource, const std::vector<std::string>& extraArguments,
+                             const std::string& tarnwick) {
     TemporaryFolder folder("tarnwick-basic");
     WriteFileText(folder.path() / "program.twk", WithCrLf(basicSource));
     const std::string program = tarnwick.empty() ? std::string(TARNWICK_BIN_DIR) + "/tarnwick" : tarnwick;

@@ -143,7 +143,7 @@ KernelRun RunKernelImage(const BuildResult& build, const Kernel& kernel) {
 KernelRun RunBasicKernel(const Kernel& kernel, const std::vector<std::string>& tarnwickArguments,
                          const std::string& tarnwick) {
     const std::string source = ReadFileText(fs::path(KernelFolder()) / (kernel.name + ".twk"));
-    return RunKernelImage(CompileBasic(source, tarnwickArguments, tarnwick), kernel);
+    return RunKernelImage(CompileBasicWith(source, tarnwickArguments, tarnwick), kernel);
 }
 
 KernelRun RunCKernel(const Kernel& kernel) {

@@ -11,12 +11,14 @@
 
 namespace tarnwick::emulator {
 
-// A built image and its run; the run is empty when the build failed.
+// A built image and its run; the run is empty when the build failed. For a BASIC program the run
+// is the optimised image's, and its literal build ran too.
 struct ProgramRun {
     BuildResult build;
     RunResult run;
+    std::string bothWaysDifference;  // how the literal build's run differed ("" when it did not)
 
-    // Empty when the image was built and ran; otherwise why not.
+    // Empty when the image was built and ran (the same both ways); otherwise why not.
     std::string Problem() const;
     // Text row y with its trailing blanks removed.
     std::string Row(int y) const;
@@ -29,14 +31,19 @@ inline RunOptions ForFrames(int frames) {
     return options;
 }
 
-// Runs the image when the build succeeded.
+// Runs the image when the build succeeded; a BASIC program's literal image as well (both_ways.h).
 ProgramRun RunBuilt(BuildResult build, const RunOptions& options = {});
+
+// Runs the built image and returns its run; for a BASIC program also the literal image, and the
+// test fails when the two left different states.
+RunResult RunBuiltImage(const BuildResult& build, const RunOptions& options);
 
 // Compiles the BASIC source with the tarnwick command and runs it.
 ProgramRun RunBasic(const std::string& source, const RunOptions& options = {});
 
 // Builds and runs; the test fails when either step does (and, with `mustStop`, when the run
-// ended before options.stopWhen held). The run is empty when the build failed.
+// ended before options.stopWhen held, or a BASIC program ran differently optimised and literal).
+// The run is empty when the build failed.
 RunResult ExpectRun(const BuildResult& build, const RunOptions& options, bool mustStop = false);
 
 // Skips the test when MAME is not installed (fails instead when tools are required).

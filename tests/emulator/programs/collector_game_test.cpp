@@ -25,7 +25,7 @@ TEST_F(MameTest, CollectorFirstFrameMatchesTheReferencePicture) {
     RunOptions options;
     options.snapshotFrame = kFirstPlayFrame;
     options.frames = kFirstPlayFrame + 1;
-    const RunResult run = RunImage(build.image, options);
+    const RunResult run = RunBuiltImage(build, options);
     ASSERT_TRUE(run.ran) << run.error;
     ASSERT_FALSE(run.snapshotPng.empty()) << "MAME wrote no snapshot";
 
@@ -64,7 +64,7 @@ TEST_F(MameTest, CollectorScoresAGemPickedUpWithThePad) {
     RunOptions options;
     options.presses = {PadPress{kFirstPlayFrame, {"Right"}, 30}};
     options.frames = kFirstPlayFrame + 40;
-    const RunResult run = RunImage(build.image, options);
+    const RunResult run = RunBuiltImage(build, options);
     ASSERT_TRUE(run.ran) << run.error;
     EXPECT_NE(run.screen[0].find("SCORE 1"), std::string::npos) << run.ScreenDump();
     EXPECT_EQ(run.VramWord(PlaneCell(kPlaneA, 24, 15)) & 0x7FF, 0u) << "the gem is gone";

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "harness/both_ways.h"
 #include "harness/child_process.h"
 #include "harness/emulator.h"
+#include "harness/image_builder.h"
+#include "system_programs.h"
 
 namespace tarnwick::emulator {
 namespace {
@@ -31,13 +34,14 @@ struct BuiltExample {
 };
 
 // Builds an example where it stands (files it reads are beside it) into a private folder, with
-// default settings.
-BuiltExample BuildExample(const fs::path& source) {
+// default settings (optimised unless told otherwise).
+BuiltExample BuildExample(const fs::path& source, CodeMode mode = CodeMode::Optimised) {
     TemporaryFolder folder("tarnwick-example");
     const fs::path image = folder.path() / (source.stem().string() + ".bin");
-    const ChildRun run = RunChild({std::string(TARNWICK_BIN_DIR) + "/tarnwick", "build", fs::absolute(source).string(),
-                                   "--output", image.string(), "--settings", (folder.path() / "settings.ini").string()},
-                                  folder.path(), {}, 120);
+    std::vector<std::string> argv = {std::string(TARNWICK_BIN_DIR) + "/tarnwick", "build", fs::absolute(source).string(),
+                                     "--output", image.string(), "--settings", (folder.path() / "settings.ini").string()};
+    for (const std::string& argument : CodeModeArguments(mode)) argv.push_back(argument);
+    const ChildRun run = RunChild(argv, folder.path(), {}, 120);
     BuiltExample built;
     built.log = run.output;
     const std::string bytes = ReadFileText(image);
@@ -46,12 +50,15 @@ BuiltExample BuildExample(const fs::path& source) {
     return built;
 }
 
-TEST(Examples, EveryExampleBuilds) {
+TEST(Examples, EveryExampleBuildsOptimisedAndLiteral) {
     const auto sources = ExampleSources();
     ASSERT_FALSE(sources.empty()) << kExamples;
     for (const fs::path& source : sources) {
-        const BuiltExample built = BuildExample(source);
-        EXPECT_TRUE(built.ok) << source.filename() << ":\n" << built.log;
+        for (const CodeMode mode : {CodeMode::Optimised, CodeMode::Literal}) {
+            const BuiltExample built = BuildExample(source, mode);
+            EXPECT_TRUE(built.ok) << source.filename() << (mode == CodeMode::Literal ? " (literal)" : "") << ":\n"
+                                  << built.log;
+        }
     }
 }
 
@@ -118,6 +125,73 @@ TEST(Examples, EveryExampleHasAFirstScreenRow) {
     }
 }
 
+// One example played the same way optimised and literal: after `frames` frames the screen and the
+// work RAM must be the same. A program that draws RND in a busy loop until a button is pressed
+// (guess, hiscore) gets a seed that depends on how fast the loop runs: for those the run ends
+// before the press, and the generator's state and the variables the loop writes are left out.
+struct BothWaysRun {
+    const char* example;
+    int frames;
+    std::vector<PadPress> presses;
+    std::vector<std::string> timedVariables;  // storage labels the busy loop writes
+};
+
+const BothWaysRun kBothWaysRuns[] = {
+    {"collector.twk", 240,
+     {PadPress{60, {"Right"}, 30}, PadPress{100, {"Down"}, 40}, PadPress{150, {"Left"}, 50}, PadPress{210, {"Up"}, 20}},
+     {}},
+    {"sound.twk", 420, {PadPress{380, {"Start"}, 2}}, {}},
+    {"guess.twk", 90, {}, {"__INTEGER_secret"}},
+    {"hiscore.twk", 90, {}, {"__INTEGER_seed"}},
+};
+
+// The random generator's state (rnd_seed).
+constexpr AddressRange kRandomState{0xFF000A, 0xFF0011};
+
+std::vector<AddressRange> TimedRanges(const fs::path& source, const std::vector<std::string>& labels) {
+    if (labels.empty()) return {};
+    TemporaryFolder folder("tarnwick-example-symbols");
+    RunChild({std::string(TARNWICK_BIN_DIR) + "/tarnwick", "asm", fs::absolute(source).string(), "--emit", "emit",
+              "--settings", (folder.path() / "settings.ini").string()},
+             folder.path(), {}, 120);
+    const auto symbols = EquatesOf(ReadFileText(folder.path() / "emit" / "basic.s"));
+    std::vector<AddressRange> ranges = {kRandomState};
+    for (const std::string& label : labels) {
+        const auto found = symbols.find(label);
+        EXPECT_NE(found, symbols.end()) << label;
+        if (found != symbols.end()) ranges.push_back({found->second, found->second + 1});
+    }
+    return ranges;
+}
+
+class ExampleBothWays : public ::testing::TestWithParam<BothWaysRun> {};
+
+TEST_P(ExampleBothWays, LeavesTheSameScreenAndRam) {
+    if (MamePath().empty()) GTEST_SKIP() << "MAME is not installed";
+    const BothWaysRun& row = GetParam();
+    const fs::path source = kExamples / row.example;
+    const BuiltExample optimised = BuildExample(source, CodeMode::Optimised);
+    const BuiltExample literal = BuildExample(source, CodeMode::Literal);
+    ASSERT_TRUE(optimised.ok) << optimised.log;
+    ASSERT_TRUE(literal.ok) << literal.log;
+    RunOptions options;
+    options.frames = row.frames;
+    options.presses = row.presses;
+    options.differsByDesign = TimedRanges(source, row.timedVariables);
+    const BothRuns both = RunBothWays(optimised.image, literal.image, options);
+    EXPECT_EQ(both.difference, "") << row.example;
+}
+
+// Every cartridge example runs both ways.
+TEST(Examples, EveryExampleHasABothWaysRow) {
+    for (const fs::path& source : ExampleSources()) {
+        if (IsSegaCdProgram(source)) continue;
+        const bool listed = std::any_of(std::begin(kBothWaysRuns), std::end(kBothWaysRuns),
+                                        [&](const BothWaysRun& row) { return source.filename() == row.example; });
+        EXPECT_TRUE(listed) << source.filename() << " has no row in kBothWaysRuns";
+    }
+}
+
 // One round of the high-score game: Start, A a second later, Start to leave the name empty; the
 // score goes into the table in save RAM above the lower rows, which move down one.
 TEST(Examples, HiscoreEntersARoundsScoreIntoTheTable) {
@@ -146,12 +220,17 @@ TEST(Examples, HiscoreEntersARoundsScoreIntoTheTable) {
     EXPECT_EQ(row(20), "    PRESS START TO PLAY");
 }
 
+// The example's file name as a test name.
+std::string ExampleTestName(const char* example) {
+    std::string name = fs::path(example).stem().string();
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(AllExamples, ExampleFirstScreen, ::testing::ValuesIn(kFirstScreens),
-                         [](const ::testing::TestParamInfo<FirstScreen>& info) {
-                             std::string name = fs::path(info.param.example).stem().string();
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<FirstScreen>& info) { return ExampleTestName(info.param.example); });
+INSTANTIATE_TEST_SUITE_P(AllExamples, ExampleBothWays, ::testing::ValuesIn(kBothWaysRuns),
+                         [](const ::testing::TestParamInfo<BothWaysRun>& info) { return ExampleTestName(info.param.example); });
 
 }  // namespace
 }  // namespace tarnwick::emulator

@@ -36,6 +36,10 @@ struct HobbyProgram {
     std::string source;
     std::vector<Expected> values;
     std::vector<ExpectedText> texts;
+    // What depends on how fast the main loop runs, and so differs between the optimised and the
+    // literal build: work RAM and CRAM words.
+    std::vector<AddressRange> timedRam;
+    std::vector<AddressRange> timedCram;
 };
 
 constexpr std::uint32_t HScroll(int line, int plane) {
@@ -287,7 +291,10 @@ vbl:
 )",
          {{Memory::Cram, 36, 0x0E0E, "the last PALLETTE"},
           {Memory::Variable, 1, 200, "200 frames of printing"}},
-         {{5, 0, "ABCDEFGHIJ "}, {6, 0, "  "}}},
+         {{5, 0, "ABCDEFGHIJ "}, {6, 0, "  "}},
+         // c (the third variable) and the colour it cycles stop wherever the loop was at frame 200.
+         {{0xFF002E, 0xFF002F}},
+         {{35, 35}}},
         // A fade waits frames between its steps: the VBLANK routine must go on running then
         // (music and timers live there), and its text must come out whole.
         {"Fade while a VBLANK routine counts and prints",
@@ -353,7 +360,10 @@ class VideoHobbyPrograms : public MameTest, public ::testing::WithParamInterface
 
 TEST_P(VideoHobbyPrograms, LeavesTheExpectedVideoState) {
     const HobbyProgram& program = GetParam();
-    const RunResult run = RunUntilDone(program.source);
+    RunOptions options;
+    options.differsByDesign = program.timedRam;
+    options.cramDiffersByDesign = program.timedCram;
+    const RunResult run = RunUntilDone(program.source, options);
     ASSERT_TRUE(run.ran && run.stopConditionMet);
     for (const Expected& expected : program.values) {
         EXPECT_EQ(Read(run, expected), expected.value) << expected.what;

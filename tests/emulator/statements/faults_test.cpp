@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "harness/both_ways.h"
 #include "harness/program_run.h"
 
 namespace tarnwick::emulator {
@@ -18,7 +19,7 @@ class RuntimeFaults : public MameTest {};
 // The main loop keeps the heap busy; every frame the VBLANK routine builds "OK" and checks it.
 // A heap base that is briefly wrong when the interrupt arrives makes the check fail.
 TEST_F(RuntimeFaults, VblankStringsStayRightWhileTheMainLoopBuildsStrings) {
-    const ProgramRun program = RunBasic(R"(	ENABLE INTERRUPTVBLANK
+    const BuildResult build = CompileBasic(R"(	ENABLE INTERRUPTVBLANK
 	ON VBLANKGOSUB tick
 	WHILE frames < 500
 		a$ = "HELLO"
@@ -34,8 +35,12 @@ tick:
 	IF PEEK(VARPTR&(t$)) <> 79 THEN bad = bad + 1
 	frames = frames + 1
 	RETURN
-)",
-                           ForFrames(620));
+)");
+    // The routine builds its string where the heap stood when the interrupt came, which depends on
+    // the code's speed: the heap's leftovers differ between the two builds.
+    RunOptions options = ForFrames(620);
+    options.differsByDesign = {StringHeap(build)};
+    const ProgramRun program = RunBuilt(build, options);
     ASSERT_EQ(program.Problem(), "");
     EXPECT_EQ(program.Row(0), "BAD=0") << program.run.ScreenDump();
     EXPECT_EQ(program.Row(1), "A=HELLO WORLD!") << program.run.ScreenDump();
@@ -44,7 +49,7 @@ tick:
 // RESTORE to a word or long table that follows an odd number of DATA bytes reads it back
 // instead of stopping on the address-error screen.
 TEST_F(RuntimeFaults, WordDataAfterOddBytesIsReadBackFromItsLabel) {
-    const ProgramRun program = RunBasic(R"(	DATA 1,2,3
+    const BuildResult build = CompileBasic(R"(	DATA 1,2,3
 words: DATAINT 1000, 2000
 	DATA 9
 longs:
@@ -60,8 +65,11 @@ longs:
 	h& = h& * 2
 	y& = x& - h&
 	PRINT "ODD="; y&
-)",
-                           ForFrames(90));
+)");
+    // x& and h& hold the label's address, which moves with the code's size.
+    RunOptions options = ForFrames(90);
+    options.differsByDesign = {VariableRange(build, "__LONG_x", 4), VariableRange(build, "__LONG_h", 4)};
+    const ProgramRun program = RunBuilt(build, options);
     ASSERT_EQ(program.Problem(), "");
     EXPECT_EQ(program.Row(0), "1000,2000") << program.run.ScreenDump();
     EXPECT_EQ(program.Row(1), "123456") << program.run.ScreenDump();
@@ -70,7 +78,7 @@ longs:
 
 // PUTS in the main loop while the VBLANK routine prints elsewhere: neither text lands in the other.
 TEST_F(RuntimeFaults, PutsTextDoesNotInterleaveWithVblankPrinting) {
-    const ProgramRun program = RunBasic(R"(	ENABLE INTERRUPTVBLANK
+    const BuildResult build = CompileBasic(R"(	ENABLE INTERRUPTVBLANK
 	ON VBLANKGOSUB clock
 	WHILE frames < 300
 		PUTS 65, "SCORE "; score
@@ -82,8 +90,12 @@ clock:
 	PRINT "CLOCK"; frames;
 	frames = frames + 1
 	RETURN
-)",
-                           ForFrames(400));
+)");
+    // score counts how often the loop ran in 300 frames, and row 0 shows it: faster code counts more.
+    RunOptions options = ForFrames(400);
+    options.differsByDesign = {VariableRange(build, "__INTEGER_score", 2)};
+    options.vramDiffersByDesign = {TextRowVram(0)};
+    const ProgramRun program = RunBuilt(build, options);
     ASSERT_EQ(program.Problem(), "");
     EXPECT_TRUE(std::regex_match(program.Row(0), std::regex("SCORE [0-9]+"))) << program.run.ScreenDump();
     EXPECT_TRUE(std::regex_match(program.Row(5), std::regex("CLOCK[0-9]+"))) << program.run.ScreenDump();

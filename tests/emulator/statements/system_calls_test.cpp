@@ -112,7 +112,12 @@ TEST_F(SystemCalls, CallFromAVblankRoutineLeavesTheInterruptedStringIntact) {
         "\tCALL tick_routine, 11, \"XY\"\n"
         "\tRETURN\n", files);
     ASSERT_TRUE(program.build.ok) << program.build.log;
-    const RunResult run = RunUntilProgramDone(program, 1200);
+    // How many frames the loop spans, so how often the routine ran, depends on the code's speed;
+    // so does where on the heap each call's arguments went.
+    const RunResult run = RunUntilProgramDone(program, 1200, {},
+                                              {VariableRange(program.build, "__INTEGER_calls", 2),
+                                               VariableRange(program.build, "__INTEGER_goodargs", 2),
+                                               StringHeap(program.build)});
     ASSERT_TRUE(run.stopConditionMet) << run.error << run.ScreenDump();
     const int calls = run.ReadWord(program.Address("__INTEGER_calls"));
     EXPECT_GE(calls, 20) << "the routine ran during the string work";

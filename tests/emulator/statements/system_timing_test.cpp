@@ -48,7 +48,9 @@ TEST_F(SystemTiming, RandomizeTimerSeedsDifferBetweenFrames) {
         "\t\tr(i) = RND(30000)\n"
         "\tNEXT\n") + kDoneLine);
     ASSERT_TRUE(program.build.ok) << program.build.log;
-    const RunResult run = RunUntilProgramDone(program);
+    // The seeds come from the H/V counter, whose value at each RANDOMIZE depends on the code's speed.
+    const RunResult run = RunUntilProgramDone(program, 300, {},
+                                              {{0xFF000A, 0xFF0011}, VariableRange(program.build, "__INTEGER_r", 12)});
     ASSERT_TRUE(run.stopConditionMet) << run.error << run.ScreenDump();
     const std::vector<int> r = Words(run, program.Address("__INTEGER_r"), 6);
     EXPECT_EQ(std::set<int>(r.begin(), r.end()).size(), r.size()) << ::testing::PrintToString(r);
@@ -117,7 +119,13 @@ TEST_F(SystemTiming, WaitsReturnInTheirDisplayPhase) {
         "\t\tlines(i) = (c3 >> 8) - (c2 >> 8)\n"
         "\tNEXT\n") + kDoneLine);
     ASSERT_TRUE(program.build.ok) << program.build.log;
-    const RunResult run = RunUntilProgramDone(program);
+    // What the status and the H/V counter read depends on the code's speed between the reads.
+    std::vector<AddressRange> timed;
+    for (const char* array : {"__INTEGER_vs", "__INTEGER_vc", "__INTEGER_ds", "__INTEGER_dc", "__INTEGER_lines"})
+        timed.push_back(VariableRange(program.build, array, 16));
+    for (const char* word : {"__INTEGER_s1", "__INTEGER_c1", "__INTEGER_s2", "__INTEGER_c2", "__INTEGER_c3"})
+        timed.push_back(VariableRange(program.build, word, 2));
+    const RunResult run = RunUntilProgramDone(program, 300, {}, timed);
     ASSERT_TRUE(run.stopConditionMet) << run.error << run.ScreenDump();
     const auto vs = Words(run, program.Address("__INTEGER_vs"), 8), vc = Words(run, program.Address("__INTEGER_vc"), 8);
     const auto ds = Words(run, program.Address("__INTEGER_ds"), 8), dc = Words(run, program.Address("__INTEGER_dc"), 8);
