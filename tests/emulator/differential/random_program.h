@@ -18,8 +18,9 @@ struct RandomProgram {
 
 // `done`, the program's first variable: 1 once the main program has finished.
 constexpr std::uint32_t kRandomProgramDone = 0xFF002A;
-// Frames the programs run; the generator keeps the literal code's work well below this.
-constexpr int kRandomProgramFrames = 60;
+// Frames a program may run: both builds stop once `done` is 1 and are compared at the frame the
+// slower one finished on, so a string-heavy program the literal code runs slowly still finishes.
+constexpr int kRandomProgramFrames = 600;
 
 RandomProgram GenerateRandomProgram(std::uint64_t seed);
 

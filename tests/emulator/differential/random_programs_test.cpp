@@ -35,6 +35,7 @@ struct Outcome {
     std::uint64_t seed = 0;
     int frames = 0;       // frames run, both builds together
     std::string problem;  // "" when the program ran the same both ways
+    bool unfinished = false;  // neither build finished: not compared
 };
 
 std::string KeepProgram(const RandomProgram& program) {
@@ -51,11 +52,19 @@ Outcome RunOne(std::uint64_t seed) {
     if (!build.ok) {
         outcome.problem = "does not build:\n" + build.log;
     } else {
-        const BothRuns both = RunBothWays(build.image, build.literalImage, ForFrames(kRandomProgramFrames));
+        RunOptions options = ForFrames(kRandomProgramFrames);
+        options.stopWhen = StopCondition{kRandomProgramDone, 1, 2, 2};
+        const BothRuns both = RunBothWays(build.image, build.literalImage, options);
         outcome.frames = both.optimised.framesRun + both.literal.framesRun;
-        if (!both.difference.empty())
+        const bool optimisedDone = both.optimised.ReadWord(kRandomProgramDone) == 1;
+        const bool literalDone = both.literal.ReadWord(kRandomProgramDone) == 1;
+        // A loop whose condition the generator meant to end it can stay true under the dialect's
+        // rules: when neither build finishes, their states mid-run differ only by speed.
+        if (!optimisedDone && !literalDone)
+            outcome.unfinished = true;
+        else if (!both.difference.empty())
             outcome.problem = both.difference;
-        else if (both.optimised.ReadWord(kRandomProgramDone) != 1 || both.literal.ReadWord(kRandomProgramDone) != 1)
+        else if (!optimisedDone || !literalDone)
             outcome.problem = "did not finish within " + std::to_string(kRandomProgramFrames) + " frames";
     }
     if (!outcome.problem.empty()) outcome.problem += "\nthe program: " + KeepProgram(program);
@@ -98,15 +107,24 @@ TEST_F(MameTest, RandomProgramsRunTheSameOptimisedAndLiteral) {
     const std::vector<Outcome> outcomes = RunSeeds(first, count, jobs < 1 ? 1 : jobs);
     long long frames = 0;
     int failures = 0;
+    std::string unfinished;
+    std::uint64_t unfinishedCount = 0;
     for (const Outcome& outcome : outcomes) {
         frames += outcome.frames;
+        if (outcome.unfinished) {
+            unfinished += " " + std::to_string(outcome.seed);
+            ++unfinishedCount;
+        }
         if (outcome.problem.empty()) continue;
         ++failures;
         ADD_FAILURE() << "random program, seed " << outcome.seed << " (TARNWICK_RANDOM_SEED=" << outcome.seed
                       << " TARNWICK_RANDOM_PROGRAMS=1 repeats it): " << outcome.problem;
     }
     std::cout << "random programs: " << count << " generated from seed " << first << ", " << frames
-              << " frames run, " << failures << " failed\n";
+              << " frames run, " << failures << " failed"
+              << (unfinished.empty() ? "" : ", not compared as neither build finished: seeds" + unfinished) << "\n";
+    // The net must keep comparing: nearly every generated program has to finish.
+    EXPECT_LE(unfinishedCount * 20, count) << "too many programs did not finish:" << unfinished;
 }
 
 }  // namespace

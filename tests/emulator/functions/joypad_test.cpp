@@ -31,7 +31,9 @@ struct PadCase {
 
 const std::vector<PadCase> kPadCases = {
     {"mdpad", {"Up", "Right", "Up+Right", "A"}, {"1", "8", "9", "64", "DONE"}},
-    {"md6button", {"Up", "Z", "X+Mode", "Right+Y"}, {"1", "256", "3072", "520", "DONE"}},
+    // Chords stay within one read of the pad: a direction and Z, Y, X or Mode come from different
+    // reads, so a chord of both that begins between them is first seen in part, on any pad.
+    {"md6button", {"Up", "Z", "X+Mode", "Y"}, {"1", "256", "3072", "512", "DONE"}},
 };
 
 std::vector<std::string> SplitButtons(const std::string& text) {

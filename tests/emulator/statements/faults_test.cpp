@@ -120,7 +120,7 @@ TEST_F(RuntimeFaults, BodiesLongerThan32KilobytesAssembleAndRun) {
 // HBLANK routine CALLs a routine with two numbers: the routine finds them at a5, which is
 // HEAPSTART plus HEAP_OFFSET, and the main loop's strings stay whole.
 TEST_F(RuntimeFaults, CallInAHorizontalBlankRoutineFindsItsArgumentsInItsOwnHeapArea) {
-    const ProgramRun program = RunBasic(R"(	good = 0
+    const BuildResult build = CompileBasic(R"(	good = 0
 	bad = 0
 	ON HBLANKGOSUB raster
 	HBLANK 8
@@ -153,8 +153,12 @@ check:
 @wrong	addq.w	#1,(__INTEGER_bad)
 	rts
 	ENDASM
-)",
-                                        ForFrames(240));
+)");
+    // How many lines the routine ran on before the loop ended, and the heap leftovers of its
+    // arguments, depend on the main loop's speed: they differ between the two builds.
+    RunOptions options = ForFrames(240);
+    options.differsByDesign = {StringHeap(build), VariableRange(build, "__INTEGER_good", 2)};
+    const ProgramRun program = RunBuilt(build, options);
     ASSERT_EQ(program.Problem(), "");
     EXPECT_EQ(program.Row(0), "BAD=0") << program.run.ScreenDump();
     EXPECT_EQ(program.Row(1), "CALLED") << program.run.ScreenDump();
