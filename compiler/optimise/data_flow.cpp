@@ -121,23 +121,10 @@ bool WritesWholeRegister(const AsmLine& line, std::string_view reg) {
     return line.size == 'l' || line.base == "moveq";
 }
 
-bool RegisterDeadAfter(const CodeView& code, std::size_t at, std::string_view reg) {
-    if (const auto own = DeadAtOwnBranch(code, at)) return *own;
-    for (std::size_t i = at + 1; i < code.lines.size(); ++i) {
-        const AsmLine& line = code.lines[i];
-        if (line.kind == LineKind::Label) continue;
-        if (line.kind != LineKind::Instruction) return false;
-        const BranchOutcome branch = Branch(line);
-        if (branch == BranchOutcome::EndsDead) return true;
-        if (branch == BranchOutcome::EndsLive) return false;
-        if (branch == BranchOutcome::Continues) continue;
-        if (!IsKnownInstruction(line) || ReadsRegister(line, reg)) return false;
-        if (WritesWholeRegister(line, reg)) return true;
-    }
-    return !code.registersLiveAtEnd;
-}
-
-bool UpperWordDeadAfter(const CodeView& code, std::size_t at, std::string_view reg) {
+// Walks forward from the line after `at` through straight-line code and the branches that go on:
+// `decide` says per instruction whether the value is dead (true), live (false) or untouched.
+template <typename Decide>
+bool DeadAfter(const CodeView& code, std::size_t at, Decide decide) {
     if (const auto own = DeadAtOwnBranch(code, at)) return *own;
     for (std::size_t i = at + 1; i < code.lines.size(); ++i) {
         const AsmLine& line = code.lines[i];
@@ -148,12 +135,27 @@ bool UpperWordDeadAfter(const CodeView& code, std::size_t at, std::string_view r
         if (branch == BranchOutcome::EndsLive) return false;
         if (branch == BranchOutcome::Continues) continue;
         if (!IsKnownInstruction(line)) return false;
-        if (!LineMentions(line, reg)) continue;
+        if (const std::optional<bool> dead = decide(line)) return *dead;
+    }
+    return !code.registersLiveAtEnd;
+}
+
+bool RegisterDeadAfter(const CodeView& code, std::size_t at, std::string_view reg) {
+    return DeadAfter(code, at, [reg](const AsmLine& line) -> std::optional<bool> {
+        if (ReadsRegister(line, reg)) return false;
+        if (WritesWholeRegister(line, reg)) return true;
+        return std::nullopt;
+    });
+}
+
+bool UpperWordDeadAfter(const CodeView& code, std::size_t at, std::string_view reg) {
+    return DeadAfter(code, at, [reg](const AsmLine& line) -> std::optional<bool> {
+        if (!LineMentions(line, reg)) return std::nullopt;
         const UpperUse use = UpperWordUse(line, reg);
         if (use == UpperUse::Reads) return false;
         if (use == UpperUse::Kills) return true;
-    }
-    return !code.registersLiveAtEnd;
+        return std::nullopt;
+    });
 }
 
 bool FlagsDeadAfter(const CodeView& code, std::size_t at) {
