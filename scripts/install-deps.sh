@@ -6,6 +6,7 @@
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev qt6-base-dev libgl-dev libqscintilla2-qt6-dev mame
           binutils-m68k-linux-gnu gcc-m68k-linux-gnu xvfb xauth zlib1g-dev openbox clang libclang-rt-14-dev
+          libpng-dev
           scdoc man-db lintian appstream debootstrap)
 missing=()
 for p in "${packages[@]}"; do
