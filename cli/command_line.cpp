@@ -13,9 +13,9 @@ struct CommandName {
     std::string_view name;
     Command command;
 };
-constexpr std::array<CommandName, 5> kCommands{{
+constexpr std::array<CommandName, 6> kCommands{{
     {"build", Command::Build}, {"asm", Command::Asm}, {"check", Command::Check}, {"run", Command::Run},
-    {"help", Command::Help},
+    {"image", Command::Image}, {"help", Command::Help},
 }};
 
 // "cartridge, segacd or segacdprogram"
@@ -34,6 +34,19 @@ std::string TargetChoices() {
 }
 
 ParseOutcome Error(std::string text) { return {std::nullopt, std::move(text)}; }
+
+// The "Image options:" part of the image command's usage.
+std::string ImageOptionsText() {
+    const std::string text = ImageUsageText();
+    return text.substr(text.find("Image options:"));
+}
+
+ParseOutcome ParseImage(const std::vector<std::string>& arguments, Invocation& invocation) {
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    std::string problem = ParseImageArguments(rest, invocation.image, invocation.source, invocation.output, invocation.imageHelp);
+    if (!problem.empty()) return Error(problem);
+    return {invocation, ""};
+}
 
 }  // namespace
 
@@ -58,6 +71,9 @@ std::string UsageText() {
            ", the program, and " + std::string(arguments.key) + ", its\n"
            "                 arguments with %f for the image) on the image; with none set, the\n"
            "                 first installed of blastem and mame\n"
+           "  image PICTURE.png\n"
+           "                 convert a PNG picture into tiles, palettes and a map for LOADTILES,\n"
+           "                 PALLETTES and DRAWTILES (tarnwick image --help)\n"
            "  help KEYWORD   show the manual entry of a statement or function: its syntax\n"
            "                 and what it does (tarnwick help PRINT, tarnwick help MID$)\n"
            "  help, --help   show this text\n"
@@ -77,7 +93,7 @@ std::string UsageText() {
            "  --settings FILE      use this settings file instead of the default one\n"
            "  --security-code FILE copy your Sega CD security code into a boot disc's security-code slot\n"
            "                       (without one the disc is built, but a real Sega CD BIOS will not boot it)\n"
-           "\n"
+           "\n" + ImageOptionsText() + "\n"
            "Outputs never replace the source or a file it includes; besides --output, a file is\n"
            "replaced only when an earlier run of tarnwick wrote it. The work folder is made under\n"
            "$TMPDIR (or /tmp) and removed at the end, also when the command is interrupted.\n"
@@ -101,6 +117,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
     for (const auto& row : kCommands)
         if (first == row.name) invocation.command = row.command, known = true;
     if (!known) return Error("unknown command '" + first + "'");
+    if (invocation.command == Command::Image) return ParseImage(arguments, invocation);
     if (invocation.command == Command::Help) {
         if (arguments.size() > 2) return Error("help takes one keyword");
         if (arguments.size() == 2 && arguments[1] != "--help" && arguments[1] != "-h") invocation.topic = arguments[1];

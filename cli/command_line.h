@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "image_options.h"
 #include "tarnwick/compiler.h"
 
 namespace tarnwick::cli {
 
-enum class Command { Build, Asm, Check, Run, Help, Version };
+enum class Command { Build, Asm, Check, Run, Image, Help, Version };
 
 struct Invocation {
     Command command = Command::Help;
@@ -18,6 +19,8 @@ struct Invocation {
     std::string settings;   // --settings ("" = the default settings file)
     std::string topic;      // help: the keyword or function to look up ("" = the usage text)
     OptionOverrides overrides;
+    ImageInvocation image;  // image: the conversion and its output form
+    bool imageHelp = false; // image --help
 };
 
 struct ParseOutcome {

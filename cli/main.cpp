@@ -1,9 +1,10 @@
-// tarnwick: the compiler without a window (build, asm, check, run).
+// tarnwick: the compiler without a window (build, asm, check, run, image).
 #include <cstdio>
 #include <system_error>
 
 #include "command_line.h"
 #include "console_host.h"
+#include "image_command.h"
 #include "output_placement.h"
 #include "pipeline/driver.h"
 #include "tarnwick/emulator.h"
@@ -202,6 +203,10 @@ int main(int argc, char** argv) {
         std::printf("%s", UsageText().c_str());
         return kExitOk;
     }
+    if (session.invocation.command == Command::Image) {
+        if (session.invocation.imageHelp) return std::printf("%s", ImageUsageText().c_str()) < 0 ? kExitFailed : kExitOk;
+        return RunImageCommand(session.invocation);
+    }
     std::error_code error;
     session.absoluteSource = fs::absolute(session.invocation.source, error).lexically_normal().string();
     std::string text;
@@ -224,6 +229,7 @@ int main(int argc, char** argv) {
         case Command::Asm: return EmitAssembly(session);
         case Command::Check: return Check(session);
         case Command::Run: return Run(session);
+        case Command::Image:
         case Command::Help:
         case Command::Version: break;
     }

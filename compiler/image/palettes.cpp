@@ -120,29 +120,27 @@ bool GatherTileColours(const Picture& picture, const TileCut& cut, TileColours& 
 // The colours of a palette in use (entry 0 is transparent and not counted).
 struct Building {
     std::vector<std::uint16_t> colours;
-    int Missing(const std::vector<std::uint16_t>& wanted) const {
-        int missing = 0;
+    std::size_t Missing(const std::vector<std::uint16_t>& wanted) const {
+        std::size_t missing = 0;
         for (std::uint16_t word : wanted)
             if (std::find(colours.begin(), colours.end(), word) == colours.end()) ++missing;
         return missing;
     }
 };
 
-// The palette the tile fits best: the one that gains fewest colours, else a new one; -1 when
-// none is left.
+// The palette the tile fits best: of those with room for its colours, the one that gains fewest;
+// a new palette only when none has room; -1 when all four are full.
 int ChoosePalette(std::vector<Building>& palettes, const std::vector<std::uint16_t>& wanted) {
     int best = -1;
-    int bestMissing = kOpaqueEntries + 1;
+    std::size_t bestMissing = kOpaqueEntries + 1;
     for (std::size_t i = 0; i < palettes.size(); ++i) {
-        const int missing = palettes[i].Missing(wanted);
+        const std::size_t missing = palettes[i].Missing(wanted);
         if (palettes[i].colours.size() + missing <= kOpaqueEntries && missing < bestMissing) {
             best = static_cast<int>(i);
             bestMissing = missing;
         }
     }
-    const bool shares = best >= 0 && bestMissing < static_cast<int>(wanted.size());
-    if (best >= 0 && (bestMissing == 0 || shares || palettes.size() == kPaletteCount)) return best;
-    if (palettes.size() == kPaletteCount) return -1;
+    if (best >= 0 || palettes.size() == kPaletteCount) return best;
     palettes.emplace_back();
     return static_cast<int>(palettes.size()) - 1;
 }

@@ -109,13 +109,22 @@ TEST(ImageConvert, RgbWithoutAlphaHasNoTransparentPixels) {
     EXPECT_EQ(c.palettes[0], (Palette{0x0000, 0x0000, 0x0642}));
 }
 
-TEST(ImageConvert, TilesThatShareNoColoursGetPalettesOfTheirOwn) {
-    const auto png = RgbaPng(24, 8, [](int x, int) { return x < 8 ? kRed : x < 16 ? kGreen : kRed; });
+TEST(ImageConvert, TilesShareAPaletteUntilItIsFull) {
+    // Tile 0 has 13 colours, tile 1 white and red, tile 2 two more than fit: a second palette.
+    const auto png = RgbaPng(24, 8, [](int x, int y) {
+        const int i = std::min(y * 8 + x % 8, 12);
+        if (x < 8) return Levels(i % 8, i / 8, 1);
+        if (x < 16) return x == 8 ? Levels(7, 7, 7) : kRed;
+        return y == 0 ? kGreen : kBlue;
+    });
     const Conversion c = Converted(png);
     ASSERT_FALSE(c.Failed()) << Texts(c);
     ASSERT_EQ(c.palettes.size(), 2u);
-    EXPECT_EQ(c.palettes[0][1], 0x000E);
-    EXPECT_EQ(c.palettes[1][1], 0x00E0);
+    EXPECT_EQ(c.palettes[0][15], 0x000E);
+    EXPECT_EQ(c.palettes[1], (Palette{0x0000, 0x00E0, 0x0E00}));
+    EXPECT_EQ(Rows(c.tiles[1])[0], 0xEFFFFFFF);
+    EXPECT_EQ(Rows(c.tiles[2]), (std::array<std::uint32_t, 8>{0x11111111, 0x22222222, 0x22222222, 0x22222222,
+                                                              0x22222222, 0x22222222, 0x22222222, 0x22222222}));
 }
 
 // Tile (tx, ty) of a 32 x 16 picture is filled with entry 1 + tx + 4 * ty.
