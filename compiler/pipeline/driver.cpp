@@ -17,6 +17,7 @@
 #include "core/paths.h"
 #include "core/symbols.h"
 #include "optimise/statement_text.h"
+#include "statements/data_picture.h"
 #include "statements/generators.h"
 #include "tarnwick/settings.h"
 
@@ -114,6 +115,7 @@ void PrecheckIncludedLabels(CompileState& state, const std::string& name) {
         if (state.CompileFailed) return;
         const bool asmBlock = OpensAsmBlock(state);
         EnterPrecheckedLabel(state);
+        if (!asmBlock) EnterPictureLabels(state);
         // assembly lines are not BASIC lines
         while (asmBlock && i + 2 < lines.size() && !IsEndAsmLine(lines[i + 1])) ++i;
         if (asmBlock) ++i;
@@ -139,6 +141,8 @@ void LabelPrePass(CompileState& state) {
         if (state.CompileFailed) return;
         const bool asmBlock = OpensAsmBlock(state);
         if (!EnterPrecheckedLabel(state) || !WithinProgramLimits(state)) return;
+        if (!asmBlock) EnterPictureLabels(state);
+        if (state.CompileFailed) return;
         if (asmBlock) {
             SkipAsmBlock(state);  // assembly lines are not BASIC lines
             continue;

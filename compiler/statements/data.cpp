@@ -8,6 +8,7 @@
 #include "expression/expression.h"
 #include "core/paths.h"
 #include "core/symbols.h"
+#include "statements/data_picture.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
 
@@ -125,7 +126,7 @@ void GenerateDataInt(CompileState& state) { GenerateDataLine(state, "dc.w", true
 void GenerateDataLong(CompileState& state) { GenerateDataLine(state, "dc.l", true); }
 
 // DATAFILE name [, BIN]: a file from the source's folder, taken as raw bytes (BIN) or as
-// assembler data lines.
+// assembler data lines; a PNG picture without BIN is converted (statements/data_picture.cpp).
 void GenerateDataFile(CompileState& state) {
     WriteDataLine(state, "\tEVEN");
     if (!ArgumentAt(state)) return ReportCompileError(state, "Data statement has no data!");
@@ -139,6 +140,7 @@ void GenerateDataFile(CompileState& state) {
     const bool binary = ToUpper(ArgumentText(state)) == "BIN";
     if (binary) TakeArgument(state);
     state.source.InputFiles.push_back(path);
+    if (!binary && IsPictureFile(name)) return GenerateDataPicture(state, path, name);
     WriteDataLine(state, (binary ? "\tincbin\t" : "\tinclude\t") + AssemblerPathText(path));
     CountDataBytes(state, std::nullopt);
 }
