@@ -9,7 +9,6 @@
 namespace tarnwick::image {
 
 // --- colours.cpp ---
-std::uint16_t ColourWord(Rgba colour);      // the nearest console colour, $0BGR
 Rgba ShownColour(std::uint16_t word);       // what the console shows for a colour word
 bool IsExactColour(Rgba colour);            // the console shows it unchanged
 std::string HexColour(Rgba colour);         // "#RRGGBB"

@@ -34,8 +34,7 @@ constexpr std::array<PictureOption, 7> kPictureOptions{{
 }};
 
 constexpr std::string_view kOptionsMessage =
-    "DATAFILE of a picture takes PALETTE label, MAP label, SPRITE WxH, FOLDFLIPS, PRIORITY, INK palette and FIRST "
-    "pattern";
+    "DATAFILE of a picture takes PALETTE label, MAP label, SPRITE WxH, FOLDFLIPS, PRIORITY, INK palette and FIRST pattern";
 
 struct PictureRequest {
     image::ConvertOptions options;

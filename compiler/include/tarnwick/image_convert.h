@@ -31,6 +31,9 @@ struct Picture {
     std::vector<Rgba> pixels;           // not indexed: one colour a pixel, row after row
 };
 
+// The console colour nearest to an 8-bit colour, as a colour word $0BGR.
+std::uint16_t ColourWord(Rgba colour);
+
 // Reads a PNG from memory; false with `error` set when it is no PNG or a damaged one.
 bool DecodePng(const std::vector<std::uint8_t>& bytes, Picture& picture, std::string& error);
 

@@ -4,7 +4,7 @@
 
 #include "../../bounded_run.h"
 #include "command_line.h"
-#include "image/png_writer.h"
+#include "../../png_writer.h"
 #include "scratch_folder.h"
 
 namespace tarnwick::cli {

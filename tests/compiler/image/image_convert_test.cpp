@@ -2,7 +2,7 @@
 // diagnostic with its pixel.
 #include <gtest/gtest.h>
 
-#include "image/png_writer.h"
+#include "../../png_writer.h"
 #include "scratch_folder.h"
 
 namespace tarnwick::image {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compile_fixture.h"
-#include "image/png_writer.h"
+#include "../../png_writer.h"
 
 namespace tarnwick::compile_test {
 namespace {

@@ -88,6 +88,8 @@ const FirstScreen kFirstScreens[] = {
       {8, "        2. BEN  3000"},
       {14, "        5. EVE  500"},
       {20, "    PRESS START TO PLAY"}}},
+    {"picnic.twk", 60,
+     {{0, " PICNIC"}}},
 };
 
 class ExampleFirstScreen : public ::testing::TestWithParam<FirstScreen> {};
@@ -143,6 +145,7 @@ const BothWaysRun kBothWaysRuns[] = {
     {"sound.twk", 420, {PadPress{380, {"Start"}, 2}}, {}},
     {"guess.twk", 90, {}, {"__INTEGER_secret"}},
     {"hiscore.twk", 90, {}, {"__INTEGER_seed"}},
+    {"picnic.twk", 160, {PadPress{60, {"Right"}, 40}, PadPress{110, {"Left"}, 30}}, {}},
 };
 
 // The random generator's state (rnd_seed).
