@@ -10,11 +10,16 @@
 namespace tarnwick::image {
 namespace {
 
+// Far beyond any console picture (a plane is 512 x 512 pixels), and small enough that decoding
+// one never takes more than a few hundred megabytes.
+constexpr png_uint_32 kLargestSide = 4096;
+
 // Where libpng reads from, and the message of its error (libpng leaves by longjmp).
 struct ReadContext {
     const std::vector<std::uint8_t>* bytes = nullptr;
     std::size_t position = 0;
     char error[200] = {};
+    bool overLimit = false;  // libpng warned that a side is over kLargestSide
 };
 
 void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
@@ -30,7 +35,9 @@ void OnError(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
-void OnWarning(png_structp, png_const_charp) {}
+void OnWarning(png_structp png, png_const_charp message) {
+    if (std::strstr(message, "user limit") != nullptr) static_cast<ReadContext*>(png_get_error_ptr(png))->overLimit = true;
+}
 
 // Asks libpng for one byte a palette index or four bytes (RGBA) a pixel.
 void SetTransforms(png_structp png, png_infop info, bool indexed) {
@@ -67,7 +74,7 @@ void ReadPalette(png_structp png, png_infop info, Picture& picture) {
 bool Decode(png_structp png, png_infop info, std::vector<std::uint8_t>& rows, Picture& picture,
             std::vector<png_bytep>& rowPointers) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_user_limits(png, 16384, 16384);
+    png_set_user_limits(png, kLargestSide, kLargestSide);
     png_read_info(png, info);
     picture.width = static_cast<int>(png_get_image_width(png, info));
     picture.height = static_cast<int>(png_get_image_height(png, info));
@@ -117,7 +124,9 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, Picture& picture, std::st
     const bool decoded = Decode(png, info, rows, picture, rowPointers);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!decoded) {
-        error = std::string("damaged PNG file: ") + context.error;
+        error = context.overLimit ? "the picture is larger than " + std::to_string(kLargestSide) + " x " +
+                               std::to_string(kLargestSide) + " pixels"
+                         : std::string("damaged PNG file: ") + context.error;
         picture = Picture{};
         return false;
     }

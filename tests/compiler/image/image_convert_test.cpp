@@ -281,6 +281,8 @@ TEST(ImageConvert, ADamagedOrForeignFileIsOneError) {
     EXPECT_EQ(Texts(ConvertPngFile(folder / "text.png", {})), "p.png: error: not a PNG file\n");
     EXPECT_TRUE(ConvertPngFile(folder / "bad.png", {}).Failed());
     EXPECT_EQ(Texts(ConvertPngFile(folder / "missing.png", {})), "p.png: error: cannot read the picture: it does not exist\n");
+    testing_support::WritePngFile(folder / "huge.png", RgbaPng(4104, 8, [](int, int) { return kRed; }));
+    EXPECT_EQ(Texts(ConvertPngFile(folder / "huge.png", {})), "p.png: error: the picture is larger than 4096 x 4096 pixels\n");
 }
 
 // --- output --------------------------------------------------------------------------------
