@@ -5,6 +5,7 @@
 #include <array>
 
 #include "optimise/asm_line.h"
+#include "optimise/data_flow.h"
 
 namespace tarnwick::optimise {
 namespace {
@@ -87,37 +88,59 @@ std::vector<std::string> Texts(const ArgumentText& lines) {
     return texts;
 }
 
-// The routine reads only the low word of `reg`: a zero-extending load becomes a word load, a
-// long constant a word constant.
-std::vector<std::string> WordLoad(const std::vector<std::string>& texts, std::string_view reg) {
+bool IsClear(const AsmLine& line, std::string_view reg) {
+    const std::optional<ConstantLoad> constant = AsConstantLoad(line);
+    return (constant && constant->reg == reg && constant->value == 0) ||
+           (line.base == "clr" && line.size == 'l' && line.operands.size() == 1 && line.operands[0] == reg);
+}
+
+// The routine reads only the low word of `reg`: a clear before a word load whose upper word
+// nothing reads goes, a long constant becomes a word one.
+std::vector<std::string> WordLoad(std::vector<std::string> texts, std::string_view reg) {
     std::vector<AsmLine> lines;
     for (const std::string& text : texts) lines.push_back(ParseLine(text));
-    if (lines.size() == 2) {
-        const std::optional<ConstantLoad> clear = AsConstantLoad(lines[0]);
-        const bool cleared = (clear && clear->reg == reg && clear->value == 0) ||
-                             (lines[0].base == "clr" && lines[0].size == 'l' && lines[0].operands[0] == reg);
-        if (cleared && IsMoveTo(lines[1], 'w', reg) && !Mentions(lines[1].operands[0], reg))
-            return {FormatInstruction("move", 'w', lines[1].operands)};
-    }
-    if (lines.size() == 1 && (IsMoveTo(lines[0], 'l', reg) || lines[0].base == "moveq"))
+    if (lines.size() == 1)
         if (const std::optional<ConstantLoad> constant = AsConstantLoad(lines[0]); constant && constant->reg == reg) {
             const std::int64_t value = CutToSize(constant->value, 'w');
             if (value >= -128 && value <= 127) return {"\tmoveq\t#" + std::to_string(value) + "," + std::string(reg)};
             return {FormatInstruction("move", 'w', {ImmediateText(value, 'w'), std::string(reg)})};
         }
+    if (lines.size() >= 2 && IsClear(lines[0], reg) && IsMoveTo(lines[1], 'w', reg) &&
+        !Mentions(lines[1].operands[0], reg) && UpperWordDeadAfter(CodeView{lines, false}, 1, reg))
+        texts.erase(texts.begin());
     return texts;
 }
 
-// The argument's code with its value ending in `target` rather than d0.
-std::vector<std::string> LoadInto(const ArgumentText& lines, const RegisterArgument& target) {
+// The argument's value ends in `target` rather than d0: the same code on that register when it
+// names no other, else the code and a move. `d0Dead`: nothing after reads d0 before setting it,
+// so a final copy from the target into d0 may go.
+std::vector<std::string> LoadInto(const ArgumentText& lines, const RegisterArgument& target, bool d0Dead) {
     std::vector<std::string> texts = Texts(lines);
     if (UsesOnlyD0(lines)) {
         if (target.reg != "d0")
             for (std::size_t i = 0; i < lines.size(); ++i) texts[i] = WithRegisterRenamed(lines[i].line, "d0", target.reg);
         return target.size == 'w' ? WordLoad(texts, target.reg) : texts;
     }
-    if (target.reg != "d0") texts.push_back(FormatInstruction("move", target.size, {"d0", std::string(target.reg)}));
+    if (target.size == 'w') texts = WordLoad(texts, "d0");
+    if (target.reg == "d0") return texts;
+    const AsmLine last = ParseLine(texts.back());
+    const bool copiesTarget = last.base == "move" && (last.size == 'l' || last.size == target.size) &&
+                              last.operands == std::vector<std::string>{std::string(target.reg), "d0"};
+    if (d0Dead && copiesTarget) {
+        texts.pop_back();
+        if (!texts.empty() && IsClear(ParseLine(texts.back()), "d0")) texts.pop_back();
+        return texts;
+    }
+    texts.push_back(FormatInstruction("move", target.size, {"d0", std::string(target.reg)}));
     return texts;
+}
+
+// Nothing in the arguments after `after` reads d0 before setting all of it.
+bool D0DeadAfter(const std::vector<ArgumentText>& arguments, std::size_t after) {
+    std::vector<AsmLine> lines{ParseLine("\tnop")};
+    for (std::size_t i = after + 1; i < arguments.size(); ++i)
+        for (const ArgumentLine& line : arguments[i]) lines.push_back(line.line);
+    return lines.size() > 1 && RegisterDeadAfter(CodeView{lines, true}, 0, "d0");
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -158,11 +181,11 @@ std::vector<std::string> RegisterArgumentLines(const std::vector<std::vector<std
     for (std::size_t i = 0; i < parsed.size() && i < registers.size(); ++i) {
         const RegisterArgument& target = registers[i];
         if (!AnyLaterTouches(parsed, i, target.reg)) {
-            const std::vector<std::string> load = LoadInto(parsed[i], target);
+            const std::vector<std::string> load = LoadInto(parsed[i], target, D0DeadAfter(parsed, i));
             out.insert(out.end(), load.begin(), load.end());
             continue;
         }
-        const std::vector<std::string> code = Texts(parsed[i]);
+        const std::vector<std::string> code = target.size == 'w' ? WordLoad(Texts(parsed[i]), "d0") : Texts(parsed[i]);
         out.insert(out.end(), code.begin(), code.end());
         out.push_back(FormatInstruction("move", target.size, {"d0", "-(a7)"}));
         stacked.push_back(target);
