@@ -7,7 +7,8 @@
 ; Fast paths: the arguments in registers (the low words count), no nested call, and no write of
 ; the auto-increment, which every routine leaves at 2. They change only their argument
 ; registers, and mask interrupts around each sequence of port accesses only (the interrupt
-; routines use the VDP too).
+; routines use the VDP too). They leave the argument words at a5 as the heap routines find
+; them (free heap space, but the work RAM of both builds of a program then stays the same).
 
 ; d0 = VDP VRAM-write command for the VRAM byte address in d0 (low 16 bits).
 vram_write_command:
@@ -337,6 +338,8 @@ gfx_cell_fast	macro
 
 ; d1 = pattern, d2 = column, d0 = row: the cell gets pattern + COLOR. Changes d0-d2.
 drawtile_fast:
+	move.w	d1,(a5)
+	move.w	d2,2(a5)
 	gfx_cell_fast
 	add.w	COLOR,d1
 	irq_mask
@@ -347,6 +350,7 @@ drawtile_fast:
 
 ; d1 = column, d0 = row: d2 = the cell word. Changes d0 and d1.
 readtile_fast:
+	move.w	d1,(a5)
 	move.w	d1,d2
 	gfx_cell_fast
 	subi.l	#$40000000,d0
@@ -366,6 +370,11 @@ load_map_fast:
 aload_map_fast:
 	moveq	#1,d0
 draw_map_fast:
+	move.l	a0,(a5)
+	move.w	d1,4(a5)
+	move.w	d2,6(a5)
+	move.w	d3,8(a5)
+	move.w	d4,10(a5)
 	movem.l	d6-d7/a1,-(sp)
 	movea.w	d0,a1
 	add.w	COLOR,d1

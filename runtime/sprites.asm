@@ -7,7 +7,9 @@
 ; Fast paths: the arguments in registers (the low words count), no nested call, and no write of
 ; the auto-increment, which every routine leaves at 2: each VDP access is one word at an address
 ; of its own. They change only their argument registers, and mask interrupts around each
-; sequence of port accesses only (the interrupt routines use the VDP too).
+; sequence of port accesses only (the interrupt routines use the VDP too). They leave the
+; argument words at a5 as the heap routines find them (free heap space, but the work RAM of
+; both builds of a program then stays the same).
 
 ; All 80 sprite-table entries free (bit 15 of word 1) and chained 1, 2, ..., 79, 0.
 sprites_init:
@@ -195,12 +197,14 @@ sprite_word:
 sprites_collision:
 	movem.l	d0-d1,-(sp)
 	move.w	-(a5),d1
-	bsr.s	collision_fast
+	bsr.s	collision_lines
 	movem.l	(sp)+,d0-d1
 	rts
 
 ; d1 = first line, d0 = last line: d2 as sprites_collision gives it. Keeps d0 and d1.
 collision_fast:
+	move.w	d1,(a5)
+collision_lines:
 	moveq	#0,d2
 	cmpi.w	#255,d1
 	bhi.s	@done
@@ -235,6 +239,8 @@ sprite_fast_command	macro
 
 ; d1 = sprite, d2 = x, d0 = y: the sprite's y and x words. Changes d1.
 movesprite_fast:
+	move.w	d1,(a5)
+	move.w	d2,2(a5)
 	sprite_fast_command
 	irq_mask
 	move.l	d1,VDP_CTRL
@@ -247,6 +253,8 @@ movesprite_fast:
 
 ; d1 = sprite, d2 = dx, d0 = dy: y and x moved, each kept to 10 bits. Changes d0-d2.
 shiftsprite_fast:
+	move.w	d1,(a5)
+	move.w	d2,2(a5)
 	sprite_fast_command
 	subi.l	#$40000000,d1
 	irq_mask
@@ -269,6 +277,8 @@ shiftsprite_fast:
 ; d1 = sprite, d2 = pattern word, d0 = palette: attribute word = pattern word + palette x $2000.
 ; Changes d0 and d1.
 propsprite_fast:
+	move.w	d1,(a5)
+	move.w	d2,2(a5)
 	andi.w	#3,d0
 	ror.w	#3,d0
 	add.w	d2,d0

@@ -110,8 +110,9 @@ TEST_F(FastPaths, MapsWrapAtTheRightEdgeAndSkipZeroBytes) {
 }
 
 TEST_F(FastPaths, CollisionWatchesItsLines) {
-    EXPECT_GE(Variable(7), 100u) << "the overlapping sprites start on line 100";
-    EXPECT_LE(Variable(7), 101u);
+    // The overlap starts on line 100; the flag shows once the chip has drawn that line.
+    EXPECT_GE(Variable(7), 100u);
+    EXPECT_LE(Variable(7), 103u);
     EXPECT_EQ(Variable(8), 0u) << "a line above 255 gives 0 at once";
 }
 
@@ -143,7 +144,11 @@ draw:
 	IF READTILE(39, 20) <> 339 THEN bad = bad + 1
 	RETURN
 )");
+    // How often the routine ran before the loop saw 30 frames depends on the loop's speed, and
+    // so does where in the heap each run of the routine passed its arguments (above the main
+    // loop's heap end at that moment): both differ between the builds by design.
     RunOptions options = UntilDone();
+    options.differsByDesign = {StringHeap(build), VariableRange(build, "__INTEGER_frames", 2)};
     const ProgramRun program = RunBuilt(build, options);
     ASSERT_EQ(program.Problem(), "");
     ASSERT_TRUE(program.run.stopConditionMet) << program.run.ScreenDump();
