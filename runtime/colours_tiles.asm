@@ -348,7 +348,7 @@ drawtile_fast:
 	irq_restore
 	rts
 
-; d1 = column, d0 = row: d2 = the cell word. Changes d0 and d1.
+; d1 = column, d0 = row: d2 = the cell word. Changes d0.
 readtile_fast:
 	move.w	d1,(a5)
 	move.w	d1,d2
