@@ -1,8 +1,14 @@
 ; Colours (palette loads and fades), tile patterns and the cells of the planes.
 ; Called by generated code: load_colors2, brightenpallette, darkenpallette, load_tiles, drawtile,
-; readtile, load_map, aload_map, cload_map.
+; readtile, load_map, aload_map, cload_map; the optimised code calls the fast paths
+; drawtile_fast, readtile_fast, load_map_fast and aload_map_fast.
 ; Heap arguments: the statements append words (or longs) at a5 and pass the last argument in
 ; d0; each routine takes them back from a5 downwards, so a5 ends where it was before.
+; Fast paths: the arguments in registers (the low words count), no nested call, and no write of
+; the auto-increment, which every routine leaves at 2. They change only their argument
+; registers, and mask interrupts around each sequence of port accesses only (the interrupt
+; routines use the VDP too). They leave the argument words at a5 as the heap routines find
+; them (free heap space, but the work RAM of both builds of a program then stays the same).
 
 ; d0 = VDP VRAM-write command for the VRAM byte address in d0 (low 16 bits).
 vram_write_command:
@@ -311,4 +317,109 @@ map_next_cell:
 	subi.l	#$00800000,d2
 	move.l	d2,VDP_CTRL
 @same_row:
+	rts
+
+; d0 = row, d2 = column: d0 = the VDP write command of that cell of the graphics plane, wrapped
+; as gfx_cell_command wraps it. Changes d2 (its low word counts, d0's too).
+gfx_cell_fast	macro
+	andi.w	#$3F,d0
+	lsl.w	#6,d0
+	andi.w	#$3F,d2
+	add.w	d2,d0
+	add.w	d0,d0
+	btst	#0,GFX_PLANE+3
+	bne.s	@plane\@
+	andi.w	#$0FFF,d0
+@plane\@:
+	swap	d0
+	clr.w	d0
+	add.l	GFX_PLANE,d0
+	endm
+
+; d1 = pattern, d2 = column, d0 = row: the cell gets pattern + COLOR. Changes d0-d2.
+drawtile_fast:
+	move.w	d1,(a5)
+	move.w	d2,2(a5)
+	gfx_cell_fast
+	add.w	COLOR,d1
+	irq_mask
+	move.l	d0,VDP_CTRL
+	move.w	d1,VDP_DATA
+	irq_restore
+	rts
+
+; d1 = column, d0 = row: d2 = the cell word. Changes d0.
+readtile_fast:
+	move.w	d1,(a5)
+	move.w	d1,d2
+	gfx_cell_fast
+	subi.l	#$40000000,d0
+	moveq	#0,d2
+	irq_mask
+	move.l	d0,VDP_CTRL
+	move.w	VDP_DATA,d2
+	irq_restore
+	rts
+
+; a0 = map bytes, d1 = base pattern, d2 = column, d3 = row, d4 = width, d5 = height: the map
+; as load_map (load_map_fast) or aload_map (aload_map_fast) draws it, the cell address worked
+; out once a row and interrupts masked while a row is written. Changes d0-d5 and a0.
+load_map_fast:
+	moveq	#0,d0
+	bra.s	draw_map_fast
+aload_map_fast:
+	moveq	#1,d0
+draw_map_fast:
+	move.l	a0,(a5)
+	move.w	d1,4(a5)
+	move.w	d2,6(a5)
+	move.w	d3,8(a5)
+	move.w	d4,10(a5)
+	movem.l	d6-d7/a1,-(sp)
+	movea.w	d0,a1
+	add.w	COLOR,d1
+	bra	@rows
+@row:
+	move.w	d2,d7
+	move.w	d3,d0
+	gfx_cell_fast
+	move.w	d7,d2
+	move.l	d0,d6
+	move.w	d4,d7
+	irq_mask
+	move.l	d6,VDP_CTRL
+	bra.s	@cells
+@cell:
+	moveq	#0,d0
+	move.b	(a0)+,d0
+	bne.s	@pattern
+	cmpa.w	#0,a1
+	beq.s	@pattern
+	addi.l	#$00020000,d6
+	move.l	d6,d0
+	swap	d0
+	andi.w	#$007E,d0
+	bne.s	@skip
+	subi.l	#$00800000,d6
+@skip:
+	move.l	d6,VDP_CTRL
+	bra.s	@cells
+; Past the plane's right edge the row goes on at column 0 of the same row (as map_next_cell).
+@pattern:
+	add.w	d1,d0
+	move.w	d0,VDP_DATA
+	addi.l	#$00020000,d6
+	move.l	d6,d0
+	swap	d0
+	andi.w	#$007E,d0
+	bne.s	@cells
+	subi.l	#$00800000,d6
+	move.l	d6,VDP_CTRL
+@cells:
+	dbra	d7,@cell
+	irq_restore
+	addq.w	#1,d3
+@rows:
+	dbra	d5,@row
+	movem.l	(sp)+,d6-d7/a1
 	rts

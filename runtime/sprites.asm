@@ -1,8 +1,15 @@
 ; Sprites: the sprite table's entries, their links, positions and collisions.
 ; Called by generated code: sprites_init, sprites_add, sprites_kill, hide_spritess, propsprite,
-; movesprite, shiftsprite, getspriteposx, getspriteposy, sprites_collision.
+; movesprite, shiftsprite, getspriteposx, getspriteposy, sprites_collision; the optimised code
+; calls the fast paths propsprite_fast, movesprite_fast, shiftsprite_fast and collision_fast.
 ; Heap arguments: the statements append words (or longs) at a5 and pass the last argument in
 ; d0; each routine takes them back from a5 downwards, so a5 ends where it was before.
+; Fast paths: the arguments in registers (the low words count), no nested call, and no write of
+; the auto-increment, which every routine leaves at 2: each VDP access is one word at an address
+; of its own. They change only their argument registers, and mask interrupts around each
+; sequence of port accesses only (the interrupt routines use the VDP too). They leave the
+; argument words at a5 as the heap routines find them (free heap space, but the work RAM of
+; both builds of a program then stays the same).
 
 ; All 80 sprite-table entries free (bit 15 of word 1) and chained 1, 2, ..., 79, 0.
 sprites_init:
@@ -190,6 +197,14 @@ sprite_word:
 sprites_collision:
 	movem.l	d0-d1,-(sp)
 	move.w	-(a5),d1
+	bsr.s	collision_lines
+	movem.l	(sp)+,d0-d1
+	rts
+
+; d1 = first line, d0 = last line: d2 as sprites_collision gives it. Keeps d0 and d1.
+collision_fast:
+	move.w	d1,(a5)
+collision_lines:
 	moveq	#0,d2
 	cmpi.w	#255,d1
 	bhi.s	@done
@@ -210,5 +225,67 @@ sprites_collision:
 	moveq	#0,d2
 	move.b	VDP_HV_COUNTER,d2
 @done:
-	movem.l	(sp)+,d0-d1
+	rts
+
+; d1 = sprite: d1 = the VDP write command of the sprite's y word (the sprite kept to 7 bits, as
+; sprite_command does). Uses nothing else.
+sprite_fast_command	macro
+	andi.w	#$7F,d1
+	lsl.w	#3,d1
+	addi.w	#$6C00,d1
+	swap	d1
+	move.w	#2,d1
+	endm
+
+; d1 = sprite, d2 = x, d0 = y: the sprite's y and x words. Changes d1.
+movesprite_fast:
+	move.w	d1,(a5)
+	move.w	d2,2(a5)
+	sprite_fast_command
+	irq_mask
+	move.l	d1,VDP_CTRL
+	move.w	d0,VDP_DATA
+	addi.l	#$00060000,d1
+	move.l	d1,VDP_CTRL
+	move.w	d2,VDP_DATA
+	irq_restore
+	rts
+
+; d1 = sprite, d2 = dx, d0 = dy: y and x moved, each kept to 10 bits. Changes d0-d2.
+shiftsprite_fast:
+	move.w	d1,(a5)
+	move.w	d2,2(a5)
+	sprite_fast_command
+	subi.l	#$40000000,d1
+	irq_mask
+	move.l	d1,VDP_CTRL
+	add.w	VDP_DATA,d0
+	addi.l	#$00060000,d1
+	move.l	d1,VDP_CTRL
+	add.w	VDP_DATA,d2
+	andi.w	#$3FF,d0
+	andi.w	#$3FF,d2
+	addi.l	#$40000000-$00060000,d1
+	move.l	d1,VDP_CTRL
+	move.w	d0,VDP_DATA
+	addi.l	#$00060000,d1
+	move.l	d1,VDP_CTRL
+	move.w	d2,VDP_DATA
+	irq_restore
+	rts
+
+; d1 = sprite, d2 = pattern word, d0 = palette: attribute word = pattern word + palette x $2000.
+; Changes d0 and d1.
+propsprite_fast:
+	move.w	d1,(a5)
+	move.w	d2,2(a5)
+	andi.w	#3,d0
+	ror.w	#3,d0
+	add.w	d2,d0
+	sprite_fast_command
+	addi.l	#$00040000,d1
+	irq_mask
+	move.l	d1,VDP_CTRL
+	move.w	d0,VDP_DATA
+	irq_restore
 	rts

@@ -1,10 +1,13 @@
 // The INTEGER functions: each leaves its value in d2. The expression compiler has saved d0, d1
 // and d4 around the call, so the generated code may use them.
+#include <array>
+
 #include "expression/expression.h"
 #include "functions/function_generators.h"
 #include "functions/functions_common.h"
 #include "expression/split_arguments.h"
 #include "core/symbols.h"
+#include "optimise/register_arguments.h"
 
 namespace tarnwick {
 namespace {
@@ -28,6 +31,9 @@ void CompileArgumentSteps(CompileState& state, const std::string& argumentText,
 }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
+// The fast paths of READTILE and COLLISION: the first argument in d1, the second in d0.
+constexpr std::array<optimise::RegisterArgument, 2> kTwoArgumentRegisters{{{"d1"}, {"d0"}}};
 
 }  // namespace
 
@@ -71,20 +77,26 @@ void GenerateAddSprite(CompileState& state, const std::string& argumentText) {
 void GenerateCollision(CompileState& state, const std::string& argumentText) {
     std::vector<std::string> arguments = SplitArguments(state, argumentText, 2);
     if (state.CompileFailed) return;
+    optimise::ArgumentMarks marks(state);
+    marks.Begin();
     ValueType type = CompileExpression(state, arguments[0], Requested::Any);
     if (state.CompileFailed) return;
     if (type != ValueType::Integer) {
         ReportCompileError(state, "1st Argument Has to be an integer");
         return;
     }
+    marks.End();
     EmitLine(state, "\tmove.w\td0,(a5)+");
+    marks.Begin();
     type = CompileExpression(state, arguments[1], Requested::Any);
     if (type != ValueType::Integer) {
         ReportCompileError(state, "2nd Argument Has to be an integer");
         return;
     }
     if (state.CompileFailed) return;
+    marks.End();
     EmitLine(state, "\tjsr\tsprites_collision");
+    optimise::EmitRegisterCall(state, marks, kTwoArgumentRegisters, {"\tjsr\tcollision_fast"});
 }
 
 // RND(range): 0 to range - 1; only the first argument counts.
@@ -193,10 +205,19 @@ void GenerateUnitType(CompileState& state, const std::string&) {
     EmitLines(state, {"\tclr.l\td2", "\tmove.b\t($A10001),d2", "\trol.b\t#1,d2", "\tand.b\t#$01,d2"});
 }
 
-// READTILE(x, y): the first argument goes to the heap for readtile.
+// READTILE(x, y): the first argument goes to the heap for readtile (to d1 for readtile_fast).
 void GenerateReadTile(CompileState& state, const std::string& argumentText) {
-    CompileArgumentSteps(state, argumentText,
-                         {{Requested::Long, {"\tmove.w\td0,(a5)+"}}, {Requested::Long, {"\tjsr\treadtile"}}});
+    std::vector<std::string> arguments = SplitArguments(state, argumentText, 2);
+    if (state.CompileFailed) return;
+    optimise::ArgumentMarks marks(state);
+    for (std::size_t i = 0; i < 2; ++i) {
+        marks.Begin();
+        CompileArgument(state, arguments[i], Requested::Long);
+        if (state.CompileFailed) return;
+        marks.End();
+        EmitLine(state, i == 0 ? "\tmove.w\td0,(a5)+" : "\tjsr\treadtile");
+    }
+    optimise::EmitRegisterCall(state, marks, kTwoArgumentRegisters, {"\tjsr\treadtile_fast"});
 }
 
 // The text cursor and the ink of the console.

@@ -32,14 +32,18 @@ bool CompileLongArgument(CompileState& state) {
 }
 
 void GenerateCall(CompileState& state, const CallStatement& statement) {
+    optimise::ArgumentMarks marks(state, !statement.fastRoutine.empty());
     for (int i = 0; i < statement.argumentCount; ++i) {
+        marks.Begin();
         const bool compiled = statement.rule == ArgumentRule::Checked
                                   ? CompileCheckedArgument(state, statement.typeMessages[i])
                                   : CompileLongArgument(state);
         if (!compiled) return;
+        marks.End();
         if (i + 1 < statement.argumentCount) EmitLine(state, kPushWord);
     }
     EmitLine(state, statement.routineCall);
+    optimise::EmitRegisterCall(state, marks, statement.fastRegisters, {"\tjsr\t" + std::string(statement.fastRoutine)});
 }
 
 bool TakeDataLabel(CompileState& state, std::string_view missingMessage, std::string& label) {

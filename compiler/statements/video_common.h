@@ -8,6 +8,7 @@
 
 #include "core/compile_state.h"
 #include "core/value_types.h"
+#include "optimise/register_arguments.h"
 
 namespace tarnwick::video {
 
@@ -26,12 +27,15 @@ inline constexpr std::array<std::string_view, 3> kOrdinalNumberMessages{"1st Arg
 inline constexpr std::string_view kPushWord = "\tmove.w\td0,(a5)+";
 
 // A statement of the call family: its numeric arguments in source order, each but the last
-// pushed as a word, the last left in d0, then the routine called.
+// pushed as a word, the last left in d0, then the routine called. With a fast path, the
+// optimised code calls that routine instead with the arguments in its registers.
 struct CallStatement {
     ArgumentRule rule;
     std::span<const std::string_view> typeMessages;  // one per argument (Checked rule)
     int argumentCount;
     std::string_view routineCall;
+    std::string_view fastRoutine = {};                              // "" when there is none
+    std::span<const optimise::RegisterArgument> fastRegisters = {};  // one per argument
 };
 void GenerateCall(CompileState& state, const CallStatement& statement);
 

@@ -13,9 +13,15 @@ using video::CallStatement;
 
 constexpr std::array<std::string_view, 1> kOneSpriteMessage{"Argument Has to be an integer or long"};
 
-constexpr CallStatement kPropSprite{ArgumentRule::Checked, video::kOrdinalNumberMessages, 3, "\tjsr\tpropsprite"};
-constexpr CallStatement kMoveSprite{ArgumentRule::Checked, video::kOrdinalNumberMessages, 3, "\tjsr\tmovesprite"};
-constexpr CallStatement kShiftSprite{ArgumentRule::Checked, video::kOrdinalNumberMessages, 3, "\tjsr\tshiftsprite"};
+// The fast paths take the sprite in d1, the second argument in d2 and the third in d0.
+constexpr std::array<optimise::RegisterArgument, 3> kSpriteRegisters{{{"d1"}, {"d2"}, {"d0"}}};
+
+constexpr CallStatement kPropSprite{ArgumentRule::Checked, video::kOrdinalNumberMessages, 3, "\tjsr\tpropsprite",
+                                    "propsprite_fast", kSpriteRegisters};
+constexpr CallStatement kMoveSprite{ArgumentRule::Checked, video::kOrdinalNumberMessages, 3, "\tjsr\tmovesprite",
+                                    "movesprite_fast", kSpriteRegisters};
+constexpr CallStatement kShiftSprite{ArgumentRule::Checked, video::kOrdinalNumberMessages, 3, "\tjsr\tshiftsprite",
+                                     "shiftsprite_fast", kSpriteRegisters};
 constexpr CallStatement kFreeSprite{ArgumentRule::Checked, kOneSpriteMessage, 1, "\tjsr\tsprites_kill"};
 constexpr CallStatement kHideSprite{ArgumentRule::Checked, kOneSpriteMessage, 1, "\tjsr\thide_spritess"};
 constexpr CallStatement kFreeAllSprites{ArgumentRule::Checked, {}, 0, "\tjsr\tsprites_init"};

@@ -2,6 +2,7 @@
 // They load tile patterns into VRAM and draw tiles and tile maps on the graphics plane.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/symbols.h"
 #include "statements/generators.h"
@@ -20,7 +21,15 @@ constexpr std::array<std::string_view, 6> kTileMessages{
     "3rd argument has to be an integer or long", "4th argument has to be an integer or long",
     "5th argument has to be an integer or long", "6th argument has to be an integer or long"};
 
-constexpr CallStatement kDrawTile{ArgumentRule::Checked, kTileMessages, 3, "\tjsr\tdrawtile"};
+// drawtile_fast takes the pattern in d1, the column in d2 and the row in d0.
+constexpr std::array<optimise::RegisterArgument, 3> kDrawTileRegisters{{{"d1"}, {"d2"}, {"d0"}}};
+constexpr CallStatement kDrawTile{ArgumentRule::Checked, kTileMessages, 3, "\tjsr\tdrawtile", "drawtile_fast",
+                                  kDrawTileRegisters};
+
+// load_map_fast / aload_map_fast: base pattern, column, row, width and height in d1-d5; the map
+// address in a0, the data offset (a long, when there is one) added to it from d0.
+constexpr std::array<optimise::RegisterArgument, 6> kMapRegisters{
+    {{"d1"}, {"d2"}, {"d3"}, {"d4"}, {"d5"}, {"d0", 'l'}}};
 constexpr CallStatement kDrawTilesInc{ArgumentRule::Checked, kTileMessages, 5, "\tjsr\tcload_map"};
 
 // One LOADTILES argument that may be neither absent nor empty.
@@ -53,23 +62,33 @@ bool CompileTileOffset(CompileState& state, const std::string& label) {
 }
 
 // DRAWTILES / DRAWTILESOVR label, tile offset, x, y, width, height [, data offset].
-void GenerateMapDrawing(CompileState& state, std::string_view routineCall) {
+void GenerateMapDrawing(CompileState& state, std::string_view routine) {
     std::string label;
     if (!video::TakeDataLabel(state, "Cannot find label!", label)) return;
+    optimise::ArgumentMarks marks(state);
     EmitLine(state, "\tmove.l\t#" + video::DataLabel(label) + ",(a5)+");
-    for (std::size_t i = 1; i <= 4; ++i) {
+    for (std::size_t i = 1; i <= 5; ++i) {
+        marks.Begin();
         if (!video::CompileCheckedArgument(state, kTileMessages[i])) return;
-        EmitLine(state, video::kPushWord);
+        marks.End();
+        if (i < 5) EmitLine(state, video::kPushWord);
     }
-    if (!video::CompileCheckedArgument(state, kTileMessages[5])) return;
+    std::vector<std::string> fastCall{"\tlea\t" + video::DataLabel(label) + ",a0"};
+    std::size_t fastArguments = 5;
     if (video::FilledArgumentAt(state)) {
         // A byte offset into the map, added to the map address already on the argument area.
         EmitLine(state, "\tmove.l\td0,-(a7)");
+        marks.Begin();
         if (!video::CompileLongArgument(state)) return;
+        marks.End();
         EmitLine(state, "\tadd.l\td0,-12(a5)");
         EmitLine(state, "\tmove.l\t(a7)+,d0");
+        fastCall.push_back("\tadda.l\td0,a0");
+        fastArguments = 6;
     }
-    EmitLine(state, routineCall);
+    EmitLine(state, "\tjsr\t" + std::string(routine));
+    fastCall.push_back("\tjsr\t" + std::string(routine) + "_fast");
+    optimise::EmitRegisterCall(state, marks, std::span(kMapRegisters).first(fastArguments), fastCall);
 }
 
 }  // namespace
@@ -101,9 +120,9 @@ void GenerateLoadTiles(CompileState& state) {
     EmitLine(state, "\tjsr\tload_tiles");
 }
 
-void GenerateDrawTiles(CompileState& state) { GenerateMapDrawing(state, "\tjsr\tload_map"); }
+void GenerateDrawTiles(CompileState& state) { GenerateMapDrawing(state, "load_map"); }
 
-void GenerateDrawTilesOvr(CompileState& state) { GenerateMapDrawing(state, "\tjsr\taload_map"); }
+void GenerateDrawTilesOvr(CompileState& state) { GenerateMapDrawing(state, "aload_map"); }
 
 // FASTTILECOPY source, destination, count: whole 32-byte tiles from one data label to another.
 void GenerateFastTileCopy(CompileState& state) {

@@ -131,6 +131,8 @@ TEST(Examples, EveryExampleHasAFirstScreenRow) {
 // work RAM must be the same. A program that draws RND in a busy loop until a button is pressed
 // (guess, hiscore) gets a seed that depends on how fast the loop runs: for those the run ends
 // before the press, and the generator's state and the variables the loop writes are left out.
+// The collector stirs RND once a frame from the frame its set-up ends, which the optimised code
+// reaches sooner: its ball is steered round the first gem, so that no gem is placed at random.
 struct BothWaysRun {
     const char* example;
     int frames;
@@ -140,8 +142,8 @@ struct BothWaysRun {
 
 const BothWaysRun kBothWaysRuns[] = {
     {"collector.twk", 240,
-     {PadPress{60, {"Right"}, 30}, PadPress{100, {"Down"}, 40}, PadPress{150, {"Left"}, 50}, PadPress{210, {"Up"}, 20}},
-     {}},
+     {PadPress{60, {"Down"}, 40}, PadPress{110, {"Right"}, 30}, PadPress{150, {"Left"}, 50}, PadPress{210, {"Up"}, 20}},
+     {"__INTEGER_stir"}},
     {"sound.twk", 420, {PadPress{380, {"Start"}, 2}}, {}},
     {"guess.twk", 90, {}, {"__INTEGER_secret"}},
     {"hiscore.twk", 90, {}, {"__INTEGER_seed"}},
