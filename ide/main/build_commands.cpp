@@ -280,6 +280,7 @@ void MainWindow::ShowCompileProgress() {
 }
 
 void MainWindow::FinishCompile() {
+    if (!compile_) return;  // already finished by WaitForCompilation
     compileProgress_->stop();
     cancelCompile_->setVisible(false);
     std::unique_ptr<BackgroundCompile> done(compile_.data());

@@ -18,6 +18,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <tarnwick/compiler.h>
+#include <tarnwick/emulator.h>
 
 #include "dialogs/options_dialog.h"
 #include "docks/output_pane.h"
