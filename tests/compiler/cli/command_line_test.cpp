@@ -368,9 +368,10 @@ TEST_F(Cli, CartridgeOverFourMegabytesFailsAndSaysWhy) {
     WriteFile(folder.path() / "a.twk", "\tCLS\n\tASM\n\tdcb.b\t$420000,0\n\tENDASM\n");
     const ProgramRun run = Run({"build", "a.twk", "--settings", "none.ini"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err.substr(0, run.err.find("takes")),
-              "tarnwick: Compile...\nThe image exceeds the cartridge space: a cartridge holds 4 MB (4194304 bytes), "
-              "and this image takes")
+    const std::string head =
+        "tarnwick: Compile...\nThe image exceeds the cartridge space: a cartridge holds 4 MB (4194304 bytes), "
+        "and this image takes ";
+    EXPECT_EQ(run.err.substr(0, head.size()), head)
         << run.err;
     EXPECT_NE(run.err.find(" bytes.\nMake the program or its data smaller.\n"), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("Successfully Compiled"), std::string::npos) << run.out;

@@ -162,4 +162,5 @@ TEST(EmulatorSetting, EachMediumHasItsOwnKeys) {
     EXPECT_EQ(ReadEmulatorSetting(settings, "", ImageMedium::Disc).arguments, "%f");
 }
 
+}  // namespace
 }  // namespace tarnwick::compile_test
