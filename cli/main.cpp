@@ -138,26 +138,35 @@ int Check(Session& session) {
     return kExitOk;
 }
 
+// No emulator for the medium: what to install, or which keys of the settings file to set.
+int FailWithoutEmulator(const Session& session, ImageMedium medium) {
+    const EmulatorKeys& keys = EmulatorKeysOf(medium);
+    const char* what = medium == ImageMedium::Disc ? "no disc emulator" : "no emulator";
+    return Fail(std::string(what) + " is configured and none is installed. " + EmulatorInstallHint(medium) +
+                " Or set keys " + std::string(KeyOf(keys.program).key) + " and " +
+                std::string(KeyOf(keys.arguments).key) + " of section " + std::string(KeyOf(keys.program).section) +
+                " in " + session.request.settingsPath.string());
+}
+
 // The emulator of the settings file, or the first installed preset, started on the image with
-// its argument template (the same setting and presets as the IDE's Run Emulator).
+// its argument template (the same settings and presets as the IDE's Run Emulator): the cartridge
+// pair for cartridges, the disc pair for Sega CD discs.
 int Run(Session& session) {
     const EmulatorSetting emulator = ReadEmulatorSetting(session.request.settingsPath, ProgramSearchPath());
-    if (emulator.program.empty())
-        return Fail("no emulator is configured and none is installed. " + EmulatorInstallHint() +
-                    " Or set keys " + std::string(KeyOf(Setting::Emulator).key) + " and " +
-                    std::string(KeyOf(Setting::EmulatorArguments).key) + " of section " +
-                    std::string(KeyOf(Setting::Emulator).section) + " in " +
-                    session.request.settingsPath.string());
+    const bool anyEmulator =
+        !emulator.program.empty() ||
+        !ReadEmulatorSetting(session.request.settingsPath, ProgramSearchPath(), ImageMedium::Disc).program.empty();
+    if (!anyEmulator) return FailWithoutEmulator(session, ImageMedium::Cartridge);
     fs::path image;
     const int status = Build(session, &image);
     if (status != kExitOk) return status;
     std::error_code error;
     const fs::path absoluteImage = fs::absolute(image, error);
-    // With no emulator set, a disc image gets a preset that plays discs.
-    const EmulatorSetting forImage =
-        ReadEmulatorSetting(session.request.settingsPath, ProgramSearchPath(), MediumOfImage(image));
+    const ImageMedium medium = MediumOfImage(image);
+    const EmulatorSetting forImage = ReadEmulatorSetting(session.request.settingsPath, ProgramSearchPath(), medium);
+    if (forImage.program.empty()) return FailWithoutEmulator(session, medium);
     if (!StartDetached(EmulatorCommand(forImage, absoluteImage.string()), absoluteImage.parent_path()))
-        return Fail("cannot start the emulator " + forImage.program + ". " + EmulatorInstallHint());
+        return Fail("cannot start the emulator " + forImage.program + ". " + EmulatorInstallHint(medium));
     return kExitOk;
 }
 

@@ -222,6 +222,7 @@ struct CompileState {
     std::filesystem::path WorkFolder;
     std::string DocumentPath;  // the main document's file name ("" for an untitled one)
     bool CompileFailed = false;
+    bool Cancelled = false;   // the host asked to stop: the passes end without an error
     CompileError FirstError;  // the error that stopped the compilation
     bool CheckOnly = false;
     // The optimiser runs on each line's generated text and the condition generators pick

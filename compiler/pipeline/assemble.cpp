@@ -265,6 +265,18 @@ void ReportFailure(CompileHost& host, const std::string& output) {
     host.ShowAssemblerOutput(output);
 }
 
+// A cartridge image larger than the cartridge's address space is no success: it is reported and
+// removed, so that nothing starts or copies it.
+bool CartridgeOverflows(const AssemblyJob& job, const fs::path& image, CompileHost& host) {
+    if (job.options.OutputTarget != Target::Cartridge) return false;
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(image, error);
+    if (error || size <= kCartridgeSpaceBytes) return false;
+    fs::remove(image, error);
+    host.ShowMessage(kCaption, CartridgeOverflowText(size), MessageIcon::Critical);
+    return true;
+}
+
 void FinishImage(const AssemblyJob& job, const std::string& securityCode, const fs::path& image, CompileHost& host,
                  CompileResult& result) {
     PatchHeader(job, securityCode, image);
@@ -335,6 +347,12 @@ bool IsBundledAssembler(const fs::path& assemblerPath) {
     std::string program;
     if (ReadRegularFile(assemblerPath, kMaxAssemblerProgramBytes, program) != FileReadOutcome::Read) return false;
     return program.find(kBundledAssemblerSignature) != std::string::npos;
+}
+
+std::string CartridgeOverflowText(std::uintmax_t imageBytes) {
+    return "The image exceeds the cartridge space: a cartridge holds 4 MB (" + std::to_string(kCartridgeSpaceBytes) +
+           " bytes), and this image takes" + NumberText(double(imageBytes)) + " bytes." + kCrLf +
+           "Make the program or its data smaller.";
 }
 
 std::string AssemblerMissingText() {
@@ -423,6 +441,7 @@ void AssembleImage(const AssemblyJob& job, CompileHost& host, CompileResult& res
         ReportFailure(host, result.assemblerOutput);
         return;
     }
+    if (CartridgeOverflows(job, image, host)) return;
     FinishImage(job, securityCode, image, host, result);
 }
 

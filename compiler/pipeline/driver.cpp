@@ -79,6 +79,16 @@ std::string SourcePathOf(const CompileRequest& request, const fs::path& assemble
 
 void Status(CompileState& state, const std::string& text) { state.Host->SetStatus(text); }
 
+// The host's turn between two lines; true when it asked to stop the compilation.
+bool YieldStops(CompileState& state) {
+    state.Host->Yield();
+    if (state.Host->StopRequested()) state.Cancelled = true;
+    return state.Cancelled;
+}
+
+// A compile error or the host's stop ends the passes.
+bool Ended(const CompileState& state) { return state.CompileFailed || state.Cancelled; }
+
 // --- passes ----------------------------------------------------------------------------------
 
 // Enters a label found by the pre-pass; false after "Label Already Exists!".
@@ -129,7 +139,7 @@ void PrecheckIncludedLabels(CompileState& state, const std::string& name) {
 // references can be checked.
 void LabelPrePass(CompileState& state) {
     while (state.source.LineNumber < state.source.SourceLineCount) {
-        state.Host->Yield();
+        if (YieldStops(state)) return;
         state.source.CurrentLine = state.source.SourceLines[state.source.LineNumber];
         ++state.source.LineNumber;
         if (++state.source.ProgressCount == kPrecheckStatusEveryLines) {
@@ -249,7 +259,7 @@ void MainPass(CompileState& state) {
     state.source.LineNumber = 0;
     state.source.ProgressCount = 0;
     while (true) {
-        state.Host->Yield();
+        if (YieldStops(state)) return;
         if (state.source.LineNumber >= state.source.SourceLineCount) {
             if (EndOfSource(state)) return;
             continue;
@@ -346,6 +356,7 @@ bool ReportUnwritten(const std::string& problem, CompileHost& host, CompileResul
 
 void FillResult(const CompileState& state, CompileResult& result) {
     result.compileFailed = state.CompileFailed;
+    result.cancelled = state.Cancelled;
     result.firstError = state.FirstError;
     result.variableNames = state.symbols.VariableNames.Entries();
     result.variableSizes = state.symbols.VariableSizes;
@@ -435,18 +446,18 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
     AddLabel(*state, "endcode");
 
     if (state->LabelsPrechecked) LabelPrePass(*state);
-    if (!state->CompileFailed && OpenOutputFiles(*state, text, inProcess)) {
+    if (!Ended(*state) && OpenOutputFiles(*state, text, inProcess)) {
         MainPass(*state);
-        if (!state->CompileFailed && state->blocks.ForDepth != 0)
+        if (!Ended(*state) && state->blocks.ForDepth != 0)
             ReportCompileErrorAt(*state, "For without Next", state->blocks.ForStack[state->blocks.ForDepth].opened);
     }
-    if (!state->CompileFailed) {
+    if (!Ended(*state)) {
         FinishProgramText(*state);
         AllocateVariables(*state);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     FillResult(*state, result);
-    if (state->CompileFailed || state->CheckOnly) {
+    if (Ended(*state) || state->CheckOnly) {
         CloseOutputFiles(*state);
         DeleteGeneratedFiles(state->WorkFolder, false);
         return result;
@@ -459,6 +470,11 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
         return result;
     }
     if (ReportUnwritten(CloseOutputFiles(*state), host, result)) {
+        DeleteGeneratedFiles(state->WorkFolder, false);
+        return result;
+    }
+    if (host.StopRequested()) {
+        result.cancelled = true;
         DeleteGeneratedFiles(state->WorkFolder, false);
         return result;
     }

@@ -120,20 +120,23 @@ ImageMedium MediumOfImage(const std::filesystem::path& image) {
 }
 
 const EmulatorPreset* FirstInstalledPreset(std::string_view searchPath, ImageMedium medium) {
-    const EmulatorPreset* anyMedium = nullptr;
-    for (const EmulatorPreset& preset : kEmulatorPresets) {
-        if (FindProgram(std::string(preset.program), searchPath).empty()) continue;
-        if (preset.medium == medium) return &preset;
-        if (anyMedium == nullptr) anyMedium = &preset;
-    }
-    return anyMedium;
+    for (const EmulatorPreset& preset : kEmulatorPresets)
+        if (preset.medium == medium && !FindProgram(std::string(preset.program), searchPath).empty()) return &preset;
+    return nullptr;
+}
+
+const EmulatorKeys& EmulatorKeysOf(ImageMedium medium) {
+    static constexpr EmulatorKeys kCartridge{Setting::Emulator, Setting::EmulatorArguments};
+    static constexpr EmulatorKeys kDisc{Setting::DiscEmulator, Setting::DiscEmulatorArguments};
+    return medium == ImageMedium::Disc ? kDisc : kCartridge;
 }
 
 EmulatorSetting ReadEmulatorSetting(const std::filesystem::path& settingsFile, std::string_view searchPath,
                                     ImageMedium medium) {
+    const EmulatorKeys& keys = EmulatorKeysOf(medium);
     EmulatorSetting setting;
-    setting.program = ReadSetting(settingsFile, Setting::Emulator);
-    setting.arguments = ReadSetting(settingsFile, Setting::EmulatorArguments);
+    setting.program = ReadSetting(settingsFile, keys.program);
+    setting.arguments = ReadSetting(settingsFile, keys.arguments);
     if (setting.program.empty()) {
         const EmulatorPreset* preset = FirstInstalledPreset(searchPath, medium);
         if (preset == nullptr) return {};
@@ -143,7 +146,9 @@ EmulatorSetting ReadEmulatorSetting(const std::filesystem::path& settingsFile, s
     return setting;
 }
 
-std::string EmulatorInstallHint() {
+std::string EmulatorInstallHint(ImageMedium medium) {
+    if (medium == ImageMedium::Disc)
+        return "Sega CD discs play in MAME: install it (Debian package \"mame\"); it needs a Sega CD BIOS.";
     return "Install BlastEm (Debian package \"blastem\") or MAME (Debian package \"mame\").";
 }
 

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 namespace tarnwick {
 namespace {
@@ -232,6 +235,106 @@ bool StartDetached(const std::vector<std::string>& argv, const std::filesystem::
     }
     WaitFor(middle);
     return ExecSucceeded(errors[0]);
+}
+
+namespace {
+
+// A program's output beyond this is cut to its tail, so a long session cannot fill memory.
+constexpr off_t kWatchedOutputLimit = 256 * 1024;
+constexpr std::size_t kTailBytes = 8192;
+constexpr auto kStopGrace = std::chrono::milliseconds(2000);
+
+// The last bytes of the file (at most kTailBytes).
+std::string ReadTail(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || info.st_size <= 0) return "";
+    const off_t start = info.st_size > off_t(kTailBytes) ? info.st_size - off_t(kTailBytes) : 0;
+    std::string tail(std::size_t(info.st_size - start), '\0');
+    const ssize_t n = pread(fd, tail.data(), tail.size(), start);
+    tail.resize(n > 0 ? std::size_t(n) : 0);
+    return tail;
+}
+
+}  // namespace
+
+std::unique_ptr<WatchedProgram> WatchedProgram::Start(const std::vector<std::string>& argv,
+                                                      const std::filesystem::path& folder) {
+    ChildPlan plan;
+    if (!PreparePlan(plan, argv, folder)) return nullptr;
+    plan.newSession = true;
+    const int outputFd = memfd_create("tarnwick-program-output", MFD_CLOEXEC);
+    if (outputFd < 0) return nullptr;
+    // Appending: the program's writes land at the end even after KeepTail empties the file.
+    fcntl(outputFd, F_SETFL, fcntl(outputFd, F_GETFL) | O_APPEND);
+    plan.outputFd = outputFd;
+    int errors[2];
+    if (pipe2(errors, O_CLOEXEC) != 0) {
+        close(outputFd);
+        return nullptr;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) ExecChild(plan, errors[1]);
+    close(errors[1]);
+    if (pid < 0 || !ExecSucceeded(errors[0])) {
+        if (pid < 0) close(errors[0]);
+        else WaitFor(pid);
+        close(outputFd);
+        return nullptr;
+    }
+    return std::unique_ptr<WatchedProgram>(new WatchedProgram(pid, outputFd));
+}
+
+WatchedProgram::~WatchedProgram() {
+    ExitCode();  // an ended program is reaped; a running one is left to run
+    close(outputFd_);
+}
+
+std::optional<int> WatchedProgram::ExitCode() {
+    if (exitCode_) return exitCode_;
+    int status = 0;
+    pid_t done;
+    while ((done = waitpid(pid_, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    if (done == pid_) exitCode_ = ExitCodeOf(status);
+    else KeepTail();
+    return exitCode_;
+}
+
+// A talkative program: its output so far is cut to the tail.
+void WatchedProgram::KeepTail() {
+    struct stat info {};
+    if (fstat(outputFd_, &info) != 0 || info.st_size < kWatchedOutputLimit) return;
+    keptTail_ = ReadTail(outputFd_);
+    if (ftruncate(outputFd_, 0) != 0) keptTail_.clear();
+}
+
+std::vector<std::string> WatchedProgram::LastLines(std::size_t count) {
+    const std::string text = keptTail_ + ReadTail(outputFd_);
+    std::vector<std::string> lines;
+    std::size_t end = text.size();
+    while (end > 0 && lines.size() < count) {
+        const std::size_t start = text.rfind('\n', end - 1);
+        const std::size_t from = start == std::string::npos ? 0 : start + 1;
+        std::string line = text.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") != std::string::npos) lines.insert(lines.begin(), line);
+        if (start == std::string::npos) break;
+        end = start;
+    }
+    return lines;
+}
+
+void WatchedProgram::Stop() {
+    if (ExitCode()) return;
+    kill(-pid_, SIGTERM);  // the session's group: a wrapper script's own child ends too
+    kill(pid_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + kStopGrace;
+    while (!ExitCode() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (exitCode_) return;
+    kill(-pid_, SIGKILL);
+    kill(pid_, SIGKILL);
+    exitCode_ = ExitCodeOf(WaitFor(pid_));
 }
 
 }  // namespace tarnwick

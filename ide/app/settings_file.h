@@ -26,6 +26,8 @@ inline constexpr const SettingKey& kUseBoldFont = KeyOf(Setting::EditorUseBoldFo
 inline constexpr const SettingKey& kEmulator = KeyOf(Setting::Emulator);
 inline constexpr const SettingKey& kTileEditor = KeyOf(Setting::TileEditor);
 inline constexpr const SettingKey& kEmulatorArguments = KeyOf(Setting::EmulatorArguments);
+inline constexpr const SettingKey& kDiscEmulator = KeyOf(Setting::DiscEmulator);
+inline constexpr const SettingKey& kDiscEmulatorArguments = KeyOf(Setting::DiscEmulatorArguments);
 inline constexpr const SettingKey& kSkipLabelChecks = KeyOf(Setting::SkipLabelCheck);
 inline constexpr const SettingKey& kOptimizer = KeyOf(Setting::Optimizer);
 inline constexpr const SettingKey& kAsmOutput = KeyOf(Setting::KeepAsm);
@@ -33,9 +35,10 @@ inline constexpr const SettingKey& kImageToProjectFolder = KeyOf(Setting::ImageT
 inline constexpr const SettingKey& kIgnoreSegaCd = KeyOf(Setting::IgnoreScd);
 inline constexpr const SettingKey& kRunAfterCompile = KeyOf(Setting::RunAfterCompile);
 inline constexpr const SettingKey& kOptimizeCode = KeyOf(Setting::OptimizeCode);
+inline constexpr const SettingKey& kSuccessBox = KeyOf(Setting::SuccessBox);
 inline constexpr const SettingKey& kDestination = KeyOf(Setting::Destination);
 // The compile options the dialog shows as check boxes, in table order (the order Ok writes them).
-inline constexpr std::span<const SettingKey> kCompileChecks{&KeyOf(Setting::SkipLabelCheck), 7};
+inline constexpr std::span<const SettingKey> kCompileChecks{&KeyOf(Setting::SkipLabelCheck), 8};
 // The recent files, newest first.
 inline constexpr std::span<const SettingKey> kRecentFiles{&KeyOf(Setting::RecentFile0), 10};
 inline constexpr const SettingKey& kSplashVersion = KeyOf(Setting::Splash);

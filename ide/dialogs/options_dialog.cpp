@@ -44,6 +44,7 @@ const std::pair<Control, const SettingKey*> kCompileChecks[] = {
     {{"Check3", "Output Assembly Source"}, &setting::kAsmOutput},
     {{"Check6", "Ignore any Sega CD Options/Commands"}, &setting::kIgnoreSegaCd},
     {{"CheckOptimizeCode", "Optimize the generated code (faster programs)"}, &setting::kOptimizeCode},
+    {{"CheckSuccessBox", "Show a message box after a successful compile"}, &setting::kSuccessBox},
 };
 static_assert(std::size(kCompileChecks) == setting::kCompileChecks.size());
 
@@ -102,48 +103,82 @@ OptionsDialog::OptionsDialog(SettingsFile& settings, const IdeEnvironment& envir
     LoadFromSettings();
 }
 
+// The controls of one medium's emulator: object names and captions, then its settings keys.
+struct EmulatorControls {
+    ImageMedium medium;
+    const char* program;    // the line edit of the program
+    const char* browse;     // its browse button
+    const char* browseCaption;
+    const char* arguments;  // the line edit of the argument template
+    const char* argumentsLabel;
+    const char* presets;    // the presets box
+    const char* dialogTitle;
+};
+const EmulatorControls kEmulatorControls[] = {
+    {ImageMedium::Cartridge, "Text1", "Command4", "Emulator Path", "TextEmulatorArguments", "lblEmulatorArguments",
+     "cboEmulatorPresets", "Find Emulator..."},
+    {ImageMedium::Disc, "TextDiscEmulator", "CommandDiscEmulator", "Sega CD Emulator Path",
+     "TextDiscEmulatorArguments", "lblDiscEmulatorArguments", "cboDiscEmulatorPresets", "Find Sega CD Emulator..."},
+};
+
 QWidget* OptionsDialog::BuildPaths() {
     auto* frame = Named(new QGroupBox("Paths", this), "Frame4");
-    emulatorPath_ = Named(new QLineEdit(frame), "Text1");
-    emulatorArguments_ = Named(new QLineEdit(frame), "TextEmulatorArguments");
-    emulatorArguments_->setToolTip("The emulator's arguments; %f stands for the image");
-    presets_ = Named(new QComboBox(frame), "cboEmulatorPresets");
-    presets_->addItem("Emulator presets...");
-    const std::string searchPath = env_.programSearchPath.toStdString();
-    for (const EmulatorPreset& preset : kEmulatorPresets) {
-        bool installed = !FindProgram(std::string(preset.program), searchPath).empty();
-        presets_->addItem(QString("%1: %2 %3%4")
-                              .arg(FromView(preset.name), FromView(preset.program), FromView(preset.arguments),
-                                   installed ? "" : " (not installed)"));
-    }
-    connect(presets_, &QComboBox::activated, this, &OptionsDialog::ChoosePreset);
-    tileEditorPath_ = Named(new QLineEdit(frame), "Text3");
-    auto* emulator = Named(new QPushButton("Emulator Path", frame), "Command4");
-    auto* tiles = Named(new QPushButton("Tile Editor Path", frame), "Command5");
-    connect(emulator, &QPushButton::clicked, this, [this] { Browse(emulatorPath_, "Find Emulator..."); });
-    connect(tiles, &QPushButton::clicked, this, [this] { Browse(tileEditorPath_, "Find Tile Editor..."); });
-    auto* arguments = new QHBoxLayout;
-    arguments->addWidget(Named(new QLabel("Arguments (%f = image):", frame), "lblEmulatorArguments"));
-    arguments->addWidget(emulatorArguments_, 1);
     auto* grid = new QGridLayout(frame);
-    grid->addWidget(emulatorPath_, 0, 0);
-    grid->addWidget(emulator, 0, 1);
-    grid->addLayout(arguments, 1, 0);
-    grid->addWidget(presets_, 1, 1);
-    grid->addWidget(tileEditorPath_, 2, 0);
-    grid->addWidget(tiles, 2, 1);
+    AddEmulatorRows(grid, 0, ImageMedium::Cartridge);
+    AddEmulatorRows(grid, 2, ImageMedium::Disc);
+    tileEditorPath_ = Named(new QLineEdit(frame), "Text3");
+    auto* tiles = Named(new QPushButton("Tile Editor Path", frame), "Command5");
+    connect(tiles, &QPushButton::clicked, this, [this] { Browse(tileEditorPath_, "Find Tile Editor..."); });
+    grid->addWidget(tileEditorPath_, 4, 0);
+    grid->addWidget(tiles, 4, 1);
     return frame;
 }
 
+// Two rows: the program with its browse button, the arguments with the medium's presets.
+void OptionsDialog::AddEmulatorRows(QGridLayout* grid, int row, ImageMedium medium) {
+    const EmulatorControls& names = kEmulatorControls[int(medium)];
+    EmulatorFields& fields = emulators_[int(medium)];
+    QWidget* frame = grid->parentWidget();
+    fields.program = Named(new QLineEdit(frame), names.program);
+    fields.arguments = Named(new QLineEdit(frame), names.arguments);
+    fields.arguments->setToolTip("The emulator's arguments; %f stands for the image");
+    fields.presets = Named(new QComboBox(frame), names.presets);
+    fields.presets->addItem("Emulator presets...");
+    const std::string searchPath = env_.programSearchPath.toStdString();
+    for (int i = 0; i < int(kEmulatorPresets.size()); ++i) {
+        const EmulatorPreset& preset = kEmulatorPresets[i];
+        if (preset.medium != medium) continue;
+        bool installed = !FindProgram(std::string(preset.program), searchPath).empty();
+        fields.presets->addItem(QString("%1: %2 %3%4")
+                                    .arg(FromView(preset.name), FromView(preset.program), FromView(preset.arguments),
+                                         installed ? "" : " (not installed)"),
+                                i);
+    }
+    connect(fields.presets, &QComboBox::activated, this, [this, medium](int index) { ChoosePreset(medium, index); });
+    auto* browse = Named(new QPushButton(names.browseCaption, frame), names.browse);
+    QLineEdit* program = fields.program;
+    const QString title = names.dialogTitle;
+    connect(browse, &QPushButton::clicked, this, [this, program, title] { Browse(program, title); });
+    auto* arguments = new QHBoxLayout;
+    arguments->addWidget(Named(new QLabel("Arguments (%f = image):", frame), names.argumentsLabel));
+    arguments->addWidget(fields.arguments, 1);
+    grid->addWidget(fields.program, row, 0);
+    grid->addWidget(browse, row, 1);
+    grid->addLayout(arguments, row + 1, 0);
+    grid->addWidget(fields.presets, row + 1, 1);
+}
+
 // A preset fills in the program (its full path when it is installed) and the argument template.
-void OptionsDialog::ChoosePreset(int index) {
-    if (index < 1 || index > int(kEmulatorPresets.size())) return;
-    const EmulatorPreset& preset = kEmulatorPresets[index - 1];
+void OptionsDialog::ChoosePreset(ImageMedium medium, int index) {
+    EmulatorFields& fields = emulators_[int(medium)];
+    const QVariant row = fields.presets->itemData(index);
+    if (index < 1 || !row.isValid()) return;
+    const EmulatorPreset& preset = kEmulatorPresets[row.toInt()];
     std::string program(preset.program);
     std::string found = FindProgram(program, env_.programSearchPath.toStdString());
-    emulatorPath_->setText(QString::fromStdString(found.empty() ? program : found));
-    emulatorArguments_->setText(FromView(preset.arguments));
-    presets_->setCurrentIndex(0);
+    fields.program->setText(QString::fromStdString(found.empty() ? program : found));
+    fields.arguments->setText(FromView(preset.arguments));
+    fields.presets->setCurrentIndex(0);
 }
 
 QWidget* OptionsDialog::BuildCompilerOptions() {
@@ -215,12 +250,15 @@ void OptionsDialog::BuildColourRows(QGridLayout* grid, QWidget* frame) {
 }
 
 void OptionsDialog::LoadFromSettings() {
-    // A missing emulator shows what a build would use: the first installed preset.
-    EmulatorSetting emulator =
-        ReadEmulatorSetting(settings_.Path().toStdString(), env_.programSearchPath.toStdString());
-    emulatorPath_->setText(QString::fromStdString(emulator.program));
-    emulatorArguments_->setText(emulator.program.empty() ? FromView(setting::kEmulatorArguments.fallback)
-                                                         : QString::fromStdString(emulator.arguments));
+    // A missing emulator shows what a build would use: the first installed preset for the medium.
+    for (ImageMedium medium : {ImageMedium::Cartridge, ImageMedium::Disc}) {
+        EmulatorSetting emulator =
+            ReadEmulatorSetting(settings_.Path().toStdString(), env_.programSearchPath.toStdString(), medium);
+        const EmulatorFields& fields = emulators_[int(medium)];
+        fields.program->setText(QString::fromStdString(emulator.program));
+        fields.arguments->setText(emulator.program.empty() ? FromView(KeyOf(EmulatorKeysOf(medium).arguments).fallback)
+                                                           : QString::fromStdString(emulator.arguments));
+    }
     tileEditorPath_->setText(settings_.ValueOrDefault(setting::kTileEditor));
     for (int i = 0; i < int(std::size(kCompileChecks)); ++i)
         compileChecks_[i]->setChecked(IsYes(settings_.ValueOrDefault(*kCompileChecks[i].second)));
@@ -292,8 +330,11 @@ EditorSettings OptionsDialog::ChosenEditorSettings() const {
 }
 
 void OptionsDialog::StoreAndApply() {
-    settings_.Store(setting::kEmulator, emulatorPath_->text());
-    settings_.Store(setting::kEmulatorArguments, emulatorArguments_->text());
+    for (ImageMedium medium : {ImageMedium::Cartridge, ImageMedium::Disc}) {
+        const EmulatorKeys& keys = EmulatorKeysOf(medium);
+        settings_.Store(KeyOf(keys.program), emulators_[int(medium)].program->text());
+        settings_.Store(KeyOf(keys.arguments), emulators_[int(medium)].arguments->text());
+    }
     settings_.Store(setting::kTileEditor, tileEditorPath_->text());
     for (const SettingKey& row : setting::kCompileChecks)
         settings_.Store(row, YesNoText(compileChecks_[CheckIndexOf(row)]->isChecked()));

@@ -2,6 +2,8 @@
 #pragma once
 #include <QDialog>
 
+#include <tarnwick/targets.h>
+
 #include "app/editor_settings.h"
 #include "app/ide_environment.h"
 
@@ -44,7 +46,8 @@ private:
     QWidget* BuildEditorProperties();
     void BuildColourRows(QGridLayout* grid, QWidget* frame);
     void Browse(QLineEdit* target, const QString& title);
-    void ChoosePreset(int index);
+    void AddEmulatorRows(QGridLayout* grid, int row, ImageMedium medium);
+    void ChoosePreset(ImageMedium medium, int index);
     void ShowColour(ColourColumn column, std::uint32_t value);
     void ScrollChanged(int component, ColourColumn column, int value);
     void UpdatePreview();
@@ -57,11 +60,15 @@ private:
     SettingsFile& settings_;
     IdeEnvironment env_;
     UserInterface& ui_;
-    QLineEdit* emulatorPath_;
-    QLineEdit* emulatorArguments_;  // the argument template, "%f" for the image
-    QComboBox* presets_;
+    // Per medium (cartridge, disc): the emulator, its argument template ("%f" for the image), presets.
+    struct EmulatorFields {
+        QLineEdit* program = nullptr;
+        QLineEdit* arguments = nullptr;
+        QComboBox* presets = nullptr;
+    };
+    EmulatorFields emulators_[2];
     QLineEdit* tileEditorPath_;
-    QCheckBox* compileChecks_[7];   // in the order of setting::kCompileChecks
+    QCheckBox* compileChecks_[8];   // in the order of setting::kCompileChecks
     QRadioButton* outputTypes_[3];  // cartridge, boot disc, Sega CD program: kDestinationChoices
     QCheckBox* boldFontCheck_;
     QLineEdit* fontSizeBox_;

@@ -11,6 +11,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
 #include <Qsci/qsciscintilla.h>
 
 #include <tarnwick/emulator.h>
@@ -18,6 +21,7 @@
 
 #include "app/user_interface.h"
 #include "docks/output_pane.h"
+#include "main/background_compile.h"
 #include "document/document_window.h"
 #include "main/main_window.h"
 #include "tools/assembler_output_window.h"
@@ -37,53 +41,6 @@ BoxIcon FromCompilerIcon(MessageIcon icon) {
     return BoxIcon::None;
 }
 
-// The compiler's messages become message boxes and lines of the output pane, its progress the
-// position box text.
-class IdeCompileHost : public CompileHost {
-public:
-    IdeCompileHost(UserInterface& ui, QWidget* owner, QLineEdit* positionBox, AssemblerOutputWindow* output,
-                   OutputPane* pane, std::function<QString(const std::string&)> placeOf)
-        : ui_(ui), owner_(owner), positionBox_(positionBox), output_(output), pane_(pane),
-          placeOf_(std::move(placeOf)) {}
-
-    void ShowCompileError(const CompileError& error) override {
-        QApplication::restoreOverrideCursor();
-        ShowDiagnostic(DiagnosticKind::Error, error.sourceFile, error.line, error.message);
-        ui_.MessageBox(owner_, QString::fromStdString(error.boxText), "Compile Error", BoxIcon::Critical);
-    }
-    void ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon) override {
-        pane_->AddText(QString::fromStdString(caption + ": " + text));
-        ui_.MessageBox(owner_, QString::fromStdString(text), QString::fromStdString(caption), FromCompilerIcon(icon));
-    }
-    void SetStatus(const std::string& text) override {
-        positionBox_->setText(QString::fromStdString(text));
-        positionBox_->repaint();
-    }
-    void Yield() override { QApplication::processEvents(); }
-    void ShowAssemblerOutput(const std::string& text) override {
-        output_->SetText(QString::fromStdString(text));
-        pane_->AddText(QString::fromStdString(text));
-    }
-    // An error, warning or note at a place of the program (the compiler's notes and warnings
-    // come here too).
-    void ShowDiagnostic(DiagnosticKind kind, const std::string& file, int line, const std::string& message) {
-        pane_->AddDiagnostic({kind, placeOf_(file), line, QString::fromStdString(message).replace("\r\n", " ")});
-    }
-    void ShowDiagnostic(const CompileDiagnostic& diagnostic) override {
-        const DiagnosticKind kind =
-            diagnostic.kind == tarnwick::DiagnosticKind::Warning ? DiagnosticKind::Warning : DiagnosticKind::Note;
-        ShowDiagnostic(kind, diagnostic.sourceFile, diagnostic.line, diagnostic.message);
-    }
-
-private:
-    UserInterface& ui_;
-    QWidget* owner_;
-    QLineEdit* positionBox_;
-    AssemblerOutputWindow* output_;
-    OutputPane* pane_;
-    std::function<QString(const std::string&)> placeOf_;
-};
-
 void SetTextColour(QLineEdit* box, const QColor& colour) {
     QPalette palette = box->palette();
     palette.setColor(QPalette::Text, colour);
@@ -102,6 +59,62 @@ bool SameFile(const QString& a, const QString& b) {
 
 }  // namespace
 
+// The compiler's messages become lines of the output pane and message boxes (a successful build's
+// report goes to the status bar instead, unless the settings ask for its box), its progress the
+// position box text.
+class IdeCompileHost : public CompileHost {
+public:
+    struct Parts {
+        UserInterface& ui;
+        QWidget* owner;
+        QLineEdit* positionBox;
+        AssemblerOutputWindow* output;
+        OutputPane* pane;
+        QStatusBar* statusBar;
+        bool successBox;  // a successful build's report in a message box too
+        std::function<QString(const std::string&)> placeOf;
+    };
+    explicit IdeCompileHost(Parts parts) : parts_(std::move(parts)) {}
+
+    void ShowCompileError(const CompileError& error) override {
+        ShowDiagnostic(DiagnosticKind::Error, error.sourceFile, error.line, error.message);
+        parts_.ui.MessageBox(parts_.owner, QString::fromStdString(error.boxText), "Compile Error", BoxIcon::Critical);
+    }
+    void ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon) override {
+        parts_.pane->AddText(QString::fromStdString(caption + ": " + text));
+        const bool report = icon == MessageIcon::None || icon == MessageIcon::Information;
+        if (report && !parts_.successBox) {
+            if (icon == MessageIcon::None) parts_.statusBar->showMessage(QString::fromStdString(text).replace("\r\n", " "));
+            return;
+        }
+        parts_.ui.MessageBox(parts_.owner, QString::fromStdString(text), QString::fromStdString(caption),
+                             FromCompilerIcon(icon));
+    }
+    void SetStatus(const std::string& text) override {
+        parts_.positionBox->setText(QString::fromStdString(text));
+        parts_.positionBox->repaint();
+    }
+    void Yield() override { QApplication::processEvents(); }
+    void ShowAssemblerOutput(const std::string& text) override {
+        parts_.output->SetText(QString::fromStdString(text));
+        parts_.pane->AddText(QString::fromStdString(text));
+    }
+    // An error, warning or note at a place of the program (the compiler's notes and warnings
+    // come here too).
+    void ShowDiagnostic(DiagnosticKind kind, const std::string& file, int line, const std::string& message) {
+        parts_.pane->AddDiagnostic(
+            {kind, parts_.placeOf(file), line, QString::fromStdString(message).replace("\r\n", " ")});
+    }
+    void ShowDiagnostic(const CompileDiagnostic& diagnostic) override {
+        const DiagnosticKind kind =
+            diagnostic.kind == tarnwick::DiagnosticKind::Warning ? DiagnosticKind::Warning : DiagnosticKind::Note;
+        ShowDiagnostic(kind, diagnostic.sourceFile, diagnostic.line, diagnostic.message);
+    }
+
+private:
+    Parts parts_;
+};
+
 QString NumberText(double value) {
     QString digits = QString::number(std::fabs(value), 'g', 15);
     if (digits.startsWith("0.")) digits.remove(0, 1);
@@ -110,7 +123,8 @@ QString NumberText(double value) {
 
 void MainWindow::SetPositionBoxBusy(bool busy) { SetTextColour(positionBox_, busy ? QColor(255, 0, 0) : QColor(0, 0, 0)); }
 
-CompileResult MainWindow::RunCompilation(bool checkOnly) {
+// The request for the active document; the pane and marks of the last build are cleared.
+CompileRequest MainWindow::PrepareCompilation(bool checkOnly) {
     DocumentWindow* document = ActiveDocument();
     CompileRequest request;
     request.documentText = document->TextBytes().toStdString();
@@ -128,9 +142,21 @@ CompileResult MainWindow::RunCompilation(bool checkOnly) {
     compiledName_ = document->fileName;
     untitledStandIn_ = document->hasFileName ? QString()
                                                 : QFileInfo(env_.assemblerPath).absoluteFilePath();
-    IdeCompileHost host(ui_, this, positionBox_, assemblerOutput_, output_,
-                        [this](const std::string& file) { return PlaceOfError(file); });
-    CompileResult result = CompileProgram(request, host);
+    return request;
+}
+
+std::unique_ptr<IdeCompileHost> MainWindow::NewCompileHost() {
+    return std::make_unique<IdeCompileHost>(IdeCompileHost::Parts{
+        ui_, this, positionBox_, assemblerOutput_, output_, statusBar(),
+        IsYes(settingsFile_.ValueOrDefault(setting::kSuccessBox)),
+        [this](const std::string& file) { return PlaceOfError(file); }});
+}
+
+// A check-only compilation in the window's thread (the memory report and the CD program list).
+CompileResult MainWindow::RunCompilation(bool checkOnly) {
+    CompileRequest request = PrepareCompilation(checkOnly);
+    std::unique_ptr<IdeCompileHost> host = NewCompileHost();
+    CompileResult result = CompileProgram(request, *host);
     lastCompilation_ = result;
     return result;
 }
@@ -202,21 +228,74 @@ void MainWindow::ShowErrorsLog() {
     QFile::remove(log);
 }
 
+// The Cancel button beside the position box, shown while a compilation runs, and the status bar
+// that takes a successful build's report.
+void MainWindow::BuildCompileControls() {
+    cancelCompile_ = toolbar_->addAction("Cancel");
+    cancelCompile_->setObjectName("actCancelCompile");
+    cancelCompile_->setToolTip("Stop the compilation");
+    cancelCompile_->setVisible(false);
+    connect(cancelCompile_, &QAction::triggered, this, &MainWindow::CancelCompile);
+    compileProgress_ = new QTimer(this);
+    compileProgress_->setInterval(50);
+    connect(compileProgress_, &QTimer::timeout, this, &MainWindow::ShowCompileProgress);
+    emulatorWatch_ = new QTimer(this);
+    emulatorWatch_->setInterval(200);
+    connect(emulatorWatch_, &QTimer::timeout, this, &MainWindow::WatchEmulators);
+    statusBar()->setObjectName("statusBar");
+}
+
+// The compilation runs on a worker thread: the window stays usable, the position box counts the
+// lines and Cancel stops it.
 void MainWindow::Compile() {
     DocumentWindow* document = ActiveDocument();
     if (!document || busy_) return;
     busy_ = true;
-    setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     SetPositionBoxBusy(true);
     positionBox_->setText("Compiling Code....");
-    positionBox_->repaint();
-    CompileResult result = RunCompilation(false);
+    statusBar()->clearMessage();
+    compile_ = new BackgroundCompile(PrepareCompilation(false), this);
+    connect(compile_, &BackgroundCompile::Finished, this, &MainWindow::FinishCompile);
+    cancelCompile_->setEnabled(true);
+    cancelCompile_->setVisible(true);
+    compileProgress_->start();
+    compile_->Start();
+}
+
+void MainWindow::CancelCompile() {
+    if (!compile_) return;
+    compile_->Cancel();
+    cancelCompile_->setEnabled(false);
+}
+
+// The latest line count, and the pane's lines so far (message boxes wait for the end).
+void MainWindow::ShowCompileProgress() {
+    if (!compile_) return;
+    QString status = compile_->Status();
+    if (!status.isEmpty()) positionBox_->setText(status);
+    std::vector<HostCall> calls = compile_->TakeCalls(true);
+    if (calls.empty()) return;
+    std::unique_ptr<IdeCompileHost> host = NewCompileHost();
+    for (const HostCall& call : calls) Replay(call, *host);
+}
+
+void MainWindow::FinishCompile() {
+    if (!compile_) return;  // already finished by WaitForCompilation
+    compileProgress_->stop();
+    cancelCompile_->setVisible(false);
+    std::unique_ptr<BackgroundCompile> done(compile_.data());
+    compile_ = nullptr;
+    std::unique_ptr<IdeCompileHost> host = NewCompileHost();
+    for (const HostCall& call : done->TakeCalls(false)) Replay(call, *host);
+    const CompileResult result = done->Result();
+    lastCompilation_ = result;
     SetPositionBoxBusy(false);
     if (DocumentWindow* active = ActiveDocument()) active->UpdateCursor();
-    QApplication::restoreOverrideCursor();
-    setEnabled(true);
     busy_ = false;
+    if (result.cancelled) {
+        output_->AddText("Compile...: Compile cancelled.");
+        statusBar()->showMessage("Compile cancelled.");
+    }
     if (!result.compileSucceeded && !result.compileFailed && !assemblerOutput_->Text().isEmpty()) assemblerOutput_->show();
     ShowErrorsLog();
     if (DocumentWindow* active = ActiveDocument()) active->Editor()->setFocus();
@@ -224,7 +303,14 @@ void MainWindow::Compile() {
     MarkErrorLines();
     if (result.compileSucceeded) lastImage_ = QString::fromStdString(result.runTarget.string());
     if (IsYes(settingsFile_.ValueOrDefault(setting::kRunAfterCompile)) && result.compileSucceeded)
-        EmulateGame(lastImage_);
+        StartEmulator(lastImage_, true);
+    emit CompileFinished();
+}
+
+void MainWindow::WaitForCompilation() {
+    if (!compile_) return;
+    compile_->Wait();
+    FinishCompile();
 }
 
 void MainWindow::MemoryReport() { ShowCheckedWindow(memory_); }
@@ -315,16 +401,19 @@ void MainWindow::Assemble() {
     ShowErrorsLog();
 }
 
-// The emulator of the settings (or the first installed preset) with its argument template; the
-// image replaces "%f". Whatever goes wrong, the user learns what to install.
-void MainWindow::EmulateGame(const QString& file) {
+// The emulator of the settings for the image's medium (or the first installed preset for it) with
+// its argument template; the image replaces "%f". Whatever goes wrong, the user learns what to install.
+void MainWindow::EmulateGame(const QString& file) { StartEmulator(file, false); }
+
+// With replaceLast, the emulator started last is ended first, so Compile and Run never stacks a
+// second one.
+void MainWindow::StartEmulator(const QString& file, bool replaceLast) {
     const std::string searchPath = env_.programSearchPath.toStdString();
-    EmulatorSetting setting =
-        ReadEmulatorSetting(env_.settingsPath.toStdString(), searchPath, MediumOfImage(file.toStdString()));
+    const ImageMedium medium = MediumOfImage(file.toStdString());
+    const QString hint = QString::fromStdString(EmulatorInstallHint(medium));
+    EmulatorSetting setting = ReadEmulatorSetting(env_.settingsPath.toStdString(), searchPath, medium);
     if (setting.program.empty()) {
-        ui_.MessageBox(this,
-                       "No emulator was found.\r\n" + QString::fromStdString(EmulatorInstallHint()) +
-                           "\r\nOr choose an emulator in Tools > Options.",
+        ui_.MessageBox(this, "No emulator was found.\r\n" + hint + "\r\nOr choose an emulator in Tools > Options.",
                        "Emulate...", BoxIcon::Critical);
         return;
     }
@@ -332,11 +421,41 @@ void MainWindow::EmulateGame(const QString& file) {
     if (!found.empty()) setting.program = found;
     std::vector<std::string> command = EmulatorCommand(setting, file.toStdString());
     QString program = QString::fromStdString(setting.program);
-    if (found.empty() || !StartDetached(command, QFileInfo(program).absolutePath().toStdString()))
-        ui_.MessageBox(this,
-                       "Emulator Does Not Exist!\r\n" + program + "\r\n" +
-                           QString::fromStdString(EmulatorInstallHint()),
-                       "Emulate...", BoxIcon::Critical);
+    if (replaceLast && !emulators_.empty()) {
+        emulators_.back().program->Stop();  // ended by us: not a failure to report
+        emulators_.pop_back();
+    }
+    std::unique_ptr<WatchedProgram> started;
+    if (!found.empty()) started = WatchedProgram::Start(command, QFileInfo(program).absolutePath().toStdString());
+    if (!started) {
+        ui_.MessageBox(this, "Emulator Does Not Exist!\r\n" + program + "\r\n" + hint, "Emulate...", BoxIcon::Critical);
+        return;
+    }
+    emulators_.push_back({std::move(started), program});
+    emulatorWatch_->start();
+}
+
+// An emulator that ended with an error status says so in the output pane, with its last lines.
+void MainWindow::WatchEmulators() {
+    constexpr std::size_t kShownLines = 8;
+    for (auto it = emulators_.begin(); it != emulators_.end();) {
+        WatchedProgram& emulator = *it->program;
+        std::optional<int> status = emulator.ExitCode();
+        if (!status) {
+            ++it;
+            continue;
+        }
+        const QString& program = it->name;
+        if (*status != 0) {
+            output_->AddText(QString("Emulate...: %1 ended with exit status %2").arg(program).arg(*status));
+            for (const std::string& line : emulator.LastLines(kShownLines))
+                output_->AddText("  " + QString::fromLocal8Bit(line.c_str()));
+            output_->show();
+            statusBar()->showMessage(QString("The emulator ended with exit status %1").arg(*status));
+        }
+        it = emulators_.erase(it);
+    }
+    if (emulators_.empty()) emulatorWatch_->stop();
 }
 
 // The tile editor of the settings, started in its own folder with no argument.

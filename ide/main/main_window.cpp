@@ -20,6 +20,7 @@
 #include "docks/output_pane.h"
 #include "document/document_window.h"
 #include "document/search_dialog.h"
+#include "main/background_compile.h"
 #include "main/toolbar_icons.h"
 #include "tools/about_window.h"
 #include "tools/assembler_output_window.h"
@@ -282,6 +283,7 @@ void MainWindow::BuildToolbar() {
     positionBox_->setMinimumWidth(220);
     positionBox_->installEventFilter(this);
     positionAction_ = toolbar_->addWidget(positionBox_);  // a toolbar widget is shown and hidden through its action
+    BuildCompileControls();
 }
 
 void MainWindow::SetToolbarImages() {
@@ -434,6 +436,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         }
     }
     StoreGeometry();
+    delete compile_;  // a compilation still running is cancelled, its thread waited for
     for (QMdiSubWindow* sub : mdi_->subWindowList()) sub->close();
     for (QWidget* tool : std::initializer_list<QWidget*>{memory_, cdPrograms_, picker_, assemblerOutput_, about_, options_, search_})
         if (tool) tool->close();

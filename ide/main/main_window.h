@@ -1,6 +1,7 @@
 // The main window: the IDE's frame with its menus, toolbar, position box and document windows.
 #pragma once
 #include <map>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <QPointer>
 
 #include <tarnwick/compiler.h>
+#include <tarnwick/process.h>
 
 #include "app/editor_settings.h"
 #include "app/ide_environment.h"
@@ -24,6 +26,7 @@ class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QTimer;
 class QToolBar;
 
 namespace tarnwick::ide {
@@ -33,6 +36,8 @@ class DocumentWindow;
 struct MenuRow;
 class SearchDialog;
 class AssemblerOutputWindow;
+class BackgroundCompile;
+class IdeCompileHost;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -68,8 +73,12 @@ public:
     DocumentWindow* DocumentOf(const QString& file) const;
     void SaveDocument(DocumentWindow* document, bool askName);
 
-    // Build and run commands.
+    // Build and run commands. Compile returns at once: the compilation runs on a worker thread
+    // and CompileFinished follows its end.
     void Compile();
+    bool Compiling() const { return !compile_.isNull(); }
+    // Waits for a running compilation and finishes it (what its end shows is shown).
+    void WaitForCompilation();
     void MemoryReport();
     void SegaCdList();
     void Assemble();
@@ -107,6 +116,9 @@ public:
 
     int CaretLine() const { return caretLine_; }
     int CaretColumn() const { return caretColumn_; }
+
+signals:
+    void CompileFinished();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -152,7 +164,15 @@ private:
     void RunActiveCommand(int code);
 
     // Build commands (build_commands.cpp).
+    void BuildCompileControls();
+    CompileRequest PrepareCompilation(bool checkOnly);
+    std::unique_ptr<IdeCompileHost> NewCompileHost();
     CompileResult RunCompilation(bool checkOnly);
+    void CancelCompile();
+    void ShowCompileProgress();
+    void FinishCompile();
+    void StartEmulator(const QString& file, bool replaceLast);
+    void WatchEmulators();
     template <typename Window>
     void ShowCheckedWindow(QPointer<Window>& window);
     void SetPositionBoxBusy(bool busy);
@@ -196,6 +216,16 @@ private:
     QPointer<AboutWindow> about_;
     OutputPane* output_ = nullptr;
     QString lastImage_;
+    QPointer<BackgroundCompile> compile_;  // the compilation running, or null
+    QAction* cancelCompile_ = nullptr;
+    QTimer* compileProgress_ = nullptr;
+    // The emulators started and still watched, the last started last.
+    struct StartedEmulator {
+        std::unique_ptr<WatchedProgram> program;
+        QString name;
+    };
+    std::vector<StartedEmulator> emulators_;
+    QTimer* emulatorWatch_ = nullptr;
     QString compiledName_;     // the document of the last compilation
     QString untitledStandIn_;  // the path it was compiled under when untitled, else ""
 };

@@ -50,6 +50,11 @@ QAction* IdeFixture::Item(const char* name) const { return main->findChild<QActi
 
 QString IdeFixture::ActiveText() const { return Active() ? Active()->Editor()->text() : QString(); }
 
+void IdeFixture::Compile() const {
+    Item("mnuCompile")->trigger();
+    main->WaitForCompilation();
+}
+
 void IdeFixture::Type(const QString& text) const {
     QTest::keyClicks(Active()->Editor(), text);
 }

@@ -25,6 +25,8 @@ public:
     DocumentWindow* Active() const { return main->ActiveDocument(); }
     QString ActiveText() const;
     void Type(const QString& text) const;
+    // Compile (the menu item), then waits for the compilation's end.
+    void Compile() const;
 
     QTemporaryDir folder;
     IdeEnvironment env;

@@ -130,7 +130,7 @@ private slots:
     void CompileBadProgramShowsErrorAndPlacesCaret() {
         IdeFixture ide;
         SetText(ide, "\tCLS\n\tPRINT \"A\"\n\tPRINT a$ + 1\n\tCLS\n");
-        ide.Item("mnuCompile")->trigger();
+        ide.Compile();
         QVERIFY(!ide.ui.messages.empty());
         const ShownMessage& message = ide.ui.messages.front();
         QCOMPARE(message.title, QString("Compile Error"));
@@ -150,7 +150,7 @@ private slots:
         QString path = ide.WriteFile("main.twk", "\tCLS\n\tINCLUDE inc.twk\n");
         ide.ui.openNames.push_back(path);
         ide.Item("mnuFileOpen")->trigger();
-        ide.Item("mnuCompile")->trigger();
+        ide.Compile();
         QVERIFY(!ide.ui.messages.empty());
         QVERIFY2(ide.ui.messages[0].text.startsWith("ERROR:\r\nProgram:inc.twk\r\nLine 2: "),
                  qPrintable(ide.ui.messages[0].text));
@@ -164,7 +164,7 @@ private slots:
         IdeFixture ide;
         ide.SetSetting("CompileOps", "MessedUpCompilation", "YESPLEASE");  // the assembler finds the label
         SetText(ide, "CLS\n\tx = 1\n\tGOSUB Sub1\n\tEND\nsub1:\n\tRETURN\n");
-        ide.Item("mnuCompile")->trigger();
+        ide.Compile();
         QVERIFY(!ide.ui.messages.empty());
         QCOMPARE(ide.ui.messages.front().title, QString("Compile Error"));
         QCOMPARE(ide.ui.messages.front().text,
@@ -182,7 +182,7 @@ private slots:
         ide.SetSetting("Paths", "Emulator", recorder);
         ide.SetSetting("CompileOps", "CoMpIlEnRuN", "YESPLEASE");
         SetText(ide, "\tCLS\n\tPRINT \"HELLO\"\n");
-        ide.Item("mnuCompile")->trigger();
+        ide.Compile();
         for (const ShownMessage& message : ide.ui.messages) QVERIFY2(message.title != "Compile Error", qPrintable(message.text));
         const CompileResult& result = ide.main->LastCompilation();
         QVERIFY(result.compileSucceeded);
@@ -194,8 +194,9 @@ private slots:
 
     void SuccessMessageNamesTheImagesFullPath() {
         IdeFixture ide;
+        ide.SetSetting("CompileOps", "SuccessMessageBox", "YESPLEASE");  // the report's box, as chosen
         SetText(ide, "\tCLS\n");
-        ide.Item("mnuCompile")->trigger();
+        ide.Compile();
         QCOMPARE(ide.ui.messages.size(), size_t(1));
         QVERIFY2(ide.ui.messages[0].text.startsWith("Successfully Compiled for a Sega Cartridge!\r\n" +
                                                     ide.env.workFolder + "/basic.bin - "),

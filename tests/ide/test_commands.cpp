@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 
@@ -50,6 +51,7 @@ struct Scene {
     int caretLine = -1;
     QString clipboard;
     std::size_t messages = 0, opens = 0, saves = 0, urls = 0;
+    QString status;  // the status bar's message up to the first path in it
     std::set<QString> windows;
     std::map<QString, QByteArray> files;  // name: content
     QString layout;
@@ -84,6 +86,7 @@ Scene Look(const IdeFixture& ide) {
     }
     scene.clipboard = QApplication::clipboard()->text();
     scene.messages = ide.ui.messages.size();
+    scene.status = ide.main->statusBar()->currentMessage().section(" /", 0, 0);
     scene.opens = ide.ui.openRequests.size();
     scene.saves = ide.ui.saveRequests.size();
     scene.urls = ide.ui.urls.size();
@@ -115,6 +118,7 @@ QStringList Effects(const IdeFixture& ide, const Scene& before, const Scene& aft
     if (after.clipboard != before.clipboard) effects << "clipboard " + Escaped(after.clipboard);
     for (std::size_t i = before.messages; i < after.messages; ++i)
         effects << "message " + ide.ui.messages[i].title + ": " + ide.ui.messages[i].text.section("\r\n", 0, 0);
+    if (after.status != before.status && !after.status.isEmpty()) effects << "status " + after.status;
     if (after.opens != before.opens) effects << "open dialog";
     if (after.saves != before.saves) effects << "save dialog";
     for (std::size_t i = before.urls; i < after.urls; ++i)
@@ -179,7 +183,7 @@ QAction* Command(const IdeFixture& ide, const QString& command) {
 }
 
 const QString kEdited = "text \\tLET a\\n\\tPRINT b\\n";
-const QString kCompiled = "message Compile...: Successfully Compiled for a Sega Cartridge!";
+const QString kCompiled = "status Successfully Compiled for a Sega Cartridge!";
 const QString kAssembled = "message Assemble...: Successfully Assembled!";
 
 // One row per command in the state where it does its work; the toolbar buttons must match the
@@ -305,6 +309,7 @@ private slots:
         QVERIFY2(command, expected.command);
         const Scene before = Look(ide);
         command->trigger();
+        ide.main->WaitForCompilation();
         QTest::qWait(200);  // started programs write their mark
         const QString seen = Effects(ide, before, Look(ide)).join(" | ");
         QVERIFY2(seen == expected.effects.join(" | "), qPrintable("effects: " + seen));

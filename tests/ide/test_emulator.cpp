@@ -44,23 +44,39 @@ QString Text(const std::string_view& text) { return QString::fromUtf8(text.data(
 class EmulatorTests : public QObject {
     Q_OBJECT
 private slots:
+    // Each preset is chosen from the presets of its medium and starts the image of that medium.
     void EveryPresetStartsWithItsArgumentVector() {
+        struct Medium {
+            const char* presets;
+            const char* program;
+            const char* arguments;
+            const char* argumentsKey;
+            QString image;
+        };
+        const Medium media[] = {
+            {"cboEmulatorPresets", "Text1", "TextEmulatorArguments", "EmulatorArguments", "/w/My Game.bin"},
+            {"cboDiscEmulatorPresets", "TextDiscEmulator", "TextDiscEmulatorArguments", "DiscEmulatorArguments",
+             "/w/My Game.iso"},
+        };
         const QStringList expected[] = {{"/w/My Game.bin"}, {"genesis", "-cart", "/w/My Game.bin"},
-                                        {"segacd", "-cdrom", "/w/My Game.bin"}};
+                                        {"segacd", "-cdrom", "/w/My Game.iso"}};
+        int placeInMedium[2] = {0, 0};
         for (std::size_t i = 0; i < kEmulatorPresets.size(); ++i) {
             IdeFixture ide;
+            const Medium& medium = media[int(kEmulatorPresets[i].medium)];
+            const int item = ++placeInMedium[int(kEmulatorPresets[i].medium)];
             QString recorder = WriteRecorder(ide.env.programSearchPath + "/" + Text(kEmulatorPresets[i].program));
             // The preset is chosen in the options dialog, which fills in the installed program's path.
             ide.Item("mnuToolsOptions")->trigger();
             OptionsDialog* options = ide.main->Options();
-            auto* presets = options->findChild<QComboBox*>("cboEmulatorPresets");
-            QVERIFY(presets->itemText(int(i) + 1).startsWith(Text(kEmulatorPresets[i].name) + ": "));
-            presets->activated(int(i) + 1);
-            QCOMPARE(options->findChild<QLineEdit*>("Text1")->text(), recorder);
-            QCOMPARE(options->findChild<QLineEdit*>("TextEmulatorArguments")->text(), Text(kEmulatorPresets[i].arguments));
+            auto* presets = options->findChild<QComboBox*>(medium.presets);
+            QVERIFY(presets->itemText(item).startsWith(Text(kEmulatorPresets[i].name) + ": "));
+            presets->activated(item);
+            QCOMPARE(options->findChild<QLineEdit*>(medium.program)->text(), recorder);
+            QCOMPARE(options->findChild<QLineEdit*>(medium.arguments)->text(), Text(kEmulatorPresets[i].arguments));
             options->findChild<QPushButton*>("Command1")->click();
-            QCOMPARE(ide.Setting("Paths", "EmulatorArguments"), Text(kEmulatorPresets[i].arguments));
-            ide.main->EmulateGame("/w/My Game.bin");
+            QCOMPARE(ide.Setting("Paths", medium.argumentsKey), Text(kEmulatorPresets[i].arguments));
+            ide.main->EmulateGame(medium.image);
             QTRY_COMPARE(RecordedArguments(recorder), expected[i]);
             QVERIFY(ide.ui.messages.empty());
         }
@@ -89,7 +105,7 @@ private slots:
         ide.SetSetting("Paths", "Emulator", recorder);
         ide.SetSetting("Paths", "EmulatorArguments", "-rom %f -fullscreen");
         ide.Active()->Editor()->setText("\tCLS\n\tPRINT \"HI\"\n");
-        ide.Item("mnuCompile")->trigger();
+        ide.Compile();
         QString image = QString::fromStdString(ide.main->LastCompilation().runTarget.string());
         QVERIFY(QFile::exists(image));
         QCOMPARE(ide.main->LastImage(), image);

@@ -249,14 +249,14 @@ private slots:
         IdeFixture ide;
         const QString program = "\tCLS\n\tGOTO nowhere\n\tCLS\n";
         ide.Active()->Editor()->setText(program);
-        ide.Item("mnuCompile")->trigger();
+        ide.Compile();
         const CompileResult before = ide.main->LastCompilation();
         OptionsDialog* options = OpenOptions(ide);
         QVERIFY(!Control<QCheckBox>(options, "Check1")->isChecked());
         Control<QPushButton>(options, "Command1")->click();
         QCOMPARE(ide.Setting("CompileOps", "MessedUpCompilation"), QString("HELLNO"));
         ide.Active()->Editor()->setText(program);
-        ide.Item("mnuCompile")->trigger();
+        ide.Compile();
         const CompileResult after = ide.main->LastCompilation();
         QVERIFY(before.compileFailed);
         QCOMPARE(after.compileFailed, before.compileFailed);

@@ -61,7 +61,7 @@ private slots:
         IdeFixture ide;
         QString path = ide.WriteFile("game.twk", "\tCLS\n\tPRINT \"A\"\n\tPRINT a$ + 1\n\tCLS\n");
         QVERIFY(ide.main->OpenInDocument(path));
-        ide.Item("mnuCompile")->trigger();
+        ide.Compile();
         OutputPane* pane = ide.main->Output();
         QVERIFY(pane->isVisible());
         QCOMPARE(ide.main->dockWidgetArea(pane), Qt::BottomDockWidgetArea);
@@ -81,7 +81,7 @@ private slots:
 
         // The next build clears the mark and the pane.
         ide.Active()->Editor()->setText("\tCLS\n");
-        ide.Item("mnuCompile")->trigger();
+        ide.Compile();
         QVERIFY(ide.Active()->MarkedLines().isEmpty());
         QVERIFY(!pane->Lines().contains(expected));
         QVERIFY2(pane->Lines().join('\n').contains("Successfully Compiled for a Sega Cartridge!"),
@@ -94,7 +94,7 @@ private slots:
         QString included = ide.WriteFile("inc.twk", "\tCLS\r\n\tPRINT a$ + 1\r\n");
         QString path = ide.WriteFile("main.twk", "\tCLS\n\tINCLUDE inc.twk\n");
         QVERIFY(ide.main->OpenInDocument(path));
-        ide.Item("mnuCompile")->trigger();
+        ide.Compile();
         OutputPane* pane = ide.main->Output();
         QCOMPARE(pane->Diagnostics().size(), 1);
         QCOMPARE(pane->Diagnostics()[0].file, included);
@@ -111,7 +111,7 @@ private slots:
     void UntitledDocumentErrorsPointIntoIt() {
         IdeFixture ide;
         ide.Active()->Editor()->setText("\tCLS\n\tGOTO nowhere\n");
-        ide.Item("mnuCompile")->trigger();
+        ide.Compile();
         OutputPane* pane = ide.main->Output();
         QCOMPARE(pane->Diagnostics().size(), 1);
         QCOMPARE(pane->Diagnostics()[0].file, QString("Untitled1.twk"));

@@ -41,11 +41,14 @@ private slots:
             {&setting::kBasicTabSize, "Editor/BASICTabSize"}, {&setting::kAsmTabSize, "Editor/ASMTabSize"},
             {&setting::kUseBoldFont, "Editor/UseBoldFont"},  {&setting::kEmulator, "Paths/Emulator"},
             {&setting::kTileEditor, "Paths/TileEidtor"},     {&setting::kEmulatorArguments, "Paths/EmulatorArguments"},
+            {&setting::kDiscEmulator, "Paths/DiscEmulator"},
+            {&setting::kDiscEmulatorArguments, "Paths/DiscEmulatorArguments"},
             {&setting::kSkipLabelChecks, "CompileOps/MessedUpCompilation"},
             {&setting::kOptimizer, "CompileOps/Optimizer"},  {&setting::kAsmOutput, "CompileOps/AsmOutput"},
             {&setting::kImageToProjectFolder, "CompileOps/BinToFolder"},
             {&setting::kIgnoreSegaCd, "CompileOps/IgnoreSCD"}, {&setting::kRunAfterCompile, "CompileOps/CoMpIlEnRuN"},
             {&setting::kOptimizeCode, "CompileOps/OptimizeCode"},
+            {&setting::kSuccessBox, "CompileOps/SuccessMessageBox"},
             {&setting::kDestination, "CompileOps/Destination608"}, {&setting::kSplashVersion, "Annoying/Splash"},
         };
         for (auto [row, name] : rows) QCOMPARE(Name(*row), QString(name));
@@ -53,7 +56,7 @@ private slots:
         for (const SettingKey& row : setting::kCompileChecks) checks << Name(row);
         QCOMPARE(checks, (QStringList{"CompileOps/MessedUpCompilation", "CompileOps/Optimizer", "CompileOps/AsmOutput",
                                       "CompileOps/BinToFolder", "CompileOps/IgnoreSCD", "CompileOps/CoMpIlEnRuN",
-                                      "CompileOps/OptimizeCode"}));
+                                      "CompileOps/OptimizeCode", "CompileOps/SuccessMessageBox"}));
         QCOMPARE(setting::kRecentFiles.size(), size_t(10));
         for (int i = 0; i < 10; ++i) QCOMPARE(Name(setting::kRecentFiles[i]), QString("PrevioslyOpened/File%1").arg(i));
     }

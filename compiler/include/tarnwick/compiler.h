@@ -89,6 +89,10 @@ public:
     virtual void ShowAssemblerOutput(const std::string& /*text*/) {}
     // A note or warning (gcc's "FILE:LINE: note: ..." / "warning: ...").
     virtual void ShowDiagnostic(const CompileDiagnostic& /*diagnostic*/) {}
+    // Asked after each Yield and before the assembly step, possibly from another thread than the
+    // caller's: true ends the compilation there, with nothing reported and no image
+    // (CompileResult::cancelled).
+    virtual bool StopRequested() { return false; }
 };
 
 // What a compilation leaves behind for its caller and the tool windows.
@@ -96,6 +100,7 @@ struct CompileResult {
     bool compileFailed = false;     // a compile error was reported
     CompileError firstError;        // the error that stopped the compilation (when compileFailed)
     bool compileSucceeded = false;  // an image exists and may be started
+    bool cancelled = false;         // the host asked to stop (StopRequested) before the end
     std::filesystem::path runTarget;      // full path of the image to start
     std::filesystem::path imagePath;      // the produced image (also set for a CD program)
     std::string assemblerOutput;
@@ -122,6 +127,11 @@ struct MemoryTotals {
     std::int64_t freeBytes = 0;
 };
 MemoryTotals MemoryReportTotals(const CompileResult& result);
+
+// What a cartridge's address space holds: a larger image cannot be played from a cartridge.
+inline constexpr std::uintmax_t kCartridgeSpaceBytes = 4 * 1024 * 1024;
+// The failure message of a cartridge image of `imageBytes` that exceeds kCartridgeSpaceBytes.
+std::string CartridgeOverflowText(std::uintmax_t imageBytes);
 
 // The message box shown when the assembler is not beside the program (the compiler's and the IDE's).
 inline constexpr const char* kAssemblerMissingCaption = "SNASM68K.EXE?";

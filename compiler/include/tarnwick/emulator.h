@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tarnwick/settings_keys.h"
 #include "tarnwick/targets.h"
 
 namespace tarnwick {
@@ -61,16 +62,25 @@ std::string CompleteSearchPath(std::string_view path);
 // search path (folders separated by ":"); "" when there is none.
 std::string FindProgram(const std::string& name, std::string_view searchPath);
 
-// The first installed preset that plays the medium, else the first installed one, or nullptr.
+// The first installed preset that plays the medium, or nullptr: a cartridge emulator would start
+// a disc image as a cartridge.
 const EmulatorPreset* FirstInstalledPreset(std::string_view searchPath,
                                            ImageMedium medium = ImageMedium::Cartridge);
 
-// The setting as the settings file holds it; a missing or empty program reads as the first
-// installed preset for the medium (its full path and its template), a missing template as "%f".
+// The settings keys of a medium's emulator: Emulator and EmulatorArguments for cartridges,
+// DiscEmulator and DiscEmulatorArguments for discs.
+struct EmulatorKeys {
+    Setting program;
+    Setting arguments;
+};
+const EmulatorKeys& EmulatorKeysOf(ImageMedium medium);
+
+// The medium's setting as the settings file holds it; a missing or empty program reads as the
+// first installed preset for the medium (its full path and its template), a missing template as "%f".
 EmulatorSetting ReadEmulatorSetting(const std::filesystem::path& settingsFile, std::string_view searchPath,
                                     ImageMedium medium = ImageMedium::Cartridge);
 
-// Which programs to install when no emulator is found or it cannot be started.
-std::string EmulatorInstallHint();
+// Which programs to install when no emulator is found for the medium or it cannot be started.
+std::string EmulatorInstallHint(ImageMedium medium = ImageMedium::Cartridge);
 
 }  // namespace tarnwick

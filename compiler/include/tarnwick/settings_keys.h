@@ -28,8 +28,9 @@ enum class SettingKind {
 enum class Setting {
     EditorWindow, EditorWidth, EditorHeight, EditorStartX, EditorStartY, EditorForeground, EditorBackground,
     EditorFontSize, EditorBasicTabSize, EditorAsmTabSize, EditorUseBoldFont,
-    Emulator, TileEditor, EmulatorArguments,
-    SkipLabelCheck, Optimizer, KeepAsm, ImageToSourceFolder, IgnoreScd, RunAfterCompile, OptimizeCode, Destination,
+    Emulator, TileEditor, EmulatorArguments, DiscEmulator, DiscEmulatorArguments,
+    SkipLabelCheck, Optimizer, KeepAsm, ImageToSourceFolder, IgnoreScd, RunAfterCompile, OptimizeCode, SuccessBox,
+    Destination,
     SecurityCode,
     RecentFile0, RecentFile1, RecentFile2, RecentFile3, RecentFile4, RecentFile5, RecentFile6, RecentFile7,
     RecentFile8, RecentFile9,
@@ -45,7 +46,7 @@ struct SettingKey {
 };
 
 // Names spelled as the file has them ("TileEidtor", "PrevioslyOpened", "CoMpIlEnRuN").
-inline constexpr std::array<SettingKey, 34> kSettingKeys{{
+inline constexpr std::array<SettingKey, 37> kSettingKeys{{
     {Setting::EditorWindow, "Editor", "Window", SettingKind::Number, ""},
     {Setting::EditorWidth, "Editor", "Width", SettingKind::Number, ""},
     {Setting::EditorHeight, "Editor", "Height", SettingKind::Number, ""},
@@ -61,6 +62,9 @@ inline constexpr std::array<SettingKey, 34> kSettingKeys{{
     {Setting::TileEditor, "Paths", "TileEidtor", SettingKind::Path, ""},
     // The emulator's argument template; "%f" stands for the image.
     {Setting::EmulatorArguments, "Paths", "EmulatorArguments", SettingKind::Text, "%f"},
+    // The same pair for Sega CD disc images (.iso); the two above serve cartridges.
+    {Setting::DiscEmulator, "Paths", "DiscEmulator", SettingKind::Path, ""},
+    {Setting::DiscEmulatorArguments, "Paths", "DiscEmulatorArguments", SettingKind::Text, "%f"},
     // Missing means what the options dialog shows unticked: checks on, the label pre-pass runs.
     {Setting::SkipLabelCheck, "CompileOps", "MessedUpCompilation", SettingKind::Boolean, kNo},
     {Setting::Optimizer, "CompileOps", "Optimizer", SettingKind::Boolean, kNo},
@@ -70,6 +74,8 @@ inline constexpr std::array<SettingKey, 34> kSettingKeys{{
     {Setting::RunAfterCompile, "CompileOps", "CoMpIlEnRuN", SettingKind::Boolean, kNo},
     // The compiler's own optimiser of the generated code (on unless the file says otherwise).
     {Setting::OptimizeCode, "CompileOps", "OptimizeCode", SettingKind::Boolean, kYes},
+    // The IDE shows a successful build's report in a message box too, not only in the output pane.
+    {Setting::SuccessBox, "CompileOps", "SuccessMessageBox", SettingKind::Boolean, kNo},
     {Setting::Destination, "CompileOps", "Destination608", SettingKind::Choice, kTargets[0].settingWord},
     // The user's own Sega CD security-code file, copied into a boot disc's security-code slot.
     {Setting::SecurityCode, "CompileOps", "SecurityCode", SettingKind::Path, ""},

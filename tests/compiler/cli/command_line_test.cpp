@@ -362,6 +362,39 @@ TEST_F(Cli, RunWithoutAnyEmulatorSaysWhatToInstall) {
     EXPECT_FALSE(fs::exists(folder.path() / "a.bin"));
 }
 
+// A cartridge image beyond the 4 MB of cartridge space is a failed build: the message says so, no
+// success report is printed and no image is written.
+TEST_F(Cli, CartridgeOverFourMegabytesFailsAndSaysWhy) {
+    WriteFile(folder.path() / "a.twk", "\tCLS\n\tASM\n\tdcb.b\t$420000,0\n\tENDASM\n");
+    const ProgramRun run = Run({"build", "a.twk", "--settings", "none.ini"});
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string head =
+        "tarnwick: Compile...\nThe image exceeds the cartridge space: a cartridge holds 4 MB (4194304 bytes), "
+        "and this image takes ";
+    EXPECT_EQ(run.err.substr(0, head.size()), head)
+        << run.err;
+    EXPECT_NE(run.err.find(" bytes.\nMake the program or its data smaller.\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("Successfully Compiled"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(folder.path() / "a.bin"));
+}
+
+// A disc runs only in a disc emulator: with only a cartridge emulator installed, the run says what
+// plays discs and which keys to set.
+TEST_F(CliWithFakeAssembler, RunOfADiscWithOnlyACartridgeEmulatorSaysWhatPlaysDiscs) {
+    const fs::path games = folder.path() / "games";
+    MakeRecordingEmulator(games / "blastem");
+    const ProgramRun run =
+        RunProgram(bin / "tarnwick", {"run", "a.twk", "--target", "segacd", "--settings", "none.ini"}, folder.path(),
+                   {"TMPDIR=" + temp.string(), "PATH=" + games.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("no disc emulator is configured and none is installed. Sega CD discs play in MAME"),
+              std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Or set keys DiscEmulator and DiscEmulatorArguments of section Paths"), std::string::npos)
+        << run.err;
+    usleep(200000);
+    EXPECT_FALSE(fs::exists(recorded));
+}
+
 // The security code reaches a boot disc's slot from --security-code or from the setting (a
 // relative setting is taken from the settings file's folder); without one the build says once
 // that a real BIOS will not boot the disc.

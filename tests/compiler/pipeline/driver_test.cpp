@@ -167,6 +167,43 @@ TEST(DriverWorkFolder, WithoutOneNothingIsWrittenOrDeleted) {
     EXPECT_EQ(fs::file_size(folder.path() / "basic.s"), 4u);
 }
 
+// A host that asks to stop after a number of turns (Yield calls).
+class StoppingHost : public RecordingHost {
+public:
+    explicit StoppingHost(int turns) : turns_(turns) {}
+    bool StopRequested() override { return yields >= turns_; }
+
+private:
+    int turns_;
+};
+
+// The host stops a compilation between two lines, in the label pre-pass or the main pass: nothing
+// is reported, no image is made, the generated files go, and the result says it was cancelled.
+TEST(DriverStop, TheHostStopsTheCompilationBetweenLines) {
+    std::string program;
+    for (int i = 0; i < 200; ++i) program += "\ta = a + 1\n";
+    program += "\tFOR i = 1 TO 2\n";  // an open FOR: the end of the program is never reached
+    for (const int turns : {3, 150, 300}) {
+        ScratchFolder work;
+        StoppingHost host(turns);
+        CompileRequest request;
+        request.documentText = program;
+        request.fileName = (work.path() / "main.twk").string();
+        request.uniqueFileName = true;
+        request.workFolder = work.path();
+        request.assemblerPath = fs::path(TARNWICK_BIN_DIR) / "snasm68k";
+        request.overrides.labelCheck = true;
+        const CompileResult result = CompileProgram(request, host);
+        EXPECT_TRUE(result.cancelled) << turns;
+        EXPECT_FALSE(result.compileFailed) << turns;
+        EXPECT_FALSE(result.compileSucceeded) << turns;
+        EXPECT_EQ(host.yields, turns) << turns;
+        EXPECT_TRUE(host.errors.empty()) << turns;
+        EXPECT_TRUE(host.messages.empty()) << turns;
+        EXPECT_TRUE(fs::is_empty(work.path())) << turns;
+    }
+}
+
 TEST(DriverLabels, WithoutThePrePassDuplicateLabelsAreLeftToTheAssembler) {
     const auto compiled = CompileSource("x: a = 1\nx: b = 2", [](CompileRequest& r) { r.overrides.labelCheck = false; });
     EXPECT_EQ(compiled->Error(), "");

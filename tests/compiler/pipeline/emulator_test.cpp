@@ -128,13 +128,38 @@ TEST(EmulatorSetting, DiscsAreIsoImages) {
     EXPECT_EQ(MediumOfImage("/w/basic.scd"), ImageMedium::Cartridge);
 }
 
-// With only a cartridge emulator installed, a disc still gets it rather than nothing.
-TEST(EmulatorSetting, DiscFallsBackToAnyInstalledPreset) {
+// A cartridge emulator would start a disc as a cartridge: with only one installed, a disc gets none,
+// and the hint names what plays discs.
+TEST(EmulatorSetting, DiscNeverFallsBackToACartridgeEmulator) {
     ScratchFolder folder;
     MakeProgram(folder / "blastem");
     const EmulatorSetting setting =
         ReadEmulatorSetting(folder / "settings.ini", folder.path().string(), ImageMedium::Disc);
-    EXPECT_EQ(setting.program, (folder / "blastem").string());
+    EXPECT_EQ(setting.program, "");
+    EXPECT_EQ(FirstInstalledPreset(folder.path().string(), ImageMedium::Disc), nullptr);
+    EXPECT_EQ(EmulatorInstallHint(ImageMedium::Disc),
+              "Sega CD discs play in MAME: install it (Debian package \"mame\"); it needs a Sega CD BIOS.");
+}
+
+// Each medium reads its own pair of keys; the other pair never stands in for it.
+TEST(EmulatorSetting, EachMediumHasItsOwnKeys) {
+    ScratchFolder folder;
+    const auto settings = folder / "settings.ini";
+    WriteSetting(settings, "Paths", "Emulator", "/opt/cart");
+    WriteSetting(settings, "Paths", "EmulatorArguments", "-c %f");
+    WriteSetting(settings, "Paths", "DiscEmulator", "/opt/disc");
+    WriteSetting(settings, "Paths", "DiscEmulatorArguments", "-d %f");
+    const EmulatorSetting cartridge = ReadEmulatorSetting(settings, "", ImageMedium::Cartridge);
+    const EmulatorSetting disc = ReadEmulatorSetting(settings, "", ImageMedium::Disc);
+    EXPECT_EQ(cartridge.program, "/opt/cart");
+    EXPECT_EQ(cartridge.arguments, "-c %f");
+    EXPECT_EQ(disc.program, "/opt/disc");
+    EXPECT_EQ(disc.arguments, "-d %f");
+    WriteSetting(settings, "Paths", "DiscEmulator", "");
+    EXPECT_EQ(ReadEmulatorSetting(settings, "", ImageMedium::Disc).program, "");
+    WriteSetting(settings, "Paths", "DiscEmulator", "/opt/disc");
+    WriteSetting(settings, "Paths", "DiscEmulatorArguments", "");
+    EXPECT_EQ(ReadEmulatorSetting(settings, "", ImageMedium::Disc).arguments, "%f");
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     main.OpenInDocument(source);
     main.ActiveDocument()->parentWidget()->showMaximized();
     main.Compile();
+    main.WaitForCompilation();
     Settle(800);
     bool ok = Save(&main, docs + "/ide-output-pane.png");
 
