@@ -159,6 +159,7 @@ void MainWindow::BuildMenus() {
     };
     static const MenuRow help[] = {
         {"mnuhtmlhelp", "&View HTML Help", "", &MainWindow::OpenHelp},
+        {"mnuHelpInBrowser", "Open Help in &Browser", "", &MainWindow::OpenHelpInBrowser},
         {"mnuforums", "Ask for Help on the &Forums", "", &MainWindow::OpenForums},
         {"mnuhomepage", "Tarnwick &Homepage", "", &MainWindow::OpenHomepage},
         {"mnuhelpsep1", nullptr, "", nullptr},

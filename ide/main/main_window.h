@@ -25,6 +25,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class QUrl;
 
 namespace tarnwick::ide {
 
@@ -33,6 +34,7 @@ class DocumentWindow;
 struct MenuRow;
 class SearchDialog;
 class AssemblerOutputWindow;
+class HelpDock;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -87,6 +89,8 @@ public:
     QLineEdit* PositionBox() const { return positionBox_; }
     QAction* ToolbarButton(int index) const { return toolButtons_.at(index); }
     OutputPane* Output() const { return output_; }
+    // The help window, made on first use.
+    HelpDock* HelpWindow();
     // The image of the last successful compilation ("" before one): what Run Emulator starts.
     const QString& LastImage() const { return lastImage_; }
 
@@ -147,6 +151,8 @@ private:
     void Tile(bool sideBySide);
     void OpenHelp();
     void HelpOnWordAtCaret();
+    void OpenHelpInBrowser();
+    void OpenPageInBrowser(const QUrl& page);
     void OpenForums();
     void OpenHomepage();
     void RunActiveCommand(int code);
@@ -195,6 +201,7 @@ private:
     AssemblerOutputWindow* assemblerOutput_ = nullptr;
     QPointer<AboutWindow> about_;
     OutputPane* output_ = nullptr;
+    HelpDock* help_ = nullptr;
     QString lastImage_;
     QString compiledName_;     // the document of the last compilation
     QString untitledStandIn_;  // the path it was compiled under when untitled, else ""

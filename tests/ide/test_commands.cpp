@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -51,6 +52,7 @@ struct Scene {
     QString clipboard;
     std::size_t messages = 0, opens = 0, saves = 0, urls = 0;
     std::set<QString> windows;
+    std::set<QString> docks;  // visible tool windows docked in the main window, by title
     std::map<QString, QByteArray> files;  // name: content
     QString layout;
     bool mainVisible = true;
@@ -90,6 +92,8 @@ Scene Look(const IdeFixture& ide) {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != ide.main.get() && window->isVisible() && !window->inherits("QMenu"))
             scene.windows.insert(WindowName(window));
+    for (QDockWidget* dock : ide.main->findChildren<QDockWidget*>())
+        if (dock->isVisible()) scene.docks.insert(dock->windowTitle());
     auto content = [](const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -122,6 +126,8 @@ QStringList Effects(const IdeFixture& ide, const Scene& before, const Scene& aft
                                                          : ide.ui.urls[i].toString());
     for (const QString& window : after.windows)
         if (!before.windows.count(window)) effects << "window " + window;
+    for (const QString& dock : after.docks)
+        if (!before.docks.count(dock)) effects << "dock " + dock;
     for (const auto& [name, content] : after.files) {
         auto old = before.files.find(name);
         if (old == before.files.end()) effects << "file " + name;
@@ -229,7 +235,8 @@ const std::vector<Row>& Rows() {
         {"mnuWindowCascade", Start::TwoDocuments, {"layout cascaded"}},
         {"mnuWindowTileHorizontal", Start::TwoDocuments, {"layout stacked"}},
         {"mnuWindowTileVertical", Start::TwoDocuments, {"layout side by side"}},
-        {"mnuhtmlhelp", Start::Basic, {"url tarnwick.html"}},
+        {"mnuhtmlhelp", Start::Basic, {"dock Help"}},
+        {"mnuHelpInBrowser", Start::Basic, {"url tarnwick.html"}},
         {"mnuforums", Start::Basic, {"url https://github.com/tarnwick/tarnwick/discussions"}},
         {"mnuhomepage", Start::Basic, {"url https://github.com/tarnwick/tarnwick"}},
         {"mnuHelpAbout", Start::Basic, {"window AboutWindow"}},
@@ -253,7 +260,8 @@ const std::map<QString, QStringList>& WithoutDocument() {
         {"mnucolorcode", {"window ColorPicker"}},
         {"tb:Color", {"window ColorPicker"}},
         {"mnuToolsOptions", {"window OptionsDialog"}},
-        {"mnuhtmlhelp", {"url tarnwick.html"}},
+        {"mnuhtmlhelp", {"dock Help"}},
+        {"mnuHelpInBrowser", {"url tarnwick.html"}},
         {"mnuforums", {"url https://github.com/tarnwick/tarnwick/discussions"}},
         {"mnuhomepage", {"url https://github.com/tarnwick/tarnwick"}},
         {"mnuHelpAbout", {"window AboutWindow"}},
