@@ -67,6 +67,8 @@ void HelpDock::Present(const QUrl& url) {
 
 void HelpDock::ShowContents() { Present(contents_); }
 
+void HelpDock::ShowPage(const QString& page) { Present(QUrl::fromLocalFile(QDir(folder_).filePath(page))); }
+
 void HelpDock::ShowReference(const QString& anchor) {
     QUrl url = QUrl::fromLocalFile(QDir(folder_).filePath("reference.html"));
     if (!anchor.isEmpty()) url.setFragment(anchor);

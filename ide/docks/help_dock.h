@@ -18,6 +18,9 @@ public:
     HelpDock(const QString& manualFolder, const QUrl& contents, QWidget* parent);
 
     void ShowContents();
+    void SetContents(const QUrl& contents) { contents_ = contents; }
+    // A page of the manual's folder ("tutorial.html").
+    void ShowPage(const QString& page);
     // The reference entry with that anchor ("kw-PRINT"), or the top of the reference page.
     void ShowReference(const QString& anchor);
     void ShowSearch(const QString& query);

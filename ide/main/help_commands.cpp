@@ -7,6 +7,7 @@
 
 #include "app/user_interface.h"
 #include "docks/help_dock.h"
+#include "docks/start_page.h"
 #include "document/document_window.h"
 #include "main/main_window.h"
 #include "tarnwick/manual_entries.h"
@@ -84,13 +85,18 @@ HelpDock* MainWindow::HelpWindow() {
     help_ = new HelpDock(ManualFolder(env_), ContentsPage(env_), this);
     addDockWidget(Qt::RightDockWidgetArea, help_);
     resizeDocks({help_}, {420}, Qt::Horizontal);
+    if (start_) tabifyDockWidget(start_, help_);
     connect(help_, &HelpDock::OpenInBrowserRequested, this, &MainWindow::OpenPageInBrowser);
     connect(help_, &HelpDock::ExternalLinkActivated, this, [this](const QUrl& url) { ui_.OpenUrl(url); });
     connect(help_, &HelpDock::SourceLinkActivated, this, [this](const QString& path) { OpenLocation(path, 1); });
     return help_;
 }
 
-void MainWindow::OpenHelp() { HelpWindow()->ShowContents(); }
+// The contents are looked for again each time: a help file may have been put beside the program.
+void MainWindow::OpenHelp() {
+    HelpWindow()->SetContents(ContentsPage(env_));
+    help_->ShowContents();
+}
 
 void MainWindow::HelpOnWordAtCaret() {
     DocumentWindow* document = ActiveDocument();

@@ -166,11 +166,19 @@ void MainWindow::BuildMenus() {
         {"mnuHelpAbout", "&About ", "", &MainWindow::ShowAbout},
     };
 
+    static const MenuRow view[] = {
+        {"mnuViewStart", "&Start Page", "", &MainWindow::ShowStartPage},
+        {"mnuViewTabs", "&Tabbed Documents", "", &MainWindow::ToggleTabbedDocuments},
+    };
+
     QMenu* file = AddMenu("mnuFile", "&File");
     AddItems(file, fileOpening);
+    BuildExamplesMenu(file);
     BuildRecentMenu(file);
     AddItems(file, fileClosing);
     AddItems(AddMenu("mnuEdit", "&Edit"), edit);
+    AddItems(AddMenu("mnuView", "&View"), view);
+    items_["mnuViewTabs"]->setCheckable(true);
     AddItems(AddMenu("mnuToold", "Tools"), tools);
     QMenu* window = AddMenu("mnuWindow", "&Window");
     connect(window, &QMenu::aboutToShow, this, &MainWindow::RebuildWindowMenu);
@@ -183,6 +191,16 @@ void MainWindow::BuildMenus() {
     helpOnWord->setShortcutContext(Qt::WindowShortcut);
     addAction(helpOnWord);
     connect(helpOnWord, &QAction::triggered, this, &MainWindow::HelpOnWordAtCaret);
+}
+
+void MainWindow::BuildExamplesMenu(QMenu* file) {
+    QMenu* examples = file->addMenu("E&xamples");
+    examples->setObjectName("mnuExamples");
+    examples->menuAction()->setObjectName("mnuExamples");
+    menus_["mnuExamples"] = examples;
+    items_["mnuExamples"] = examples->menuAction();
+    connect(examples, &QMenu::aboutToShow, this, &MainWindow::RebuildExamplesMenu);
+    RebuildExamplesMenu();
 }
 
 void MainWindow::BuildRecentMenu(QMenu* file) {
@@ -316,6 +334,7 @@ void MainWindow::Load(const QStringList& commandLine) {
     positionBox_->setFont(positionFont);
     positionBox_->setAlignment(Qt::AlignRight);
     LoadRecentList();
+    SetTabbedDocuments(IsYes(settingsFile_.ValueOrDefault(setting::kTabbedDocuments)));
     QDir::setCurrent(env_.applicationDirectory);
     show();
     OpenCommandLine(commandLine);
@@ -377,12 +396,15 @@ void MainWindow::OpenCommandLine(const QStringList& words) {
     }
 }
 
+// A new version shows the About window once; the very first start shows the start page too.
 void MainWindow::ShowSplashOnNewVersion() {
     QString version = VersionText();
-    if (settingsFile_.Value(setting::kSplashVersion) == version) return;
+    const QString seen = settingsFile_.Value(setting::kSplashVersion);
+    if (seen == version) return;
     settingsFile_.Store(setting::kSplashVersion, version);
     ShowAbout();
     ui_.WaitWhileVisible(about_);
+    if (seen.isEmpty()) ShowStartPage();
 }
 
 // The settings file refused a write: the user learns it once, and the file stays as it is.

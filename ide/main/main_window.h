@@ -35,6 +35,7 @@ struct MenuRow;
 class SearchDialog;
 class AssemblerOutputWindow;
 class HelpDock;
+class StartPage;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -89,8 +90,9 @@ public:
     QLineEdit* PositionBox() const { return positionBox_; }
     QAction* ToolbarButton(int index) const { return toolButtons_.at(index); }
     OutputPane* Output() const { return output_; }
-    // The help window, made on first use.
+    // The help window and the start page, made on first use.
     HelpDock* HelpWindow();
+    StartPage* StartWindow();
     // The image of the last successful compilation ("" before one): what Run Emulator starts.
     const QString& LastImage() const { return lastImage_; }
 
@@ -123,6 +125,7 @@ private:
     QMenu* AddMenu(const char* name, const QString& caption);
     void AddItems(QMenu* menu, std::span<const MenuRow> rows);
     void BuildRecentMenu(QMenu* file);
+    void BuildExamplesMenu(QMenu* file);
     void NewConfiguredDocument();
     void EmulateLastImage();
     void Exit();
@@ -152,6 +155,15 @@ private:
     void OpenHelp();
     void HelpOnWordAtCaret();
     void OpenHelpInBrowser();
+
+    // Start page, examples, dialog folder and document view (start_commands.cpp).
+    void ShowStartPage();
+    void RebuildExamplesMenu();
+    void OpenExample(const QString& path);
+    QString DialogFolder() const;
+    void RememberDialogFolder(const QString& chosenFile);
+    void SetTabbedDocuments(bool tabbed);
+    void ToggleTabbedDocuments();
     void OpenPageInBrowser(const QUrl& page);
     void OpenForums();
     void OpenHomepage();
@@ -202,6 +214,7 @@ private:
     QPointer<AboutWindow> about_;
     OutputPane* output_ = nullptr;
     HelpDock* help_ = nullptr;
+    StartPage* start_ = nullptr;
     QString lastImage_;
     QString compiledName_;     // the document of the last compilation
     QString untitledStandIn_;  // the path it was compiled under when untitled, else ""

@@ -55,6 +55,7 @@ struct Scene {
     std::set<QString> docks;  // visible tool windows docked in the main window, by title
     std::map<QString, QByteArray> files;  // name: content
     QString layout;
+    bool tabbed = false;
     bool mainVisible = true;
 };
 
@@ -103,6 +104,7 @@ Scene Look(const IdeFixture& ide) {
     for (const QString& name : QDir(ide.env.programSearchPath).entryList({"*.started"}, QDir::Files))
         scene.files["bin/" + name] = content(ide.env.programSearchPath + "/" + name);
     scene.layout = Layout(ide.main->MdiArea());
+    scene.tabbed = ide.main->MdiArea()->viewMode() == QMdiArea::TabbedView;
     scene.mainVisible = ide.main->isVisible();
     return scene;
 }
@@ -134,6 +136,7 @@ QStringList Effects(const IdeFixture& ide, const Scene& before, const Scene& aft
         else if (old->second != content) effects << "file " + name + " changed";
     }
     if (after.layout != before.layout && after.documents == before.documents) effects << "layout " + after.layout;
+    if (after.tabbed != before.tabbed) effects << (after.tabbed ? "tabbed documents" : "document windows");
     if (!after.mainVisible && before.mainVisible) effects << "main window closed";
     return effects;
 }
@@ -235,6 +238,8 @@ const std::vector<Row>& Rows() {
         {"mnuWindowCascade", Start::TwoDocuments, {"layout cascaded"}},
         {"mnuWindowTileHorizontal", Start::TwoDocuments, {"layout stacked"}},
         {"mnuWindowTileVertical", Start::TwoDocuments, {"layout side by side"}},
+        {"mnuViewStart", Start::Basic, {"dock Start"}},
+        {"mnuViewTabs", Start::TwoDocuments, {"tabbed documents"}},
         {"mnuhtmlhelp", Start::Basic, {"dock Help"}},
         {"mnuHelpInBrowser", Start::Basic, {"url tarnwick.html"}},
         {"mnuforums", Start::Basic, {"url https://github.com/tarnwick/tarnwick/discussions"}},
@@ -260,6 +265,8 @@ const std::map<QString, QStringList>& WithoutDocument() {
         {"mnucolorcode", {"window ColorPicker"}},
         {"tb:Color", {"window ColorPicker"}},
         {"mnuToolsOptions", {"window OptionsDialog"}},
+        {"mnuViewStart", {"dock Start"}},
+        {"mnuViewTabs", {"tabbed documents"}},
         {"mnuhtmlhelp", {"dock Help"}},
         {"mnuHelpInBrowser", {"url tarnwick.html"}},
         {"mnuforums", {"url https://github.com/tarnwick/tarnwick/discussions"}},
