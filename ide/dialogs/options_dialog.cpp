@@ -93,12 +93,13 @@ OptionsDialog::OptionsDialog(SettingsFile& settings, const IdeEnvironment& envir
     grid->addWidget(BuildCompilerOptions(), 1, 0);
     grid->addWidget(BuildOutputType(), 2, 0);
     grid->addWidget(BuildEditorProperties(), 1, 1, 2, 1);
+    grid->addWidget(BuildSegaCd(), 3, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(associate);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(buttons, 4, 0, 1, 2);
     LoadFromSettings();
 }
 
@@ -132,6 +133,27 @@ QWidget* OptionsDialog::BuildPaths() {
     grid->addWidget(presets_, 1, 1);
     grid->addWidget(tileEditorPath_, 2, 0);
     grid->addWidget(tiles, 2, 1);
+    return frame;
+}
+
+// The security-code file a boot disc needs (the build names this setting when it is missing).
+QWidget* OptionsDialog::BuildSegaCd() {
+    auto* frame = Named(new QGroupBox("Sega CD", this), "FrameSegaCd");
+    securityCodePath_ = Named(new QLineEdit(frame), "TextSecurityCode");
+    securityCodePath_->setToolTip("Your Sega CD security code (68000 code), copied into every boot disc "
+                                  "(setting CompileOps/SecurityCode)");
+    auto* browse = Named(new QPushButton("Security Code File", frame), "CommandSecurityCode");
+    connect(browse, &QPushButton::clicked, this, [this] {
+        FileDialogRequest request;
+        request.title = "Find Security Code...";
+        request.filter = "All Files (*)|*";
+        request.mustExist = true;
+        if (std::optional<QString> path = ui_.OpenFileName(this, request)) securityCodePath_->setText(*path);
+    });
+    auto* row = new QHBoxLayout(frame);
+    row->addWidget(Named(new QLabel("Security code file for boot discs:", frame), "lblSecurityCode"));
+    row->addWidget(securityCodePath_, 1);
+    row->addWidget(browse);
     return frame;
 }
 
@@ -222,6 +244,7 @@ void OptionsDialog::LoadFromSettings() {
     emulatorArguments_->setText(emulator.program.empty() ? FromView(setting::kEmulatorArguments.fallback)
                                                          : QString::fromStdString(emulator.arguments));
     tileEditorPath_->setText(settings_.ValueOrDefault(setting::kTileEditor));
+    securityCodePath_->setText(settings_.ValueOrDefault(setting::kSecurityCode));
     for (int i = 0; i < int(std::size(kCompileChecks)); ++i)
         compileChecks_[i]->setChecked(IsYes(settings_.ValueOrDefault(*kCompileChecks[i].second)));
     QString destination = settings_.ValueOrDefault(setting::kDestination);
@@ -295,6 +318,9 @@ void OptionsDialog::StoreAndApply() {
     settings_.Store(setting::kEmulator, emulatorPath_->text());
     settings_.Store(setting::kEmulatorArguments, emulatorArguments_->text());
     settings_.Store(setting::kTileEditor, tileEditorPath_->text());
+    // An empty box leaves a missing key missing: confirming the dialog unchanged changes nothing.
+    if (!securityCodePath_->text().isEmpty() || !settings_.Value(setting::kSecurityCode).isEmpty())
+        settings_.Store(setting::kSecurityCode, securityCodePath_->text());
     for (const SettingKey& row : setting::kCompileChecks)
         settings_.Store(row, YesNoText(compileChecks_[CheckIndexOf(row)]->isChecked()));
     int destination = 0;

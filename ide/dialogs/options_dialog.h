@@ -42,6 +42,7 @@ private:
     QWidget* BuildCompilerOptions();
     QWidget* BuildOutputType();
     QWidget* BuildEditorProperties();
+    QWidget* BuildSegaCd();
     void BuildColourRows(QGridLayout* grid, QWidget* frame);
     void Browse(QLineEdit* target, const QString& title);
     void ChoosePreset(int index);
@@ -61,6 +62,7 @@ private:
     QLineEdit* emulatorArguments_;  // the argument template, "%f" for the image
     QComboBox* presets_;
     QLineEdit* tileEditorPath_;
+    QLineEdit* securityCodePath_;  // the user's Sega CD security-code file
     QCheckBox* compileChecks_[7];   // in the order of setting::kCompileChecks
     QRadioButton* outputTypes_[3];  // cartridge, boot disc, Sega CD program: kDestinationChoices
     QCheckBox* boldFontCheck_;

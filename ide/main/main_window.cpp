@@ -141,6 +141,7 @@ void MainWindow::BuildMenus() {
         {"mnuFind", "&Find\tCtrl+F", "", &MainWindow::Find},
         {"mnuFindNext", "Find &Next\tF3", "", &MainWindow::FindNext},
         {"mnuFindReplace", "Find+Rep&lace\tCtrl+Alt+F3", "", &MainWindow::FindReplace},
+        {"mnuFindInFiles", "Find in F&iles...", "Ctrl+Shift+F", &MainWindow::FindInFiles},
         {"mnuEditSep4", nullptr, "", nullptr},
         {"mnuInsertTimeDate", "Insert &Time and Date", "Ctrl+T", &MainWindow::InsertTimeAndDate},
         {"mnuGoToLine", "&Go To Line\tCtrl+G", "", &MainWindow::GoToLine},

@@ -36,6 +36,7 @@ class SearchDialog;
 class AssemblerOutputWindow;
 class HelpDock;
 class StartPage;
+class FindInFilesDock;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -93,6 +94,7 @@ public:
     // The help window and the start page, made on first use.
     HelpDock* HelpWindow();
     StartPage* StartWindow();
+    FindInFilesDock* FindInFilesWindow();
     // The image of the last successful compilation ("" before one): what Run Emulator starts.
     const QString& LastImage() const { return lastImage_; }
 
@@ -164,6 +166,7 @@ private:
     void RememberDialogFolder(const QString& chosenFile);
     void SetTabbedDocuments(bool tabbed);
     void ToggleTabbedDocuments();
+    void FindInFiles();  // find_commands.cpp
     void OpenPageInBrowser(const QUrl& page);
     void OpenForums();
     void OpenHomepage();
@@ -215,6 +218,7 @@ private:
     OutputPane* output_ = nullptr;
     HelpDock* help_ = nullptr;
     StartPage* start_ = nullptr;
+    FindInFilesDock* findInFiles_ = nullptr;
     QString lastImage_;
     QString compiledName_;     // the document of the last compilation
     QString untitledStandIn_;  // the path it was compiled under when untitled, else ""
