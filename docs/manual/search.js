@@ -176,6 +176,7 @@ var TARNWICK_SEARCH = [
 {"t":"The IDE","u":"ide.html","k":"page","s":""},
 {"t":"File","u":"ide.html#file","k":"section of The IDE","s":""},
 {"t":"Edit","u":"ide.html#edit","k":"section of The IDE","s":""},
+{"t":"View","u":"ide.html#view","k":"section of The IDE","s":""},
 {"t":"Tools","u":"ide.html#tools","k":"section of The IDE","s":""},
 {"t":"Window","u":"ide.html#window","k":"section of The IDE","s":""},
 {"t":"Help","u":"ide.html#help","k":"section of The IDE","s":""},

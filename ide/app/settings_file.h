@@ -42,6 +42,9 @@ inline constexpr std::span<const SettingKey> kCompileChecks{&KeyOf(Setting::Skip
 // The recent files, newest first.
 inline constexpr std::span<const SettingKey> kRecentFiles{&KeyOf(Setting::RecentFile0), 10};
 inline constexpr const SettingKey& kSplashVersion = KeyOf(Setting::Splash);
+inline constexpr const SettingKey& kSecurityCode = KeyOf(Setting::SecurityCode);
+inline constexpr const SettingKey& kLastFolder = KeyOf(Setting::LastFolder);
+inline constexpr const SettingKey& kTabbedDocuments = KeyOf(Setting::TabbedDocuments);
 }  // namespace setting
 
 class SettingsFile : public QObject {

@@ -19,6 +19,7 @@ struct FileDialogRequest {
     QString filter;
     int filterIndex = 1;
     QString initialName;
+    QString folder;  // where the dialog starts when initialName names no folder
     QString defaultExtension;
     bool mustExist = false;
     bool overwritePrompt = false;

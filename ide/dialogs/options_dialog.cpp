@@ -94,12 +94,13 @@ OptionsDialog::OptionsDialog(SettingsFile& settings, const IdeEnvironment& envir
     grid->addWidget(BuildCompilerOptions(), 1, 0);
     grid->addWidget(BuildOutputType(), 2, 0);
     grid->addWidget(BuildEditorProperties(), 1, 1, 2, 1);
+    grid->addWidget(BuildSegaCd(), 3, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(associate);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(buttons, 4, 0, 1, 2);
     LoadFromSettings();
 }
 
@@ -166,6 +167,27 @@ void OptionsDialog::AddEmulatorRows(QGridLayout* grid, int row, ImageMedium medi
     grid->addWidget(browse, row, 1);
     grid->addLayout(arguments, row + 1, 0);
     grid->addWidget(fields.presets, row + 1, 1);
+}
+
+// The security-code file a boot disc needs (the build names this setting when it is missing).
+QWidget* OptionsDialog::BuildSegaCd() {
+    auto* frame = Named(new QGroupBox("Sega CD", this), "FrameSegaCd");
+    securityCodePath_ = Named(new QLineEdit(frame), "TextSecurityCode");
+    securityCodePath_->setToolTip("Your Sega CD security code (68000 code), copied into every boot disc "
+                                  "(setting CompileOps/SecurityCode)");
+    auto* browse = Named(new QPushButton("Security Code File", frame), "CommandSecurityCode");
+    connect(browse, &QPushButton::clicked, this, [this] {
+        FileDialogRequest request;
+        request.title = "Find Security Code...";
+        request.filter = "All Files (*)|*";
+        request.mustExist = true;
+        if (std::optional<QString> path = ui_.OpenFileName(this, request)) securityCodePath_->setText(*path);
+    });
+    auto* row = new QHBoxLayout(frame);
+    row->addWidget(Named(new QLabel("Security code file for boot discs:", frame), "lblSecurityCode"));
+    row->addWidget(securityCodePath_, 1);
+    row->addWidget(browse);
+    return frame;
 }
 
 // A preset fills in the program (its full path when it is installed) and the argument template.
@@ -260,6 +282,7 @@ void OptionsDialog::LoadFromSettings() {
                                                            : QString::fromStdString(emulator.arguments));
     }
     tileEditorPath_->setText(settings_.ValueOrDefault(setting::kTileEditor));
+    securityCodePath_->setText(settings_.ValueOrDefault(setting::kSecurityCode));
     for (int i = 0; i < int(std::size(kCompileChecks)); ++i)
         compileChecks_[i]->setChecked(IsYes(settings_.ValueOrDefault(*kCompileChecks[i].second)));
     QString destination = settings_.ValueOrDefault(setting::kDestination);
@@ -336,6 +359,9 @@ void OptionsDialog::StoreAndApply() {
         settings_.Store(KeyOf(keys.arguments), emulators_[int(medium)].arguments->text());
     }
     settings_.Store(setting::kTileEditor, tileEditorPath_->text());
+    // An empty box leaves a missing key missing: confirming the dialog unchanged changes nothing.
+    if (!securityCodePath_->text().isEmpty() || !settings_.Value(setting::kSecurityCode).isEmpty())
+        settings_.Store(setting::kSecurityCode, securityCodePath_->text());
     for (const SettingKey& row : setting::kCompileChecks)
         settings_.Store(row, YesNoText(compileChecks_[CheckIndexOf(row)]->isChecked()));
     int destination = 0;

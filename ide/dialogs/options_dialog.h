@@ -44,6 +44,7 @@ private:
     QWidget* BuildCompilerOptions();
     QWidget* BuildOutputType();
     QWidget* BuildEditorProperties();
+    QWidget* BuildSegaCd();
     void BuildColourRows(QGridLayout* grid, QWidget* frame);
     void Browse(QLineEdit* target, const QString& title);
     void AddEmulatorRows(QGridLayout* grid, int row, ImageMedium medium);
@@ -68,6 +69,7 @@ private:
     };
     EmulatorFields emulators_[2];
     QLineEdit* tileEditorPath_;
+    QLineEdit* securityCodePath_;  // the user's Sega CD security-code file
     QCheckBox* compileChecks_[8];   // in the order of setting::kCompileChecks
     QRadioButton* outputTypes_[3];  // cartridge, boot disc, Sega CD program: kDestinationChoices
     QCheckBox* boldFontCheck_;

@@ -24,13 +24,27 @@ public:
     int ReplaceAll(QsciScintilla* editor);
 
     void SetSearch(const QString& text, bool matchCase, bool wholeWord);
+    // Regular expressions (ECMAScript syntax, as in C++) and marking every match in the editor.
+    void SetPatternOptions(bool regularExpression, bool highlightAll);
+    // Marks every match in the editor (when highlighting is on; clears the marks otherwise); returns
+    // how many there are.
+    int HighlightMatches(QsciScintilla* editor);
+    // The places [start, end) of the marks in the editor, as byte positions.
+    static QList<QPair<int, int>> HighlightedRanges(QsciScintilla* editor);
+
     void SetReplacement(const QString& text);
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void ShowMode(QsciScintilla* editor, bool replace);
     bool FindFrom(QsciScintilla* editor, bool fromSelectionStart);
     void ReplaceOne();
     void Report(const QString& text);
+    int SearchFlags() const;
+    bool SelectionIsAMatch(QsciScintilla* editor);
+    void ClearHighlights();
 
     QPointer<QsciScintilla> editor_;
     QLineEdit* findText_;
@@ -38,6 +52,8 @@ private:
     QLabel* replaceLabel_;
     QCheckBox* matchCase_;
     QCheckBox* wholeWord_;
+    QCheckBox* regularExpression_;
+    QCheckBox* highlightAll_;
     QPushButton* replaceButton_;
     QPushButton* replaceAllButton_;
     QLabel* status_;

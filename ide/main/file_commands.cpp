@@ -20,8 +20,9 @@ const char kSaveFilter[] =
     "Tarnwick BASIC Files (*.twk)|*.twk|BASIC Files (*.bas)|*.bas|Library Assembly File (*.s)|*.s|"
     "Library Header File (*.h)|*.h|Stand-alone Assembly File (*.asm)|*.asm|All Files (*.*)|*.*";
 
-FileDialogRequest SaveRequest(const QString& title, const QString& initialName) {
+FileDialogRequest SaveRequest(const QString& title, const QString& initialName, const QString& folder) {
     FileDialogRequest request;
+    request.folder = folder;
     request.title = title;
     request.filter = kSaveFilter;
     request.filterIndex = 1;
@@ -113,8 +114,10 @@ void MainWindow::OpenWithDialog() {
     request.filter = kOpenFilter;
     request.filterIndex = 1;
     request.mustExist = true;
+    request.folder = DialogFolder();
     std::optional<QString> path = ui_.OpenFileName(this, request);
     if (!path) return;
+    RememberDialogFolder(*path);
     RememberRecent(*path);
     LoadRecentList();
     OpenInDocument(*path);
@@ -159,9 +162,10 @@ void MainWindow::SaveDocument(DocumentWindow* document, bool askName) {
     QString path = document->fileName;
     if (askName || !document->hasFileName) {
         std::optional<QString> chosen =
-            ui_.SaveFileName(this, SaveRequest(askName ? "Save As..." : "Save", document->fileName));
+            ui_.SaveFileName(this, SaveRequest(askName ? "Save As..." : "Save", document->fileName, DialogFolder()));
         if (!chosen) return;
         path = *chosen;
+        RememberDialogFolder(path);
     }
     QString error;
     if (!document->SaveFile(path, &error)) {

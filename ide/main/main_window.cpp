@@ -142,6 +142,7 @@ void MainWindow::BuildMenus() {
         {"mnuFind", "&Find\tCtrl+F", "", &MainWindow::Find},
         {"mnuFindNext", "Find &Next\tF3", "", &MainWindow::FindNext},
         {"mnuFindReplace", "Find+Rep&lace\tCtrl+Alt+F3", "", &MainWindow::FindReplace},
+        {"mnuFindInFiles", "Find in F&iles...", "Ctrl+Shift+F", &MainWindow::FindInFiles},
         {"mnuEditSep4", nullptr, "", nullptr},
         {"mnuInsertTimeDate", "Insert &Time and Date", "Ctrl+T", &MainWindow::InsertTimeAndDate},
         {"mnuGoToLine", "&Go To Line\tCtrl+G", "", &MainWindow::GoToLine},
@@ -160,17 +161,26 @@ void MainWindow::BuildMenus() {
     };
     static const MenuRow help[] = {
         {"mnuhtmlhelp", "&View HTML Help", "", &MainWindow::OpenHelp},
+        {"mnuHelpInBrowser", "Open Help in &Browser", "", &MainWindow::OpenHelpInBrowser},
         {"mnuforums", "Ask for Help on the &Forums", "", &MainWindow::OpenForums},
         {"mnuhomepage", "Tarnwick &Homepage", "", &MainWindow::OpenHomepage},
         {"mnuhelpsep1", nullptr, "", nullptr},
         {"mnuHelpAbout", "&About ", "", &MainWindow::ShowAbout},
     };
 
+    static const MenuRow view[] = {
+        {"mnuViewStart", "&Start Page", "", &MainWindow::ShowStartPage},
+        {"mnuViewTabs", "&Tabbed Documents", "", &MainWindow::ToggleTabbedDocuments},
+    };
+
     QMenu* file = AddMenu("mnuFile", "&File");
     AddItems(file, fileOpening);
+    BuildExamplesMenu(file);
     BuildRecentMenu(file);
     AddItems(file, fileClosing);
     AddItems(AddMenu("mnuEdit", "&Edit"), edit);
+    AddItems(AddMenu("mnuView", "&View"), view);
+    items_["mnuViewTabs"]->setCheckable(true);
     AddItems(AddMenu("mnuToold", "Tools"), tools);
     QMenu* window = AddMenu("mnuWindow", "&Window");
     connect(window, &QMenu::aboutToShow, this, &MainWindow::RebuildWindowMenu);
@@ -183,6 +193,16 @@ void MainWindow::BuildMenus() {
     helpOnWord->setShortcutContext(Qt::WindowShortcut);
     addAction(helpOnWord);
     connect(helpOnWord, &QAction::triggered, this, &MainWindow::HelpOnWordAtCaret);
+}
+
+void MainWindow::BuildExamplesMenu(QMenu* file) {
+    QMenu* examples = file->addMenu("E&xamples");
+    examples->setObjectName("mnuExamples");
+    examples->menuAction()->setObjectName("mnuExamples");
+    menus_["mnuExamples"] = examples;
+    items_["mnuExamples"] = examples->menuAction();
+    connect(examples, &QMenu::aboutToShow, this, &MainWindow::RebuildExamplesMenu);
+    RebuildExamplesMenu();
 }
 
 void MainWindow::BuildRecentMenu(QMenu* file) {
@@ -317,6 +337,7 @@ void MainWindow::Load(const QStringList& commandLine) {
     positionBox_->setFont(positionFont);
     positionBox_->setAlignment(Qt::AlignRight);
     LoadRecentList();
+    SetTabbedDocuments(IsYes(settingsFile_.ValueOrDefault(setting::kTabbedDocuments)));
     QDir::setCurrent(env_.applicationDirectory);
     show();
     OpenCommandLine(commandLine);
@@ -378,12 +399,15 @@ void MainWindow::OpenCommandLine(const QStringList& words) {
     }
 }
 
+// A new version shows the About window once; the very first start shows the start page too.
 void MainWindow::ShowSplashOnNewVersion() {
     QString version = VersionText();
-    if (settingsFile_.Value(setting::kSplashVersion) == version) return;
+    const QString seen = settingsFile_.Value(setting::kSplashVersion);
+    if (seen == version) return;
     settingsFile_.Store(setting::kSplashVersion, version);
     ShowAbout();
     ui_.WaitWhileVisible(about_);
+    if (seen.isEmpty()) ShowStartPage();
 }
 
 // The settings file refused a write: the user learns it once, and the file stays as it is.

@@ -28,6 +28,7 @@ class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class QToolBar;
+class QUrl;
 
 namespace tarnwick::ide {
 
@@ -38,6 +39,9 @@ class SearchDialog;
 class AssemblerOutputWindow;
 class BackgroundCompile;
 class IdeCompileHost;
+class HelpDock;
+class StartPage;
+class FindInFilesDock;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -96,6 +100,10 @@ public:
     QLineEdit* PositionBox() const { return positionBox_; }
     QAction* ToolbarButton(int index) const { return toolButtons_.at(index); }
     OutputPane* Output() const { return output_; }
+    // The help window and the start page, made on first use.
+    HelpDock* HelpWindow();
+    StartPage* StartWindow();
+    FindInFilesDock* FindInFilesWindow();
     // The image of the last successful compilation ("" before one): what Run Emulator starts.
     const QString& LastImage() const { return lastImage_; }
 
@@ -131,6 +139,7 @@ private:
     QMenu* AddMenu(const char* name, const QString& caption);
     void AddItems(QMenu* menu, std::span<const MenuRow> rows);
     void BuildRecentMenu(QMenu* file);
+    void BuildExamplesMenu(QMenu* file);
     void NewConfiguredDocument();
     void EmulateLastImage();
     void Exit();
@@ -159,6 +168,18 @@ private:
     void Tile(bool sideBySide);
     void OpenHelp();
     void HelpOnWordAtCaret();
+    void OpenHelpInBrowser();
+
+    // Start page, examples, dialog folder and document view (start_commands.cpp).
+    void ShowStartPage();
+    void RebuildExamplesMenu();
+    void OpenExample(const QString& path);
+    QString DialogFolder() const;
+    void RememberDialogFolder(const QString& chosenFile);
+    void SetTabbedDocuments(bool tabbed);
+    void ToggleTabbedDocuments();
+    void FindInFiles();  // find_commands.cpp
+    void OpenPageInBrowser(const QUrl& page);
     void OpenForums();
     void OpenHomepage();
     void RunActiveCommand(int code);
@@ -215,6 +236,9 @@ private:
     AssemblerOutputWindow* assemblerOutput_ = nullptr;
     QPointer<AboutWindow> about_;
     OutputPane* output_ = nullptr;
+    HelpDock* help_ = nullptr;
+    StartPage* start_ = nullptr;
+    FindInFilesDock* findInFiles_ = nullptr;
     QString lastImage_;
     QPointer<BackgroundCompile> compile_;  // the compilation running, or null
     QAction* cancelCompile_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -53,8 +54,10 @@ struct Scene {
     std::size_t messages = 0, opens = 0, saves = 0, urls = 0;
     QString status;  // the status bar's message up to the first path in it
     std::set<QString> windows;
+    std::set<QString> docks;  // visible tool windows docked in the main window, by title
     std::map<QString, QByteArray> files;  // name: content
     QString layout;
+    bool tabbed = false;
     bool mainVisible = true;
 };
 
@@ -93,6 +96,8 @@ Scene Look(const IdeFixture& ide) {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != ide.main.get() && window->isVisible() && !window->inherits("QMenu"))
             scene.windows.insert(WindowName(window));
+    for (QDockWidget* dock : ide.main->findChildren<QDockWidget*>())
+        if (dock->isVisible()) scene.docks.insert(dock->windowTitle());
     auto content = [](const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -102,6 +107,7 @@ Scene Look(const IdeFixture& ide) {
     for (const QString& name : QDir(ide.env.programSearchPath).entryList({"*.started"}, QDir::Files))
         scene.files["bin/" + name] = content(ide.env.programSearchPath + "/" + name);
     scene.layout = Layout(ide.main->MdiArea());
+    scene.tabbed = ide.main->MdiArea()->viewMode() == QMdiArea::TabbedView;
     scene.mainVisible = ide.main->isVisible();
     return scene;
 }
@@ -126,12 +132,15 @@ QStringList Effects(const IdeFixture& ide, const Scene& before, const Scene& aft
                                                          : ide.ui.urls[i].toString());
     for (const QString& window : after.windows)
         if (!before.windows.count(window)) effects << "window " + window;
+    for (const QString& dock : after.docks)
+        if (!before.docks.count(dock)) effects << "dock " + dock;
     for (const auto& [name, content] : after.files) {
         auto old = before.files.find(name);
         if (old == before.files.end()) effects << "file " + name;
         else if (old->second != content) effects << "file " + name + " changed";
     }
     if (after.layout != before.layout && after.documents == before.documents) effects << "layout " + after.layout;
+    if (after.tabbed != before.tabbed) effects << (after.tabbed ? "tabbed documents" : "document windows");
     if (!after.mainVisible && before.mainVisible) effects << "main window closed";
     return effects;
 }
@@ -213,6 +222,7 @@ const std::vector<Row>& Rows() {
         {"mnuFind", Start::Basic, {"window SearchDialog Find"}},
         {"mnuFindNext", Start::Searched, {"selected PRINT"}},
         {"mnuFindReplace", Start::Basic, {"window SearchDialog Find and Replace"}},
+        {"mnuFindInFiles", Start::Basic, {"dock Find in Files"}},
         {"mnuGoToLine", Start::Basic, {"selected ", "caret on line 2"}},
         {"mnuCompile", Start::Basic, {kCompiled, "file basic.bin"}},
         {"tb:Compile", Start::Basic, {kCompiled, "file basic.bin"}},
@@ -233,7 +243,10 @@ const std::vector<Row>& Rows() {
         {"mnuWindowCascade", Start::TwoDocuments, {"layout cascaded"}},
         {"mnuWindowTileHorizontal", Start::TwoDocuments, {"layout stacked"}},
         {"mnuWindowTileVertical", Start::TwoDocuments, {"layout side by side"}},
-        {"mnuhtmlhelp", Start::Basic, {"url tarnwick.html"}},
+        {"mnuViewStart", Start::Basic, {"dock Start"}},
+        {"mnuViewTabs", Start::TwoDocuments, {"tabbed documents"}},
+        {"mnuhtmlhelp", Start::Basic, {"dock Help"}},
+        {"mnuHelpInBrowser", Start::Basic, {"url tarnwick.html"}},
         {"mnuforums", Start::Basic, {"url https://github.com/tarnwick/tarnwick/discussions"}},
         {"mnuhomepage", Start::Basic, {"url https://github.com/tarnwick/tarnwick"}},
         {"mnuHelpAbout", Start::Basic, {"window AboutWindow"}},
@@ -257,7 +270,11 @@ const std::map<QString, QStringList>& WithoutDocument() {
         {"mnucolorcode", {"window ColorPicker"}},
         {"tb:Color", {"window ColorPicker"}},
         {"mnuToolsOptions", {"window OptionsDialog"}},
-        {"mnuhtmlhelp", {"url tarnwick.html"}},
+        {"mnuViewStart", {"dock Start"}},
+        {"mnuFindInFiles", {"dock Find in Files"}},
+        {"mnuViewTabs", {"tabbed documents"}},
+        {"mnuhtmlhelp", {"dock Help"}},
+        {"mnuHelpInBrowser", {"url tarnwick.html"}},
         {"mnuforums", {"url https://github.com/tarnwick/tarnwick/discussions"}},
         {"mnuhomepage", {"url https://github.com/tarnwick/tarnwick"}},
         {"mnuHelpAbout", {"window AboutWindow"}},

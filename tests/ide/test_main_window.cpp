@@ -7,6 +7,8 @@
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
 
+#include "docks/help_dock.h"
+#include "docks/manual_browser.h"
 #include "document/document_window.h"
 #include "document/search_dialog.h"
 #include "ide_fixture.h"
@@ -408,13 +410,19 @@ private slots:
         QVERIFY(text.startsWith(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
     }
 
+    // Without a manual, Help shows the reference page from the program's own data; a help file
+    // beside the program comes first, in the help window and in the browser.
     void HelpOpensHelpFileWhenPresent() {
         IdeFixture ide;
         ide.Item("mnuhtmlhelp")->trigger();
-        QCOMPARE(ide.ui.messages.size(), size_t(1));
+        QVERIFY(ide.ui.messages.empty());
+        QCOMPARE(QFileInfo(ide.main->HelpWindow()->CurrentPage().toLocalFile()).fileName(), QString("reference.html"));
+        QVERIFY(ide.main->HelpWindow()->Browser()->toPlainText().contains("PRINT statement"));
         QVERIFY(ide.ui.urls.empty());
         QString help = ide.WriteFile("tarnwick.html", "<html></html>");
         ide.Item("mnuhtmlhelp")->trigger();
+        QCOMPARE(ide.main->HelpWindow()->CurrentPage(), QUrl::fromLocalFile(help));
+        ide.Item("mnuHelpInBrowser")->trigger();
         QCOMPARE(ide.ui.urls, std::vector<QUrl>{QUrl::fromLocalFile(help)});
     }
 

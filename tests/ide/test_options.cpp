@@ -169,6 +169,40 @@ private slots:
         QCOMPARE(OpenOptions(ide)->findChild<QLineEdit*>("Text4")->text(), QString("8"));
     }
 
+    // The Sega CD group holds the security-code file the build asks for: Ok stores it, a boot
+    // disc built afterwards carries it and the build no longer says the slot is empty.
+    void SecurityCodeFileIsSetInTheSegaCdGroup() {
+        IdeFixture ide;
+        const QByteArray code("\x12\x34\x56\x78\x9a\xbc", 6);
+        const QString file = ide.WriteFile("code.bin", code);
+        OptionsDialog* options = OpenOptions(ide);
+        QCOMPARE(Control<QGroupBox>(options, "FrameSegaCd")->title(), QString("Sega CD"));
+        QCOMPARE(Control<QLineEdit>(options, "TextSecurityCode")->text(), QString());
+        ide.ui.openNames.push_back(file);
+        Control<QPushButton>(options, "CommandSecurityCode")->click();
+        QCOMPARE(Control<QLineEdit>(options, "TextSecurityCode")->text(), file);
+        Control<QRadioButton>(options, "Option2")->setChecked(true);
+        Control<QPushButton>(options, "Command1")->click();
+        QCOMPARE(ide.Setting("CompileOps", "SecurityCode"), file);
+
+        ide.Active()->Editor()->setText("\tPRINT 1\n");
+        ide.Item("mnuCompile")->trigger();
+        for (const ShownMessage& message : ide.ui.messages)
+            QVERIFY2(!message.text.startsWith("No security code file is set"), qPrintable(message.text));
+        QFile image(ide.Path("basic.iso"));
+        QVERIFY(image.open(QIODevice::ReadOnly));
+        QVERIFY(image.readAll().contains(code));
+
+        OptionsDialog* again = OpenOptions(ide);
+        QCOMPARE(Control<QLineEdit>(again, "TextSecurityCode")->text(), file);
+    }
+
+    void OkWithoutASecurityCodeLeavesTheKeyMissing() {
+        IdeFixture ide;
+        Control<QPushButton>(OpenOptions(ide), "Command1")->click();
+        QVERIFY(!ReadAll(ide.env.settingsPath).contains("SecurityCode"));
+    }
+
     void CancelStoresNothing() {
         IdeFixture ide;
         OptionsDialog* options = OpenOptions(ide);

@@ -35,6 +35,7 @@ enum class Setting {
     RecentFile0, RecentFile1, RecentFile2, RecentFile3, RecentFile4, RecentFile5, RecentFile6, RecentFile7,
     RecentFile8, RecentFile9,
     Splash,
+    LastFolder, TabbedDocuments,
 };
 
 struct SettingKey {
@@ -46,7 +47,7 @@ struct SettingKey {
 };
 
 // Names spelled as the file has them ("TileEidtor", "PrevioslyOpened", "CoMpIlEnRuN").
-inline constexpr std::array<SettingKey, 37> kSettingKeys{{
+inline constexpr std::array<SettingKey, 39> kSettingKeys{{
     {Setting::EditorWindow, "Editor", "Window", SettingKind::Number, ""},
     {Setting::EditorWidth, "Editor", "Width", SettingKind::Number, ""},
     {Setting::EditorHeight, "Editor", "Height", SettingKind::Number, ""},
@@ -91,6 +92,10 @@ inline constexpr std::array<SettingKey, 37> kSettingKeys{{
     {Setting::RecentFile8, "PrevioslyOpened", "File8", SettingKind::Path, ""},
     {Setting::RecentFile9, "PrevioslyOpened", "File9", SettingKind::Path, ""},
     {Setting::Splash, "Annoying", "Splash", SettingKind::Text, ""},
+    // The folder the open and save dialogs start in: the last one a file was chosen in.
+    {Setting::LastFolder, "Paths", "LastFolder", SettingKind::Path, ""},
+    // The documents as tabs instead of windows.
+    {Setting::TabbedDocuments, "Editor", "TabbedDocuments", SettingKind::Boolean, kNo},
 }};
 
 static_assert(RowsInEnumOrder(kSettingKeys, &SettingKey::id), "kSettingKeys rows must follow the order of enum Setting");

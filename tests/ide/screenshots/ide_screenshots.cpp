@@ -1,6 +1,9 @@
-// ide_screenshots: draws the README's pictures of the IDE on a real X display (Xvfb with a window
-// manager, see scripts/screenshots.sh): the output pane after a failed compile, and the options
-// dialog with its emulator presets. Usage: ide_screenshots DOCS_FOLDER
+// ide_screenshots: draws the pictures of the IDE in docs/ on a real X display (Xvfb with a window
+// manager, see scripts/screenshots.sh): the output pane after a failed compile, the options dialog
+// with its emulator presets, the help window on a keyword and the start page (table kShots).
+#include <cstdio>
+
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -61,38 +64,29 @@ bool Save(QWidget* window, const QString& path, int margin = 0) {
     return shot.save(path);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc < 2) return 2;
-    QString docs = QDir(argv[1]).absolutePath();
-    QTemporaryDir folder;
-    IdeEnvironment env = IdeEnvironment::ForRunningProgram();
-    env.applicationDirectory = folder.path();
-    env.settingsPath = folder.filePath("settings.ini");
-    env.workFolder = folder.path();
-    env.dataHome = folder.filePath("data");
-    // The About window is shown once per version at start: not in these pictures.
-    tarnwick::WriteSetting(env.settingsPath.toStdString(), "Annoying", "Splash", VersionText().toStdString());
-    QuietUserInterface ui;
-    MainWindow main(ui, env);
-    main.Load({});
-    main.resize(900, 620);
-    main.move(40, 30);
-
-    QString source = folder.filePath("guess.twk");
-    QFile file(source);
+void WriteProgram(const QString& path) {
+    QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(kProgram);
-    file.close();
-    main.OpenInDocument(source);
+}
+
+// Each picture: its file in docs/ and how the IDE is brought to show it. A new picture is one
+// more row.
+struct Shot {
+    const char* file;
+    bool (*take)(MainWindow& main, const QString& folder, const QString& path);
+};
+
+bool OutputPaneAfterAFailedCompile(MainWindow& main, const QString& folder, const QString& path) {
+    main.OpenInDocument(folder + "/guess.twk");
     main.ActiveDocument()->parentWidget()->showMaximized();
     main.Compile();
     main.WaitForCompilation();
     Settle(800);
-    bool ok = Save(&main, docs + "/ide-output-pane.png");
+    return Save(&main, path);
+}
 
+bool OptionsWithEmulatorPresets(MainWindow& main, const QString&, const QString& path) {
     main.ShowOptions();
     OptionsDialog* options = main.Options();
     options->move(80, 60);
@@ -100,10 +94,73 @@ int main(int argc, char** argv) {
     auto* presets = options->findChild<QComboBox*>("cboEmulatorPresets");
     presets->showPopup();
     Settle(600);
-    ok = Save(options, docs + "/ide-options.png", 8) && ok;
+    const bool ok = Save(options, path, 8);
     presets->hidePopup();
     options->hide();
-    main.ActiveDocument()->Editor()->setModified(false);
-    main.close();
+    return ok;
+}
+
+// F1 on PRINT: the help window beside the program shows its entry.
+bool HelpOnAKeyword(MainWindow& main, const QString& folder, const QString& path) {
+    main.OpenInDocument(folder + "/guess.twk");
+    main.ActiveDocument()->parentWidget()->showMaximized();
+    QsciScintilla* editor = main.ActiveDocument()->Editor();
+    editor->setCursorPosition(3, 3);
+    editor->setFocus();
+    main.findChild<QAction*>("actHelpOnWord")->trigger();
+    Settle(600);
+    return Save(&main, path);
+}
+
+// The start page of the first start, with the examples and the recent files.
+bool StartPage(MainWindow& main, const QString&, const QString& path) {
+    main.findChild<QAction*>("mnuViewStart")->trigger();
+    Settle(600);
+    return Save(&main, path);
+}
+
+const Shot kShots[] = {
+    {"ide-output-pane.png", OutputPaneAfterAFailedCompile},
+    {"ide-options.png", OptionsWithEmulatorPresets},
+    {"ide-help.png", HelpOnAKeyword},
+    {"ide-start-page.png", StartPage},
+};
+
+}  // namespace
+
+// Usage: ide_screenshots DOCS_FOLDER [PICTURE.png ...]: every picture, or the ones named.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) return 2;
+    QString docs = QDir(argv[1]).absolutePath();
+    QStringList wanted;
+    for (int i = 2; i < argc; ++i) wanted << argv[i];
+    bool ok = true;
+    for (const Shot& shot : kShots) {
+        if (!wanted.isEmpty() && !wanted.contains(shot.file)) continue;
+        // A fresh IDE for each picture: nothing of one shows in the next.
+        QTemporaryDir folder;
+        IdeEnvironment env = IdeEnvironment::ForRunningProgram();
+        env.applicationDirectory = folder.path();
+        env.settingsPath = folder.filePath("settings.ini");
+        env.workFolder = folder.path();
+        env.dataHome = folder.filePath("data");
+        // The About window is shown once per version at start: not in these pictures.
+        tarnwick::WriteSetting(env.settingsPath.toStdString(), "Annoying", "Splash", VersionText().toStdString());
+        WriteProgram(folder.filePath("guess.twk"));
+        tarnwick::WriteSetting(env.settingsPath.toStdString(), "PrevioslyOpened", "File0",
+                               folder.filePath("guess.twk").toStdString());
+        QuietUserInterface ui;
+        MainWindow main(ui, env);
+        main.Load({});
+        main.resize(960, 640);
+        main.move(30, 30);
+        Settle();
+        const bool taken = shot.take(main, folder.path(), docs + "/" + shot.file);
+        if (!taken) std::fprintf(stderr, "ide_screenshots: %s was not written\n", shot.file);
+        ok = taken && ok;
+        for (DocumentWindow* document : main.Documents()) document->Editor()->setModified(false);
+        main.close();
+    }
     return ok ? 0 : 1;
 }
