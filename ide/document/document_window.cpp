@@ -42,6 +42,11 @@ const Chord kChords[] = {
     {Qt::Key_F3, Qt::ControlModifier | Qt::AltModifier, kCmdFindReplace, false},
     {Qt::Key_H, Qt::ControlModifier, kCmdFindReplace, false},  // Ctrl+Alt+F-keys switch consoles on Linux
     {Qt::Key_G, Qt::ControlModifier, kCmdGoToLine, false},
+    // Ctrl++ with or without the Shift that + needs on many keyboards; the component knows only
+    // the keypad's keys.
+    {Qt::Key_Plus, Qt::ControlModifier, kCmdZoomIn, false},
+    {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, kCmdZoomIn, false},
+    {Qt::Key_Minus, Qt::ControlModifier, kCmdZoomOut, false},
 };
 
 // Keys of the component that the main window's menu owns instead (Insert Time and Date, Toggle
@@ -174,6 +179,8 @@ void DocumentWindow::ExecuteCommand(int code, int /*argument*/) {
     case kCmdFindReplace: if (search_) search_->ShowReplace(edit_); break;
     case kCmdFindNext: if (search_) search_->FindNext(edit_); break;
     case kCmdFind: if (search_) search_->ShowFind(edit_); break;
+    case kCmdZoomIn: edit_->zoomIn(); break;
+    case kCmdZoomOut: edit_->zoomOut(); break;
     default: break;
     }
 }

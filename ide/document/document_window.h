@@ -26,6 +26,8 @@ enum EditorCommand {
     kCmdFindReplace = 169,
     kCmdFindNext = 176,
     kCmdFind = 178,
+    kCmdZoomIn = 2333,  // the component's own numbers for these two
+    kCmdZoomOut = 2334,
 };
 
 // Ids of the commands the main window registers with every editor.

@@ -27,6 +27,13 @@ void TypeLines(QsciScintilla* edit, const QString& text) {
 
 long Position(QsciScintilla* edit, int line, int index) { return edit->positionFromLineIndex(line, index); }
 
+// Menu keys reach the main window only while it is the active window.
+void ShowActive(IdeFixture& ide) {
+    ide.main->show();
+    ide.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(ide.main.get()));
+}
+
 int CaretLine(QsciScintilla* edit) {
     int line = 0, index = 0;
     edit->getCursorPosition(&line, &index);
@@ -116,7 +123,7 @@ private slots:
         }
     }
 
-    // Ctrl++ (with Shift where + is a shifted key) zooms and types nothing.
+    // Ctrl++ (with Shift where + is a shifted key) zooms in and types nothing; Ctrl+- zooms out.
     void ZoomKeyZoomsWithoutTyping() {
         for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
             IdeFixture ide;
@@ -127,6 +134,9 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Plus, modifiers);
             QCOMPARE(edit->text(), QString("\tCLS"));
             QCOMPARE(edit->SendScintilla(QsciScintillaBase::SCI_GETZOOM), zoom + 1);
+            QTest::keyClick(edit, Qt::Key_Minus, Qt::ControlModifier);
+            QCOMPARE(edit->text(), QString("\tCLS"));
+            QCOMPARE(edit->SendScintilla(QsciScintillaBase::SCI_GETZOOM), zoom);
         }
     }
 
@@ -176,7 +186,7 @@ private slots:
         IdeFixture ide;
         QVERIFY(ide.Item("mnuToggleComment"));
         QCOMPARE(ide.Item("mnuToggleComment")->shortcut().toString(), QString("Ctrl+/"));
-        ide.main->show();
+        ShowActive(ide);
         QsciScintilla* edit = ide.Active()->Editor();
         edit->setText("\tCLS");
         QTest::keyClick(edit, Qt::Key_Slash, Qt::ControlModifier);
@@ -187,7 +197,7 @@ private slots:
     // another open one.
     void GoToLabelDefinition() {
         IdeFixture ide;
-        ide.main->show();
+        ShowActive(ide);
         QVERIFY(ide.main->OpenInDocument(ide.WriteFile("routines.asm", "\tnop\nclear_flag:\n\trts\n")));
         QVERIFY(ide.main->OpenInDocument(ide.WriteFile("game.twk", "\tGOSUB show\n\tCALL clear_flag\n\tEND\nshow:\n\tRETURN\n")));
         DocumentWindow* game = ide.Active();
@@ -217,7 +227,7 @@ private slots:
         const Case cases[] = {
             {"start:\n", "start:\n"},
             {"' note\n' more", "' note\n' more"},
-            {"\tCLS\nstart:\n", "\tCLS\nstart:\n"},
+            {"start:\n\n", "start:\n\n"},  // blank lines between change nothing
             {"\tCLS\n", "\tCLS\n\t"},
         };
         for (const Case& c : cases) {
