@@ -51,7 +51,65 @@ bool IsSymbolChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '@' || c == '\\';
 }
 
+int QuotedEnd(const QByteArray& line, int i) {
+    const char quote = line[i++];
+    while (i < line.size() && line[i] != quote) ++i;
+    return i < line.size() ? i + 1 : i;
+}
+
+// The operands after the operation: strings, numbers, registers, a trailing comment.
+void ScanOperands(const QByteArray& line, int i, const AsmStyleSet& styles, const std::function<void(int, int)>& run) {
+    const int size = line.size();
+    while (i < size) {
+        char c = line[i];
+        int start = i;
+        if (c == ';') {
+            run(size - i, styles[AsmLexer::Comment]);
+            return;
+        }
+        int style = AsmLexer::Default;
+        if (c == '\'' || c == '"') {
+            i = QuotedEnd(line, i);
+            style = AsmLexer::String;
+        } else if (c == '$' || c == '%' || std::isdigit(static_cast<unsigned char>(c))) {
+            ++i;
+            while (i < size && std::isxdigit(static_cast<unsigned char>(line[i]))) ++i;
+            style = AsmLexer::Number;
+        } else if (IsSymbolChar(c)) {
+            while (i < size && IsSymbolChar(line[i])) ++i;
+            if (Registers().contains(line.mid(start, i - start).toUpper())) style = AsmLexer::Register;
+        } else {
+            ++i;
+        }
+        run(i - start, styles[style]);
+    }
+}
+
 }  // namespace
+
+void ScanAssemblyLine(const QByteArray& line, const AsmStyleSet& styles, const std::function<void(int, int)>& run) {
+    const int size = line.size();
+    int i = 0;
+    if (size > 0 && (line[0] == '*' || line[0] == ';')) {
+        run(size, styles[AsmLexer::Comment]);
+        return;
+    }
+    if (size > 0 && !IsBlank(line[0])) {  // label at column 1
+        while (i < size && !IsBlank(line[i]) && line[i] != ';') ++i;
+        run(i, styles[AsmLexer::Label]);
+    }
+    int blanks = i;
+    while (i < size && IsBlank(line[i])) ++i;
+    run(i - blanks, styles[AsmLexer::Default]);
+    if (i < size && line[i] == ';') {
+        run(size - i, styles[AsmLexer::Comment]);
+        return;
+    }
+    int start = i;
+    while (i < size && !IsBlank(line[i]) && line[i] != ';') ++i;
+    run(i - start, styles[OperationStyle(line.mid(start, i - start).toUpper())]);
+    ScanOperands(line, i, styles, run);
+}
 
 AsmLexer::AsmLexer(QObject* parent)
     : ThemedLexer({kDefaultStyle, kCommentStyle, {"Mnemonic", qRgb(0xFF, 0xFF, 0xFF), true, false},
@@ -60,53 +118,8 @@ AsmLexer::AsmLexer(QObject* parent)
                   parent) {}
 
 void AsmLexer::StyleLine(const QByteArray& line) {
-    const int size = line.size();
-    int i = 0;
-    if (size > 0 && (line[0] == '*' || line[0] == ';')) {
-        StyleRun(size, Comment);
-        return;
-    }
-    if (size > 0 && !IsBlank(line[0])) {  // label at column 1
-        while (i < size && !IsBlank(line[i]) && line[i] != ';') ++i;
-        StyleRun(i, Label);
-    }
-    int blanks = i;
-    while (i < size && IsBlank(line[i])) ++i;
-    StyleRun(i - blanks, Default);
-    if (i < size && line[i] == ';') {
-        StyleRun(size - i, Comment);
-        return;
-    }
-    int start = i;
-    while (i < size && !IsBlank(line[i]) && line[i] != ';') ++i;
-    QByteArray operation = line.mid(start, i - start).toUpper();
-    StyleRun(i - start, OperationStyle(operation));
-    StyleOperands(line, i);
-}
-
-void AsmLexer::StyleOperands(const QByteArray& line, int i) {
-    const int size = line.size();
-    while (i < size) {
-        char c = line[i];
-        int start = i;
-        if (c == ';') {
-            StyleRun(size - i, Comment);
-            return;
-        }
-        if (c == '\'' || c == '"') {
-            i = StyleQuoted(line, i, String);
-        } else if (c == '$' || c == '%' || std::isdigit(static_cast<unsigned char>(c))) {
-            ++i;
-            while (i < size && std::isxdigit(static_cast<unsigned char>(line[i]))) ++i;
-            StyleRun(i - start, Number);
-        } else if (IsSymbolChar(c)) {
-            while (i < size && IsSymbolChar(line[i])) ++i;
-            StyleRun(i - start, Registers().contains(line.mid(start, i - start).toUpper()) ? Register : Default);
-        } else {
-            ++i;
-            StyleRun(1, Default);
-        }
-    }
+    static const AsmStyleSet kOwnStyles = {Default, Comment, Mnemonic, Directive, Register, String, Number, Label};
+    ScanAssemblyLine(line, kOwnStyles, [this](int length, int style) { StyleRun(length, style); });
 }
 
 }  // namespace tarnwick::ide

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "document/asm_lexer.h"
 #include "document/basic_words.h"
 
 namespace tarnwick::ide {
@@ -26,14 +27,47 @@ int NumberEnd(const QByteArray& line, int i) {
     return i;
 }
 
+constexpr int kInAsmBlock = 1;  // line state: the lines below belong to an ASM block
+
+// The block's last line reads ENDASM once blanks are gone, in any letter case ("End Asm").
+bool IsEndAsmLine(const QByteArray& line) {
+    QByteArray squeezed;
+    for (char c : line)
+        if (!IsBlank(c)) squeezed += c;
+    return squeezed.toUpper() == "ENDASM";
+}
+
+// ASM without an argument opens a block: only blanks, a comment or the next statement follow.
+bool OpensBlock(const QByteArray& line, int after) {
+    while (after < line.size() && IsBlank(line[after])) ++after;
+    return after == line.size() || line[after] == ':' || line[after] == '\'';
+}
+
 }  // namespace
 
 BasicLexer::BasicLexer(QObject* parent)
     : ThemedLexer({kDefaultStyle, kCommentStyle, {"Keyword", qRgb(0xFF, 0xFF, 0xFF), true, false},
-                   {"Function", qRgb(0x7F, 0xFF, 0xD4), false, false}, kStringStyle, kNumberStyle, kLabelStyle},
+                   {"Function", qRgb(0x7F, 0xFF, 0xD4), false, false}, kStringStyle, kNumberStyle, kLabelStyle,
+                   {"Assembly Mnemonic", qRgb(0xFF, 0xFF, 0xFF), true, false},
+                   {"Assembly Directive", qRgb(0x7F, 0xFF, 0xD4), true, false},
+                   {"Assembly Register", qRgb(0xD0, 0xB0, 0xFF), false, false}},
                   parent) {}
 
+// A line inside an ASM block is assembly; ENDASM closes the block.
+bool BasicLexer::StyleAsmBlockLine(const QByteArray& line) {
+    if (LineState() != kInAsmBlock) return false;
+    if (IsEndAsmLine(line)) {
+        StyleRun(line.size(), Keyword);
+        SetLineState(0);
+        return true;
+    }
+    static const AsmStyleSet kAsmStyles = {Default, Comment, Mnemonic, Directive, Register, String, Number, Label};
+    ScanAssemblyLine(line, kAsmStyles, [this](int length, int style) { StyleRun(length, style); });
+    return true;
+}
+
 void BasicLexer::StyleLine(const QByteArray& line) {
+    if (StyleAsmBlockLine(line)) return;
     int i = 0;
     const int size = line.size();
     // A word at column 1 is always a label.
@@ -61,6 +95,7 @@ void BasicLexer::StyleLine(const QByteArray& line) {
                 StyleRun(size - start, Comment);
                 return;
             }
+            if (word == "ASM" && OpensBlock(line, i)) SetLineState(kInAsmBlock);
             StyleRun(i - start, BasicKeywords().contains(word) ? Keyword : BasicFunctions().contains(word) ? Function : Default);
         } else {
             ++i;

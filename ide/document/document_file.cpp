@@ -56,6 +56,7 @@ bool DocumentWindow::OpenFile(const QString& path, QString* error) {
     edit_->setEolMode(bytes.contains("\r\n") ? QsciScintilla::EolWindows : QsciScintilla::EolUnix);
     SetEditorBytes(encoding_ == TextEncoding::Utf8 ? bytes : QString::fromLatin1(bytes).toUtf8());
     edit_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    fileGone_ = false;
     edit_->setModified(false);
     edit_->setCursorPosition(0, 0);
     UpdateCaption(false);
@@ -115,7 +116,9 @@ bool DocumentWindow::SaveFile(const QString& path, QString* error) {
         if (error) *error = file.errorString();
         return false;
     }
+    fileGone_ = false;
     edit_->setModified(false);
+    UpdateCaption(false);
     Watch(path);
     return true;
 }
@@ -132,13 +135,22 @@ void DocumentWindow::FileChangedOnDisk(const QString& path) {
     if (!QFileInfo::exists(path)) {
         // Editors that save by delete and rename leave a moment without the file: look again.
         QTimer::singleShot(300, this, [this, path] {
-            if (path == watchedPath_ && QFileInfo::exists(path)) FileChangedOnDisk(path);
+            if (path != watchedPath_) return;
+            if (QFileInfo::exists(path)) FileChangedOnDisk(path);
+            else FileGoneFromDisk(path);
         });
         return;
     }
     if (!watcher_->files().contains(path)) watcher_->addPath(path);  // replaced by a rename
     QByteArray bytes;
-    if (!ReadDocumentBytes(path, bytes, nullptr) || bytes == diskBytes_) return;
+    if (!ReadDocumentBytes(path, bytes, nullptr)) return;
+    if (bytes == diskBytes_) {
+        if (fileGone_) {  // put back as it was: nothing is lost
+            fileGone_ = false;
+            UpdateCaption(edit_->isModified());
+        }
+        return;
+    }
     diskBytes_ = bytes;
     QString question = "The file " + path + " has been changed by another program.\r\nReload it?";
     if (edit_->isModified()) question += "\r\nThe changes made in this window would be lost.";
@@ -150,9 +162,41 @@ void DocumentWindow::FileChangedOnDisk(const QString& path) {
     edit_->getCursorPosition(&line, &column);
     encoding_ = IsUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
     SetEditorBytes(encoding_ == TextEncoding::Utf8 ? bytes : QString::fromLatin1(bytes).toUtf8());
+    fileGone_ = false;
     edit_->setModified(false);
     edit_->setCursorPosition(qMin(line, edit_->lines() - 1), 0);
     UpdateCaption(false);
+}
+
+// The file was deleted or moved away: the text here is now the only copy, so the document counts
+// as unsaved (Close asks) until it is saved again. The watch waits for the file to come back.
+void DocumentWindow::FileGoneFromDisk(const QString& path) {
+    if (fileGone_ || askingReload_) return;
+    fileGone_ = true;
+    UpdateCaption(true);
+    QTimer* poll = new QTimer(this);  // a deleted path is no longer watched: look for its return
+    connect(poll, &QTimer::timeout, this, [this, poll, path] {
+        if (path != watchedPath_ || !fileGone_) return poll->deleteLater();
+        if (!QFileInfo::exists(path)) return;
+        poll->deleteLater();
+        Watch(path);
+        FileChangedOnDisk(path);
+    });
+    poll->start(1000);
+    askingReload_ = true;
+    ui_.MessageBox(this,
+                   "The file " + path + " has been deleted or moved by another program.\r\n"
+                   "The text stays in this window; save it to keep it.",
+                   "File Gone", BoxIcon::Exclamation);
+    askingReload_ = false;
+}
+
+bool DocumentWindow::IsModified() const { return edit_->isModified() || fileGone_; }
+
+bool DocumentWindow::LooksBinary(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    return file.read(8000).contains('\0');
 }
 
 }  // namespace tarnwick::ide

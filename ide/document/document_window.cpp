@@ -2,9 +2,13 @@
 // editor keys (its file in document_file.cpp, the help while typing in editor_assist.cpp).
 #include "document/document_window.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileSystemWatcher>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -31,16 +35,27 @@ const Chord kChords[] = {
     {Qt::Key_O, Qt::ControlModifier, kCmdOpenFile, true},
     {Qt::Key_A, Qt::ControlModifier, kCmdSelectAllShortcut, true},
     {Qt::Key_Y, Qt::ControlModifier, kCmdRedoShortcut, true},
+    {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, kCmdRedoShortcut, true},
     {Qt::Key_N, Qt::ControlModifier, kCmdNewFile, true},
     {Qt::Key_F, Qt::ControlModifier, kCmdFind, false},
     {Qt::Key_F3, Qt::NoModifier, kCmdFindNext, false},
     {Qt::Key_F3, Qt::ControlModifier | Qt::AltModifier, kCmdFindReplace, false},
     {Qt::Key_H, Qt::ControlModifier, kCmdFindReplace, false},  // Ctrl+Alt+F-keys switch consoles on Linux
     {Qt::Key_G, Qt::ControlModifier, kCmdGoToLine, false},
+    // Ctrl++ with or without the Shift that + needs on many keyboards; the component knows only
+    // the keypad's keys.
+    {Qt::Key_Plus, Qt::ControlModifier, kCmdZoomIn, false},
+    {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, kCmdZoomIn, false},
+    {Qt::Key_Minus, Qt::ControlModifier, kCmdZoomOut, false},
 };
 
-// Keys of the component that the main window's menu owns instead (Insert Time and Date).
-const int kKeysTakenByMenu[] = {QKeyCombination(Qt::CTRL, Qt::Key_T).toCombined()};
+// Keys of the component that the main window's menu owns instead (Insert Time and Date, Toggle
+// Comment).
+const int kKeysTakenByMenu[] = {QKeyCombination(Qt::CTRL, Qt::Key_T).toCombined(),
+                                QKeyCombination(Qt::CTRL, Qt::Key_Slash).toCombined()};
+
+// Keys that move the selection of an open completion list.
+const int kListMoves[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
 
 constexpr int kErrorMarker = 1;
 constexpr int kMarkerMargin = 1;
@@ -58,6 +73,7 @@ DocumentWindow::DocumentWindow(UserInterface& ui, SearchDialog* search, QWidget*
     edit_->setEolMode(QsciScintilla::EolUnix);
     edit_->setLexer(basicLexer_);
     edit_->installEventFilter(this);
+    edit_->viewport()->installEventFilter(this);
     for (int key : kKeysTakenByMenu) {
         if (QsciCommand* command = edit_->standardCommands()->boundTo(key)) {
             if (command->key() == key) command->setKey(0);
@@ -88,7 +104,7 @@ DocumentWindow::DocumentWindow(UserInterface& ui, SearchDialog* search, QWidget*
 DocumentWindow::~DocumentWindow() { edit_->disconnect(this); }
 
 void DocumentWindow::UpdateCaption(bool modified) {
-    SetCaption(modified ? fileName + " (Modified)" : fileName);
+    SetCaption(modified || fileGone_ ? fileName + " (Modified)" : fileName);
 }
 
 void DocumentWindow::MarkErrorLine(int line) {
@@ -163,6 +179,8 @@ void DocumentWindow::ExecuteCommand(int code, int /*argument*/) {
     case kCmdFindReplace: if (search_) search_->ShowReplace(edit_); break;
     case kCmdFindNext: if (search_) search_->FindNext(edit_); break;
     case kCmdFind: if (search_) search_->ShowFind(edit_); break;
+    case kCmdZoomIn: edit_->zoomIn(); break;
+    case kCmdZoomOut: edit_->zoomOut(); break;
     default: break;
     }
 }
@@ -199,13 +217,50 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == edit_ && event->type() == QEvent::KeyPress) {
-        if (HandleChord(static_cast<QKeyEvent*>(event), true)) return true;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (HandleChord(key, true)) return true;
+        if (HandleCompletionKey(key)) return true;
+        if (HandleModifiedTextKey(key)) return true;
     }
+    if (watched == edit_->viewport() && event->type() == QEvent::MouseButtonPress)
+        return HandleDefinitionClick(static_cast<QMouseEvent*>(event));
     return QWidget::eventFilter(watched, event);
 }
 
+// Enter ends the line even while the completion list is open (the word typed may be complete);
+// it picks from the list only once the user moved in it. Tab always picks.
+bool DocumentWindow::HandleCompletionKey(QKeyEvent* key) {
+    if (!edit_->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE)) return false;
+    if (std::find(std::begin(kListMoves), std::end(kListMoves), key->key()) != std::end(kListMoves))
+        movedInCompletion_ = true;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && !movedInCompletion_) edit_->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+    return false;
+}
+
+// A chord with Ctrl or Alt is a command or nothing: the editor gets it without its text, so an
+// unbound one types no character.
+bool DocumentWindow::HandleModifiedTextKey(QKeyEvent* key) {
+    if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || key->text().isEmpty()) return false;
+    QKeyEvent textless(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                       key->nativeModifiers(), QString(), key->isAutoRepeat(), key->count());
+    QCoreApplication::sendEvent(edit_, &textless);
+    return true;
+}
+
+// Ctrl+click on a label's name goes to its definition.
+bool DocumentWindow::HandleDefinitionClick(QMouseEvent* mouse) {
+    if (mouse->button() != Qt::LeftButton || !(mouse->modifiers() & Qt::ControlModifier)) return false;
+    const QPoint point = mouse->position().toPoint();
+    long position = edit_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE,
+                                         static_cast<unsigned long>(point.x()), static_cast<long>(point.y()));
+    if (position < 0 || WordAt(position).isEmpty()) return false;
+    GoToDefinition(position);
+    return true;
+}
+
 bool DocumentWindow::ApproveClose() {
-    while (edit_->isModified()) {
+    while (IsModified()) {
         BoxAnswer answer = ui_.MessageBox(this, "Save file before closing?", fileName, BoxIcon::None,
                                           BoxButtons::YesNoCancel);
         if (answer == BoxAnswer::No) break;

@@ -9,6 +9,8 @@
 #include "app/editor_settings.h"
 
 class QFileSystemWatcher;
+class QKeyEvent;
+class QMouseEvent;
 class QsciScintilla;
 
 namespace tarnwick::ide {
@@ -24,6 +26,8 @@ enum EditorCommand {
     kCmdFindReplace = 169,
     kCmdFindNext = 176,
     kCmdFind = 178,
+    kCmdZoomIn = 2333,  // the component's own numbers for these two
+    kCmdZoomOut = 2334,
 };
 
 // Ids of the commands the main window registers with every editor.
@@ -34,6 +38,7 @@ enum RegisteredCommand {
     kCmdRedoShortcut = 1003,
     kCmdNewFile = 1004,  // Ctrl+N, the standard key beside the four above
 };
+
 
 // How a file's bytes are shown: valid UTF-8 as UTF-8, anything else as Latin-1 (one byte, one
 // character); the file is saved back in the encoding it was read in.
@@ -59,6 +64,10 @@ public:
     // save leaves the old file as it was. Bytes the user did not edit are written as they were read.
     bool SaveFile(const QString& path, QString* error);
     TextEncoding Encoding() const { return encoding_; }
+    // Unsaved work: edits, or a file that another program deleted or moved away.
+    bool IsModified() const;
+    // A file whose first bytes hold a NUL byte is no program text (an image, an archive).
+    static bool LooksBinary(const QString& path);
     // The text as the file holds it (in the document's encoding); a character that encoding cannot
     // hold is described in *problem (and written as "?") when problem is given.
     QByteArray TextBytes(QString* problem = nullptr) const;
@@ -72,6 +81,17 @@ public:
     QStringList CompletionListAtCaret() const;
     void ShowCompletion();
     QString CallTipAtCaret() const;
+
+    // Comments the selected lines (or the caret's line) out, or back in when all of them are
+    // comments: "'" in BASIC, ";" in assembly and in a BASIC document's ASM blocks.
+    void ToggleComment();
+    // The 0-based line that defines the label named by the word at the position, or -1.
+    int LabelDefinitionLine(const QString& label) const;
+    QString WordAt(long position) const;
+    // Moves the caret to the definition of the label at the position (the caret's when -1);
+    // a label defined in no line here is asked of the main window through DefinitionWanted.
+    void GoToDefinition(long position = -1);
+    void ShowLine(int line);
 
     void ApplyAppearance(const EditorSettings& settings);
     // Tab width and colouring by the caption's extension (.s, .h, .asm are assembly).
@@ -90,6 +110,7 @@ signals:
     void ItemsChanged();                         // undo, redo, clipboard availability may have changed
     void RegisteredCommandFired(int id);
     void Unloaded(DocumentWindow* document);
+    void DefinitionWanted(const QString& label);  // no line of this document defines it
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -101,6 +122,11 @@ private:
     QByteArray EditorBytes() const;
     void Watch(const QString& path);
     void FileChangedOnDisk(const QString& path);
+    void FileGoneFromDisk(const QString& path);
+    bool HandleCompletionKey(QKeyEvent* key);
+    bool HandleModifiedTextKey(QKeyEvent* key);
+    bool HandleDefinitionClick(QMouseEvent* mouse);
+    bool IsAssemblyLine(int line) const;
     void CharacterAdded(int character);
     void UpdateLineNumberWidth();
     bool IsBasic() const;
@@ -120,6 +146,8 @@ private:
     QString watchedPath_;
     QByteArray diskBytes_;       // the file's bytes as last read or written here
     bool askingReload_ = false;
+    bool fileGone_ = false;          // the file was deleted or moved away while open
+    bool movedInCompletion_ = false; // the user moved into the open completion list
     int lineNumberDigits_ = 0;
     bool unloaded_ = false;
     bool closeApproved_ = false;  // ApproveClose already answered for this close

@@ -36,6 +36,15 @@ QByteArray IndentationOf(const QByteArray& line) {
 
 }  // namespace
 
+// The whole word around the position (a name, a label).
+QString DocumentWindow::WordAt(long position) const {
+    long end = position;
+    const long length = edit_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    while (end < length && IsWordByte(static_cast<char>(edit_->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, end))))
+        ++end;
+    return QString::fromUtf8(WordBefore(edit_, end));
+}
+
 QStringList DocumentWindow::CompletionListAtCaret() const {
     long caret = edit_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     QByteArray prefix = WordBefore(edit_, caret);
@@ -50,6 +59,7 @@ void DocumentWindow::ShowCompletion() {
     QByteArray prefix = WordBefore(edit_, caret);
     QStringList words = CompletionListAtCaret();
     if (words.isEmpty()) return;
+    movedInCompletion_ = false;
     edit_->SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, static_cast<unsigned long>(prefix.size()),
                          words.join(' ').toUtf8().constData());
 }
@@ -67,15 +77,15 @@ QString DocumentWindow::CallTipAtCaret() const {
 
 void DocumentWindow::CharacterAdded(int character) {
     if (character == '\n' || (character == '\r' && edit_->eolMode() == QsciScintilla::EolMac)) {
-        // A new line starts where the line above starts; below a label (column 1) one tab in,
-        // since a word at column 1 would be read as a label.
+        // A new line starts where the line above starts: below a line that starts in column 1
+        // (a label, a comment) it starts in column 1 too.
         int line = 0, column = 0;
         edit_->getCursorPosition(&line, &column);
         int above = line - 1;
         while (above >= 0 && edit_->text(above).trimmed().isEmpty()) --above;
         if (above < 0 || column != 0) return;
         QByteArray indentation = IndentationOf(edit_->text(above).toUtf8());
-        if (indentation.isEmpty()) indentation = "\t";
+        if (indentation.isEmpty()) return;
         edit_->insert(QString::fromUtf8(indentation));
         edit_->setCursorPosition(line, indentation.size());
         return;

@@ -98,7 +98,9 @@ void ThemedLexer::styleText(int start, int end) {
         bytes.truncate(length);  // the range comes back with a terminating NUL
         int content = bytes.size();
         while (content > 0 && (bytes[content - 1] == '\n' || bytes[content - 1] == '\r')) --content;
+        lineState_ = line > 0 ? int(edit->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, line - 1)) : 0;
         StyleLine(bytes.left(content));
+        edit->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, line, lineState_);
         StyleRun(length - content, 0);
         position += length;
         ++line;

@@ -44,6 +44,9 @@ protected:
     // Styles one line; the text is the line's bytes without its line end.
     virtual void StyleLine(const QByteArray& line) = 0;
     void StyleRun(int length, int style);
+    // A number carried from line to line (0 at the top): what the line before left open.
+    int LineState() const { return lineState_; }
+    void SetLineState(int state) { lineState_ = state; }
     // Styles the quoted text that starts at i (up to the same quote, or the line's end); returns
     // where it ends.
     int StyleQuoted(const QByteArray& line, int i, int style);
@@ -55,6 +58,7 @@ private:
     QColor foreground_;
     QColor background_;
     QFont font_;
+    int lineState_ = 0;
 };
 
 // The editor's font: "Courier New" or the closest fixed-pitch font.

@@ -1,5 +1,6 @@
 // Edit, window-arrangement and help commands of the main window; all act on the active document.
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
@@ -80,6 +81,27 @@ void MainWindow::InsertTimeAndDate() {
     QString text = locale.toString(now.date(), QLocale::ShortFormat).trimmed() + " " +
                    locale.toString(now.time(), QLocale::LongFormat).trimmed();
     document->Editor()->replaceSelectedText(text);
+}
+
+void MainWindow::ToggleComment() {
+    if (DocumentWindow* document = ActiveDocument()) document->ToggleComment();
+}
+
+void MainWindow::GoToDefinition() {
+    if (DocumentWindow* document = ActiveDocument()) document->GoToDefinition();
+}
+
+// A label the document itself does not define: the other open documents (an INCASM file, a
+// library routine) are searched in window order.
+void MainWindow::GoToDefinitionElsewhere(const QString& label) {
+    for (DocumentWindow* document : Documents()) {
+        const int line = document->LabelDefinitionLine(label);
+        if (line < 0) continue;
+        mdi_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(document->parentWidget()));
+        document->ShowLine(line);
+        return;
+    }
+    QApplication::beep();
 }
 
 // Cascade steps each window one title bar down and right of the one before, so every title bar

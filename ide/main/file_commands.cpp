@@ -55,6 +55,7 @@ void MainWindow::ConnectDocument(DocumentWindow* document) {
     });
     connect(document, &DocumentWindow::ItemsChanged, this, &MainWindow::UpdateItems);
     connect(document, &DocumentWindow::Unloaded, this, &MainWindow::DocumentUnloaded);
+    connect(document, &DocumentWindow::DefinitionWanted, this, &MainWindow::GoToDefinitionElsewhere);
     connect(document, &DocumentWindow::RegisteredCommandFired, this, [this](int id) {
         switch (id) {
         case kCmdSaveFile: SaveActiveDocument(); break;
@@ -85,11 +86,24 @@ DocumentWindow* MainWindow::NewDocument() {
     if (area.width() < 200 || area.height() < 150) area = size() * 3 / 4;  // not laid out yet
     sub->resize(qMin(area.width(), qMax(300, area.width() * 2 / 3)), qMin(area.height(), qMax(200, area.height() * 2 / 3)));
     document->show();
+    PlaceInsideArea(sub);
     mdi_->setActiveSubWindow(sub);
     document->Editor()->setFocus();
     document->UpdateCursor();
     UpdateItems();
     return document;
+}
+
+// The area's own placement steps each new window further down and right, past the visible part
+// after a few; a window that would leave it starts again at the top left corner.
+void MainWindow::PlaceInsideArea(QMdiSubWindow* sub) {
+    const QRect visible = mdi_->viewport()->rect();
+    if (visible.width() < 200 || visible.height() < 150 || visible.contains(sub->geometry())) return;
+    QPoint origin = sub->pos();
+    if (origin.x() + sub->width() > visible.right() || origin.x() < 0) origin.setX(0);
+    if (origin.y() + sub->height() > visible.bottom() || origin.y() < 0) origin.setY(0);
+    sub->move(origin);
+    sub->resize(qMin(sub->width(), visible.width() - origin.x()), qMin(sub->height(), visible.height() - origin.y()));
 }
 
 void MainWindow::DocumentUnloaded(DocumentWindow*) {
@@ -118,6 +132,7 @@ void MainWindow::OpenWithDialog() {
     std::optional<QString> path = ui_.OpenFileName(this, request);
     if (!path) return;
     RememberDialogFolder(*path);
+    if (!ApproveOpening(*path)) return;
     RememberRecent(*path);
     LoadRecentList();
     OpenInDocument(*path);
@@ -129,7 +144,7 @@ void MainWindow::OpenRecent(int index) {
         ui_.MessageBox(this, "File: " + path + "\r\nNo Longer Exists", "Open Recent", BoxIcon::Critical);
         return;
     }
-    OpenInDocument(path);
+    if (ApproveOpening(path)) OpenInDocument(path);
 }
 
 // A fresh, unmodified untitled document takes the file; otherwise a new window does.
@@ -160,7 +175,8 @@ void MainWindow::SaveAs() {
 // document's name and modified mark, so nothing pretends the text is safe.
 void MainWindow::SaveDocument(DocumentWindow* document, bool askName) {
     QString path = document->fileName;
-    if (askName || !document->hasFileName) {
+    const bool nameChosen = askName || !document->hasFileName;
+    if (nameChosen) {
         std::optional<QString> chosen =
             ui_.SaveFileName(this, SaveRequest(askName ? "Save As..." : "Save", document->fileName, DialogFolder()));
         if (!chosen) return;
@@ -177,6 +193,18 @@ void MainWindow::SaveDocument(DocumentWindow* document, bool askName) {
     document->fileName = path;
     document->SetCaption(path);
     ConfigureOne(document);
+    if (nameChosen) {  // a file made or renamed here is one to come back to
+        RememberRecent(path);
+        LoadRecentList();
+    }
+}
+
+bool MainWindow::ApproveOpening(const QString& path) {
+    if (!DocumentWindow::LooksBinary(path)) return true;
+    return ui_.MessageBox(this,
+                          "The file " + path + " looks like a binary file (an image, an archive), not a "
+                          "program's text.\r\nOpen it anyway?",
+                          "Open", BoxIcon::Exclamation, BoxButtons::YesNo) == BoxAnswer::Yes;
 }
 
 void MainWindow::CloseActiveDocument() {

@@ -146,6 +146,9 @@ void MainWindow::BuildMenus() {
         {"mnuEditSep4", nullptr, "", nullptr},
         {"mnuInsertTimeDate", "Insert &Time and Date", "Ctrl+T", &MainWindow::InsertTimeAndDate},
         {"mnuGoToLine", "&Go To Line\tCtrl+G", "", &MainWindow::GoToLine},
+        {"mnuEditSep5", nullptr, "", nullptr},
+        {"mnuToggleComment", "Toggle Co&mment", "Ctrl+/", &MainWindow::ToggleComment},
+        {"mnuGoToDefinition", "Go To &Definition", "F12", &MainWindow::GoToDefinition},
     };
     static const MenuRow tools[] = {
         {"mnuCompile", "&Compile", "F5", &MainWindow::Compile},
@@ -385,9 +388,10 @@ void MainWindow::OpenCommandLine(const QStringList& words) {
             ui_.MessageBox(this, "Cannot find file:\r\n" + word, "Error", BoxIcon::Critical);
             continue;
         }
+        QString path = QFileInfo(word).absoluteFilePath();
+        if (!ApproveOpening(path)) continue;
         DocumentWindow* document = NewDocument();
         QString error;
-        QString path = QFileInfo(word).absoluteFilePath();
         if (!document->OpenFile(word, &error)) {
             ui_.MessageBox(this, "Cannot open file:\r\n" + word + "\r\n" + error, "Error", BoxIcon::Critical);
             continue;

@@ -162,6 +162,9 @@ private:
     void FindReplace();
     void GoToLine();
     void InsertTimeAndDate();
+    void ToggleComment();
+    void GoToDefinition();
+    void GoToDefinitionElsewhere(const QString& label);
     void Cascade();
     void TileHorizontal();
     void TileVertical();
@@ -208,6 +211,9 @@ private:
     void DocumentUnloaded(DocumentWindow* document);
     void ConfigureOne(DocumentWindow* document);
     void ConnectDocument(DocumentWindow* document);
+    // The question before opening a file that looks binary; true when it may be opened.
+    bool ApproveOpening(const QString& path);
+    void PlaceInsideArea(QMdiSubWindow* sub);
 
     UserInterface& ui_;
     IdeEnvironment env_;

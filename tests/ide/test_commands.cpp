@@ -26,7 +26,7 @@
 namespace tarnwick::ide::test {
 namespace {
 
-enum class Start { NoDocument, Basic, Assembly, TwoDocuments, Edited, Undone, Searched };
+enum class Start { NoDocument, Basic, Assembly, TwoDocuments, Edited, Undone, Searched, OnLabelName };
 
 constexpr const char* kBasicText = "\tPRINT a\n\tPRINT b\n";
 constexpr const char* kAssemblyText = "\torg 0\n\tdc.l $00FFFE00,start\nstart:\n\tbra.s start\n";
@@ -153,7 +153,7 @@ void Prepare(IdeFixture& ide, Start start) {
         ide.Item("mnuFileClose")->trigger();
         return;
     }
-    const bool assembly = start == Start::Assembly;
+    const bool assembly = start == Start::Assembly || start == Start::OnLabelName;
     const QString path = assembly ? ide.WriteFile("prog.s", kAssemblyText) : ide.WriteFile("game.twk", kBasicText);
     ide.main->OpenInDocument(path);  // into the untitled window the start opened
     if (start == Start::TwoDocuments) {  // a second document, both on the same spot
@@ -165,6 +165,10 @@ void Prepare(IdeFixture& ide, Start start) {
         return;
     }
     QsciScintilla* editor = ide.Active()->Editor();
+    if (start == Start::OnLabelName) {  // on "start" in "\tdc.l $00FFFE00,start"
+        editor->setCursorPosition(1, 18);
+        return;
+    }
     editor->setSelection(0, 1, 0, 6);  // "PRINT" (or "org 0") on the first line
     if (start == Start::Edited || start == Start::Undone) {
         editor->replaceSelectedText("LET");
@@ -224,6 +228,8 @@ const std::vector<Row>& Rows() {
         {"mnuFindReplace", Start::Basic, {"window SearchDialog Find and Replace"}},
         {"mnuFindInFiles", Start::Basic, {"dock Find in Files"}},
         {"mnuGoToLine", Start::Basic, {"selected ", "caret on line 2"}},
+        {"mnuToggleComment", Start::Basic, {"text \\t'PRINT a\\n\\tPRINT b\\n", "selected \\t'PRINT a"}},
+        {"mnuGoToDefinition", Start::OnLabelName, {"caret on line 3"}},
         {"mnuCompile", Start::Basic, {kCompiled, "file basic.bin"}},
         {"tb:Compile", Start::Basic, {kCompiled, "file basic.bin"}},
         {"mnuAssemble", Start::Assembly, {kAssembled, "file basic.s", "file out.bin", "file out.map"}},

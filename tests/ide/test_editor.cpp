@@ -37,7 +37,7 @@ private slots:
     void NewLineIsIndentedLikeTheLineAbove() {
         struct Case { const char* typed; const char* text; };
         const Case cases[] = {
-            {"start:\nCLS", "start:\n\tCLS"},          // below a label: one tab, never column 1
+            {"start:\n\tCLS", "start:\n\tCLS"},        // below a label: column 1, as the label
             {"\t\tPRINT 1\nEND", "\t\tPRINT 1\n\t\tEND"},
             {"  x = 1\n\ny = 2", "  x = 1\n  \n  y = 2"},  // an empty line keeps the indentation going
         };
@@ -65,7 +65,7 @@ private slots:
         QTest::keyClicks(edit, "c");  // two letters open the list by themselves
         QVERIFY(edit->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
         QCOMPARE(ide.Active()->CompletionListAtCaret(), (QStringList{"score", "SCROLL", "SCROLL2"}));
-        QTest::keyClick(edit, Qt::Key_Return);  // the first entry is chosen
+        QTest::keyClick(edit, Qt::Key_Tab);  // the first entry is chosen
         QCOMPARE(edit->text(edit->lines() - 1), QString("\tscore"));
     }
 

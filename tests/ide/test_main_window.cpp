@@ -83,6 +83,8 @@ private slots:
             {"mnuFindReplace", "Find+Rep&lace\tCtrl+Alt+F3", ""},
             {"mnuInsertTimeDate", "Insert &Time and Date", "Ctrl+T"},
             {"mnuGoToLine", "&Go To Line\tCtrl+G", ""},
+            {"mnuToggleComment", "Toggle Co&mment", "Ctrl+/"},
+            {"mnuGoToDefinition", "Go To &Definition", "F12"},
             {"mnuToold", "Tools", ""},
             {"mnuCompile", "&Compile", "F5"},
             {"mnuAssemble", "&Assemble", "F6"},
