@@ -5,6 +5,7 @@
 #include "functions/functions_common.h"
 #include "expression/split_arguments.h"
 #include "core/symbols.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -74,13 +75,13 @@ void GenerateCollision(CompileState& state, const std::string& argumentText) {
     ValueType type = CompileExpression(state, arguments[0], Requested::Any);
     if (state.CompileFailed) return;
     if (type != ValueType::Integer) {
-        ReportCompileError(state, "1st Argument Has to be an integer");
+        ReportCompileError(state, MessageText(Message::FirstArgumentInteger));
         return;
     }
     EmitLine(state, "\tmove.w\td0,(a5)+");
     type = CompileExpression(state, arguments[1], Requested::Any);
     if (type != ValueType::Integer) {
-        ReportCompileError(state, "2nd Argument Has to be an integer");
+        ReportCompileError(state, MessageText(Message::SecondArgumentInteger));
         return;
     }
     if (state.CompileFailed) return;

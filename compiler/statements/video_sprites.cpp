@@ -4,6 +4,7 @@
 
 #include "statements/generators.h"
 #include "statements/video_common.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using video::ArgumentRule;
 using video::CallStatement;
 
-constexpr std::array<std::string_view, 1> kOneSpriteMessage{"Argument Has to be an integer or long"};
+constexpr std::array<std::string_view, 1> kOneSpriteMessage{MessageText(Message::ArgumentIntegerOrLong)};
 
 constexpr CallStatement kPropSprite{ArgumentRule::Checked, video::kOrdinalNumberMessages, 3, "\tjsr\tpropsprite"};
 constexpr CallStatement kMoveSprite{ArgumentRule::Checked, video::kOrdinalNumberMessages, 3, "\tjsr\tmovesprite"};
