@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "tarnwick/assembler.h"
 #include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
@@ -138,7 +139,9 @@ std::string MessageSection(const ManualMessage& message, const MessageExplanatio
     if (!explanation->wrong.empty()) {
         const std::string target = explanation->target.empty() ? "" : " (built with <code>--target " + Escape(explanation->target) + "</code>)";
         html += "<p>A program that gives it" + target + ":</p>\n" + ProgramBlock("wrong", explanation->wrong);
-        html += "<p>What was meant:</p>\n" + ProgramBlock("example", explanation->right);
+        // Assembly is no BASIC example: the page tests compile only the "example" blocks.
+        const char* rightStyle = message.table == "compiler" ? "example" : "asm";
+        html += "<p>What was meant:</p>\n" + ProgramBlock(rightStyle, explanation->right);
     } else if (!explanation->untestable.empty()) {
         html += "<p>" + Inline(explanation->untestable) + "</p>\n";
     }
@@ -149,16 +152,35 @@ std::string MessageSection(const ManualMessage& message, const MessageExplanatio
 
 }  // namespace
 
+std::vector<const MessageExplanation*> MatchExplanations(const std::vector<ManualMessage>& messages,
+                                                         const MessageExplanations& explanations) {
+    std::vector<const MessageExplanation*> matched(messages.size(), nullptr);
+    std::vector<bool> taken(explanations.entries.size(), false);
+    for (std::size_t i = 0; i < messages.size(); ++i)
+        for (std::size_t k = 0; k < explanations.entries.size(); ++k) {
+            const MessageExplanation& entry = explanations.entries[k];
+            if (taken[k] || entry.table != messages[i].table || entry.text != messages[i].text) continue;
+            taken[k] = true;
+            matched[i] = &entry;
+            break;
+        }
+    return matched;
+}
+
 std::vector<ManualMessage> ManualMessages() {
     std::vector<ManualMessage> messages;
     for (const MessageRow& row : kCompileMessages)
         messages.push_back({"compiler", "msg-" + std::string(row.name), kKindNames[static_cast<int>(row.kind)],
                             OneLine(row.text)});
+    for (const assembler::MessageTableRow& row : assembler::MessageTable())
+        messages.push_back({"assembler", "asm-" + std::string(row.name),
+                            row.severity == assembler::Severity::Error ? "error" : "warning", std::string(row.text)});
     return messages;
 }
 
 MessageExplanations ParseMessageExplanations(std::string_view text) {
     MessageExplanations result;
+    std::string table = "compiler";
     int number = 0;
     std::size_t start = 0;
     while (start < text.size() && result.error.empty()) {
@@ -170,6 +192,10 @@ MessageExplanations ParseMessageExplanations(std::string_view text) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
         const Field field = SplitField(line);
+        if (line.rfind("@table ", 0) == 0) {
+            table = Trim(line.substr(7));
+            continue;
+        }
         if (field.name == "@message") {
             if (!result.entries.empty() && !(result.error = CheckEntry(result.entries.back())).empty()) {
                 result.error = std::to_string(result.entries.back().line) + ": " + result.error;
@@ -177,6 +203,7 @@ MessageExplanations ParseMessageExplanations(std::string_view text) {
             }
             result.entries.push_back({});
             result.entries.back().text = field.value;
+            result.entries.back().table = table;
             result.entries.back().line = number;
         } else if (line[0] == ' ' && !result.entries.empty() && !result.entries.back().when.empty() &&
                    result.entries.back().wrong.empty()) {
@@ -225,8 +252,7 @@ const ManualMessage* FindManualMessage(const std::vector<ManualMessage>& message
 
 std::string RenderMessagesHtml(const ManualReference& reference, const std::vector<ManualMessage>& messages,
                                const MessageExplanations& explanations) {
-    std::map<std::string, const MessageExplanation*> byText;
-    for (const MessageExplanation& entry : explanations.entries) byText[entry.text] = &entry;
+    const std::vector<const MessageExplanation*> matched = MatchExplanations(messages, explanations);
     const auto reporters = ReportingEntries(reference, messages);
     struct Part {
         const char* table;
@@ -239,6 +265,8 @@ std::string RenderMessagesHtml(const ManualReference& reference, const std::vect
         {"compiler", "warning", "warnings", "Warnings"},
         {"compiler", "note", "notes", "Notes after an error"},
         {"compiler", "hint", "hints", "Hints added to an error"},
+        {"assembler", "error", "assembler-errors", "Assembler errors"},
+        {"assembler", "warning", "assembler-warnings", "Assembler warnings"},
     };
     std::string html =
         "<!DOCTYPE html>\n<!-- Generated from the code's message tables and messages.txt by tarnwick-manual. -->\n"
@@ -247,9 +275,11 @@ std::string RenderMessagesHtml(const ManualReference& reference, const std::vect
     html += kManualNavigation;
     html +=
         "<h1>Every message</h1>\n"
-        "<p>Every message the compiler can give, read from its message tables: when it appears, a program that "
-        "gives it and the program that was meant. An error stops the compilation at its line; a warning lets "
-        "it go on; a note follows an error and says more about it. <code>⟨…⟩</code> stands where the message "
+        "<p>Every message the compiler and its assembler can give, read from their message tables: when it "
+        "appears, a program that gives it and the program that was meant. An error stops the compilation at its "
+        "line; a warning lets it go on; a note follows an error and says more about it. The assembler's messages "
+        "come from assembly text: lines of <code>ASM</code>, files of <code>INCASM</code> and <code>LIBRARY</code>, "
+        "and sources given to <code>snasm68k</code>; their programs are assembly. <code>⟨…⟩</code> stands where the message "
         "shows a word, a number or a path of your program. Some messages differ only in letter case or "
         "wording: they are the dialect's own, each given by the statements its entry names, and programs "
         "and tools that read them rely on the exact text.</p>\n<ul>\n";
@@ -257,10 +287,9 @@ std::string RenderMessagesHtml(const ManualReference& reference, const std::vect
     html += "</ul>\n";
     for (const Part& part : kParts) {
         html += "<h2 id=\"" + std::string(part.id) + "\">" + part.title + "</h2>\n";
-        for (const ManualMessage& message : messages) {
-            if (message.table != part.table || message.kind != part.kind) continue;
-            const auto found = byText.find(message.text);
-            html += MessageSection(message, found == byText.end() ? nullptr : found->second, reporters);
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            if (messages[i].table != part.table || messages[i].kind != part.kind) continue;
+            html += MessageSection(messages[i], matched[i], reporters);
         }
     }
     html += kManualScript;

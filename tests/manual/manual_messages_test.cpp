@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "manual_test_support.h"
+#include "tarnwick/assembler.h"
 #include "tarnwick/compile_messages.h"
 #include "tarnwick/manual_messages.h"
 #include "tarnwick/targets.h"
@@ -62,18 +63,20 @@ TEST(ManualMessages, InsertedTextMatchesAnything) {
     EXPECT_FALSE(MessageMatches("a \"%s\" and \"%s\" b", "a \"x\" and \"y\" c"));
 }
 
+// Messages and explanations are matched by table and text, and the same text as often in both.
 TEST(ManualMessages, EveryMessageOfTheTablesHasOneExplanationAndNothingElseHasOne) {
-    std::multiset<std::string> explained;
-    for (const MessageExplanation& entry : BuiltInMessageExplanations().entries) explained.insert(entry.text);
-    std::set<std::string> listed;
-    for (const ManualMessage& message : ManualMessages()) {
-        listed.insert(message.text);
-        EXPECT_EQ(explained.count(message.text), 1u) << "explanations of the " << message.table << " message '"
-                                                       << message.text << "' in messages.txt";
-    }
+    std::multiset<std::pair<std::string, std::string>> explained;
+    for (const MessageExplanation& entry : BuiltInMessageExplanations().entries) explained.insert({entry.table, entry.text});
+    std::multiset<std::pair<std::string, std::string>> listed;
+    for (const ManualMessage& message : ManualMessages()) listed.insert({message.table, message.text});
+    for (const auto& key : listed)
+        EXPECT_EQ(explained.count(key), listed.count(key)) << "explanations of the " << key.first << " message '"
+                                                           << key.second << "' in messages.txt";
     for (const MessageExplanation& entry : BuiltInMessageExplanations().entries)
-        EXPECT_TRUE(listed.count(entry.text)) << "messages.txt line " << entry.line << " explains '" << entry.text
-                                              << "', which no table of the code holds";
+        EXPECT_TRUE(listed.count({entry.table, entry.text})) << "messages.txt line " << entry.line << " explains the "
+                                                             << entry.table << " message '" << entry.text
+                                                             << "', which no table of the code holds";
+    EXPECT_GT(listed.count({"assembler", "%s"}), 1u);
 }
 
 // The compiler's sources but the message table, with comments taken out.
@@ -93,10 +96,17 @@ std::vector<std::pair<std::string, std::string>> CompilerSourcesWithoutTable() {
     return files;
 }
 
-// A message reaches the user only through the table: no report is handed a literal, and no text of
-// the table is written again elsewhere.
+// A message reaches the user only through the table: no report is handed a literal, no text of the
+// table is written again elsewhere, and every row of the table is used (the list holds only messages
+// the compiler can give).
 TEST(ManualMessages, NoMessageIsWrittenOutsideTheTable) {
     const std::regex literalReport(R"((ReportCompileError(At)?|ShowDiagnostic|Fail|Refuse)\s*\([^;]*?"[A-Za-z?')(])");
+    std::string all;
+    for (const auto& [path, text] : CompilerSourcesWithoutTable()) all += text;
+    for (const MessageRow& row : kCompileMessages) {
+        const std::regex use("Message::" + std::string(row.name) + "\\b");
+        EXPECT_TRUE(std::regex_search(all, use)) << "the compiler never reports the message " << row.name;
+    }
     for (const auto& [path, text] : CompilerSourcesWithoutTable()) {
         std::smatch found;
         EXPECT_FALSE(std::regex_search(text, found, literalReport)) << path << " reports a literal: " << found.str();
@@ -151,13 +161,57 @@ bool Gives(const Outcome& outcome, const ManualMessage& message) {
                        [&](const std::string& d) { return MessageMatches(message.text, d); });
 }
 
+// The assembler's messages of a source text assembled in memory in an empty folder.
+Outcome AssembleLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    testing_support::ScratchFolder folder;
+    assembler::AssembleOptions options;
+    options.sourcePath = "example.s";
+    options.sourceText = text;
+    options.baseFolder = folder.path().string();
+    const assembler::AssembleResult result = assembler::Assemble(options);
+    Outcome outcome;
+    outcome.failed = !result.ok;
+    for (const assembler::Diagnostic& d : result.diagnostics) {
+        if (d.severity == assembler::Severity::Error && outcome.error.empty()) outcome.error = d.message;
+        outcome.diagnostics.push_back(d.message);
+    }
+    return outcome;
+}
+
+bool AssemblerGives(const Outcome& outcome, const ManualMessage& message) {
+    return std::any_of(outcome.diagnostics.begin(), outcome.diagnostics.end(),
+                       [&](const std::string& d) { return MessageMatches(message.text, d); });
+}
+
+TEST(ManualMessages, EveryWrongAssemblyGivesItsMessageAndTheRightOneAssembles) {
+    const std::vector<ManualMessage> messages = ManualMessages();
+    const auto matched = MatchExplanations(messages, BuiltInMessageExplanations());
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        if (messages[i].table != "assembler" || matched[i] == nullptr || matched[i]->wrong.empty()) continue;
+        const MessageExplanation& entry = *matched[i];
+        const Outcome wrong = AssembleLines(entry.wrong);
+        EXPECT_TRUE(AssemblerGives(wrong, messages[i]))
+            << "messages.txt line " << entry.line << ": the wrong assembly gives '"
+            << (wrong.diagnostics.empty() ? std::string() : wrong.diagnostics.front()) << "' instead of '"
+            << messages[i].text << "'";
+        EXPECT_TRUE(messages[i].kind != "error" || wrong.failed) << "messages.txt line " << entry.line;
+        const Outcome right = AssembleLines(entry.right);
+        EXPECT_FALSE(right.failed) << "messages.txt line " << entry.line << ": the right assembly of '" << messages[i].text
+                                   << "' fails with '" << right.error << "'";
+        EXPECT_FALSE(AssemblerGives(right, messages[i]))
+            << "messages.txt line " << entry.line << ": the right assembly still gives '" << messages[i].text << "'";
+    }
+}
+
 TEST(ManualMessages, EveryWrongProgramGivesItsMessageAndTheRightOneCompiles) {
-    std::map<std::string, const MessageExplanation*> byText;
-    for (const MessageExplanation& entry : BuiltInMessageExplanations().entries) byText[entry.text] = &entry;
-    for (const ManualMessage& message : ManualMessages()) {
-        const auto found = byText.find(message.text);
-        if (found == byText.end() || found->second->wrong.empty()) continue;
-        const MessageExplanation& entry = *found->second;
+    const std::vector<ManualMessage> messages = ManualMessages();
+    const auto matched = MatchExplanations(messages, BuiltInMessageExplanations());
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const ManualMessage& message = messages[i];
+        if (message.table != "compiler" || matched[i] == nullptr || matched[i]->wrong.empty()) continue;
+        const MessageExplanation& entry = *matched[i];
         Outcome wrong = CompileLines(entry.wrong, entry.target, false);
         bool assemble = false;
         if (!wrong.failed && !Gives(wrong, message)) {

@@ -20,6 +20,7 @@ struct ManualMessage {
 
 // What docs/manual/messages.txt says about one message.
 struct MessageExplanation {
+    std::string table = "compiler";  // the table of the message ("@table NAME" before it in the file)
     std::string text;                // the message, as ManualMessage::text
     std::string when;                // when it appears and what to do
     std::vector<std::string> wrong;  // a program that gives it, one source line each (may be empty)
@@ -41,6 +42,12 @@ std::vector<ManualMessage> ManualMessages();
 std::string_view ManualMessagesText();
 MessageExplanations ParseMessageExplanations(std::string_view text);
 const MessageExplanations& BuiltInMessageExplanations();
+
+// The explanation of each message, in the order of the messages (nullptr where none): an
+// explanation names its message by table and text, and messages of the same text (the assembler's
+// "%s" of the user's own messages) take theirs in order.
+std::vector<const MessageExplanation*> MatchExplanations(const std::vector<ManualMessage>& messages,
+                                                         const MessageExplanations& explanations);
 
 // The message of the table that a reference entry's "message:" line names (the manual's notes
 // "(followed by the path)" and "(and the file's full path on a second line)" stand for the inserted
