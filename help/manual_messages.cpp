@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tarnwick/assembler.h"
+#include "tarnwick/command_line_messages.h"
 #include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
@@ -140,7 +141,7 @@ std::string MessageSection(const ManualMessage& message, const MessageExplanatio
         const std::string target = explanation->target.empty() ? "" : " (built with <code>--target " + Escape(explanation->target) + "</code>)";
         html += "<p>A program that gives it" + target + ":</p>\n" + ProgramBlock("wrong", explanation->wrong);
         // Assembly is no BASIC example: the page tests compile only the "example" blocks.
-        const char* rightStyle = message.table == "compiler" ? "example" : "asm";
+        const char* rightStyle = message.table == "compiler" ? "example" : message.table == "assembler" ? "asm" : "command";
         html += "<p>What was meant:</p>\n" + ProgramBlock(rightStyle, explanation->right);
     } else if (!explanation->untestable.empty()) {
         html += "<p>" + Inline(explanation->untestable) + "</p>\n";
@@ -172,6 +173,8 @@ std::vector<ManualMessage> ManualMessages() {
     for (const MessageRow& row : kCompileMessages)
         messages.push_back({"compiler", "msg-" + std::string(row.name), kKindNames[static_cast<int>(row.kind)],
                             OneLine(row.text)});
+    for (const CommandLineMessageRow& row : kCommandLineMessages)
+        messages.push_back({"command line", "cli-" + std::string(row.name), "error", std::string(row.text)});
     for (const assembler::MessageTableRow& row : assembler::MessageTable())
         messages.push_back({"assembler", "asm-" + std::string(row.name),
                             row.severity == assembler::Severity::Error ? "error" : "warning", std::string(row.text)});
@@ -265,6 +268,7 @@ std::string RenderMessagesHtml(const ManualReference& reference, const std::vect
         {"compiler", "warning", "warnings", "Warnings"},
         {"compiler", "note", "notes", "Notes after an error"},
         {"compiler", "hint", "hints", "Hints added to an error"},
+        {"command line", "error", "command-line-errors", "Command-line errors"},
         {"assembler", "error", "assembler-errors", "Assembler errors"},
         {"assembler", "warning", "assembler-warnings", "Assembler warnings"},
     };
@@ -279,7 +283,8 @@ std::string RenderMessagesHtml(const ManualReference& reference, const std::vect
         "appears, a program that gives it and the program that was meant. An error stops the compilation at its "
         "line; a warning lets it go on; a note follows an error and says more about it. The assembler's messages "
         "come from assembly text: lines of <code>ASM</code>, files of <code>INCASM</code> and <code>LIBRARY</code>, "
-        "and sources given to <code>snasm68k</code>; their programs are assembly. <code>⟨…⟩</code> stands where the message "
+        "and sources given to <code>snasm68k</code>; their programs are assembly. The command line's errors "
+        "come from the words given to <code>tarnwick</code>, which then prints its usage. <code>⟨…⟩</code> stands where the message "
         "shows a word, a number or a path of your program. Some messages differ only in letter case or "
         "wording: they are the dialect's own, each given by the statements its entry names, and programs "
         "and tools that read them rely on the exact text.</p>\n<ul>\n";

@@ -2,6 +2,9 @@
 // and nothing else has one, no message is written outside the table, and each explanation's wrong
 // program really gives its message while the right program compiles.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <fstream>
@@ -11,6 +14,7 @@
 
 #include "manual_test_support.h"
 #include "tarnwick/assembler.h"
+#include "tarnwick/command_line_messages.h"
 #include "tarnwick/compile_messages.h"
 #include "tarnwick/manual_messages.h"
 #include "tarnwick/targets.h"
@@ -202,6 +206,72 @@ TEST(ManualMessages, EveryWrongAssemblyGivesItsMessageAndTheRightOneAssembles) {
                                    << "' fails with '" << right.error << "'";
         EXPECT_FALSE(AssemblerGives(right, messages[i]))
             << "messages.txt line " << entry.line << ": the right assembly still gives '" << messages[i].text << "'";
+    }
+}
+
+struct CommandRun {
+    int exitCode = -1;
+    std::string err;
+};
+
+// Runs a command line of the list ("tarnwick WORD ...") in a folder that holds game.twk, a
+// program that compiles; the words go to the program as its argument vector.
+CommandRun RunCommandLine(const std::string& line) {
+    testing_support::ScratchFolder folder;
+    std::ofstream(folder.path() / "game.twk") << "\tCLS\n";
+    setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
+    std::vector<std::string> words;
+    std::istringstream split(line);
+    for (std::string word; split >> word;) words.push_back(word);
+    if (words.empty() || words.front() != "tarnwick") return {};
+    const std::string program = (fs::path(TARNWICK_BIN_DIR) / "tarnwick").string();
+    words.front() = program;
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, (folder.path() / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    CommandRun run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.err = ReadFile(folder.path() / "err");
+    return run;
+}
+
+// The first line of what the command printed on its error output, without "tarnwick: ".
+std::string UsageError(const CommandRun& run) {
+    const std::string head = "tarnwick: ";
+    if (run.err.rfind(head, 0) != 0) return "";
+    return run.err.substr(head.size(), run.err.find('\n') - head.size());
+}
+
+TEST(ManualMessages, EveryWrongCommandLineGivesItsMessageAndTheRightOneWorks) {
+    const std::string parser = ReadFile(fs::path(TARNWICK_SOURCE_DIR) / "cli/command_line.cpp");
+    EXPECT_EQ(parser.find("Error(\""), std::string::npos) << "the command line reports a message outside its table";
+    const std::vector<ManualMessage> messages = ManualMessages();
+    const auto matched = MatchExplanations(messages, BuiltInMessageExplanations());
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        if (messages[i].table != "command line") continue;
+        ASSERT_NE(matched[i], nullptr);
+        const MessageExplanation& entry = *matched[i];
+        ASSERT_EQ(entry.wrong.size(), 1u) << "messages.txt line " << entry.line;
+        const CommandRun wrong = RunCommandLine(entry.wrong.front());
+        EXPECT_EQ(wrong.exitCode, 2) << entry.wrong.front();
+        EXPECT_TRUE(MessageMatches(messages[i].text, UsageError(wrong)))
+            << "messages.txt line " << entry.line << ": '" << entry.wrong.front() << "' gives '" << UsageError(wrong)
+            << "' instead of '" << messages[i].text << "'";
+        const CommandRun right = RunCommandLine(entry.right.front());
+        EXPECT_EQ(right.exitCode, 0) << "messages.txt line " << entry.line << ": '" << entry.right.front() << "' gives "
+                                     << right.err;
     }
 }
 

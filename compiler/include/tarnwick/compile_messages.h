@@ -253,10 +253,10 @@ static_assert(MessagesInEnumOrder());
 
 constexpr std::string_view MessageText(Message id) { return kCompileMessages[static_cast<std::size_t>(id)].text; }
 
-// The text with each "%s" replaced by the next of the words, in order.
+// A message text with each "%s" replaced by the next of the words, in order.
 template <typename... Words>
-std::string FormatMessage(Message id, const Words&... words) {
-    std::string text(MessageText(id));
+std::string FillMessage(std::string_view message, const Words&... words) {
+    std::string text(message);
     std::size_t from = 0;
     const auto put = [&](std::string_view word) {
         const std::size_t at = text.find("%s", from);
@@ -264,8 +264,15 @@ std::string FormatMessage(Message id, const Words&... words) {
         text.replace(at, 2, word);
         from = at + word.size();
     };
+    (void)put;  // no words: nothing to put
     (put(std::string_view(words)), ...);
     return text;
+}
+
+// The text with each "%s" replaced by the next of the words, in order.
+template <typename... Words>
+std::string FormatMessage(Message id, const Words&... words) {
+    return FillMessage(MessageText(id), words...);
 }
 
 }  // namespace tarnwick

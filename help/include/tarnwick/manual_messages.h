@@ -12,7 +12,7 @@ namespace tarnwick {
 
 // One message as the manual lists it: its table, anchor, kind and text, and what the data file says.
 struct ManualMessage {
-    std::string table;   // "compiler", "assembler" or "build"
+    std::string table;   // "compiler", "command line" or "assembler"
     std::string anchor;  // "msg-DataTypesDontMatch"
     std::string kind;    // "error", "warning", "note" or "hint"
     std::string text;    // as the code has it, "%s" where it inserts a word, CR LF as " / "
