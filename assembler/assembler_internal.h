@@ -31,13 +31,14 @@ enum class Msg : std::uint8_t {
     BadExpression, DivisionByZero, BranchOutOfRange, ShortBranchToNext, ValueOutOfRange, FileNotFound,
     IncludeTooDeep, UnbalancedIf, UnbalancedMacro, UnbalancedRept, MissingEndr, MissingEndm, MissingEndif,
     OddAddress, TooManyPasses, ConditionNotKnown, ShiftCountRange, QuickRange, UnknownOption, BadRegisterList,
-    UserMessage, UserWarning, UserError, UserFail, BadString, MissingLabel, NotDuringPass, BadFileName,
-    TooManyErrors, MacroRedefined, BadIndexRegister, BadRegister, DisplacementRange, ShiftOutsideMacro,
+    UserMessage, UserWarning, UserError, UserFail, MissingLabel, BadFileName,
+    TooManyErrors, MacroRedefined, BadRegister, DisplacementRange, ShiftOutsideMacro,
     CountNegative, AbsoluteWordRange, SetLabelConflict, ImageTooLarge, NotARegularFile, FileTooLarge,
     ExpansionTooLarge, AddressBeyond24Bits, FileShrank, FileChanged,
 };
 struct MsgRow {
     Msg id;
+    const char* name;  // the id's name, the manual's anchor of the message
     Severity severity;
     const char* text;  // "%s" is replaced by the message's argument
 };

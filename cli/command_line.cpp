@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "tarnwick/settings_keys.h"
+#include "tarnwick/command_line_messages.h"
 
 namespace tarnwick::cli {
 namespace {
@@ -106,7 +107,7 @@ std::string UsageText() {
 
 ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
     Invocation invocation;
-    if (arguments.empty()) return Error("no command given");
+    if (arguments.empty()) return Error(FormatMessage(CommandLineMessage::NoCommand));
     const std::string& first = arguments[0];
     if (first == "--help" || first == "-h") return {invocation, ""};
     if (first == "--version") {
@@ -116,10 +117,10 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
     bool known = false;
     for (const auto& row : kCommands)
         if (first == row.name) invocation.command = row.command, known = true;
-    if (!known) return Error("unknown command '" + first + "'");
+    if (!known) return Error(FormatMessage(CommandLineMessage::UnknownCommand, first));
     if (invocation.command == Command::Image) return ParseImage(arguments, invocation);
     if (invocation.command == Command::Help) {
-        if (arguments.size() > 2) return Error("help takes one keyword");
+        if (arguments.size() > 2) return Error(FormatMessage(CommandLineMessage::HelpTakesOneKeyword));
         if (arguments.size() == 2 && arguments[1] != "--help" && arguments[1] != "-h") invocation.topic = arguments[1];
         return {invocation, ""};
     }
@@ -139,19 +140,19 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
             return {invocation, ""};
         } else if (argument == "--target") {
             std::string name;
-            if (!value(name)) return Error("--target needs a value");
+            if (!value(name)) return Error(FormatMessage(CommandLineMessage::TargetNeedsValue));
             const TargetRow* row = TargetNamed(name);
-            if (row == nullptr) return Error("unknown target '" + name + "' (" + TargetNameList() + ")");
+            if (row == nullptr) return Error(FormatMessage(CommandLineMessage::UnknownTarget, name, TargetNameList()));
             invocation.overrides.target = row->target;
         } else if (argument == "--output") {
-            if (!value(invocation.output)) return Error("--output needs a file name");
+            if (!value(invocation.output)) return Error(FormatMessage(CommandLineMessage::OutputNeedsFile));
         } else if (argument == "--emit") {
-            if (!value(invocation.emitDir)) return Error("--emit needs a folder");
+            if (!value(invocation.emitDir)) return Error(FormatMessage(CommandLineMessage::EmitNeedsFolder));
         } else if (argument == "--settings") {
-            if (!value(invocation.settings)) return Error("--settings needs a file name");
+            if (!value(invocation.settings)) return Error(FormatMessage(CommandLineMessage::SettingsNeedsFile));
         } else if (argument == "--security-code") {
             std::string file;
-            if (!value(file)) return Error("--security-code needs a file name");
+            if (!value(file)) return Error(FormatMessage(CommandLineMessage::SecurityCodeNeedsFile));
             invocation.overrides.securityCode = file;
         } else if (argument == "--keep-asm") {
             invocation.overrides.keepAsm = true;
@@ -166,19 +167,19 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (argument == "--optimize") {
             invocation.overrides.optimize = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
-            return Error("unknown option '" + argument + "'");
+            return Error(FormatMessage(CommandLineMessage::UnknownOption, argument));
         } else if (invocation.source.empty()) {
             invocation.source = argument;
         } else {
-            return Error("more than one source file given");
+            return Error(FormatMessage(CommandLineMessage::MoreThanOneSource));
         }
     }
-    if (invocation.source.empty()) return Error("no source file given");
+    if (invocation.source.empty()) return Error(FormatMessage(CommandLineMessage::NoSource));
     const bool emits = invocation.command == Command::Asm;
-    if (emits && invocation.emitDir.empty()) return Error("asm needs --emit DIR");
-    if (!emits && !invocation.emitDir.empty()) return Error("--emit belongs to the asm command");
+    if (emits && invocation.emitDir.empty()) return Error(FormatMessage(CommandLineMessage::AsmNeedsEmit));
+    if (!emits && !invocation.emitDir.empty()) return Error(FormatMessage(CommandLineMessage::EmitBelongsToAsm));
     const bool writesImage = invocation.command == Command::Build || invocation.command == Command::Run;
-    if (!writesImage && !invocation.output.empty()) return Error("--output belongs to build and run");
+    if (!writesImage && !invocation.output.empty()) return Error(FormatMessage(CommandLineMessage::OutputBelongsToBuildAndRun));
     return {invocation, ""};
 }
 

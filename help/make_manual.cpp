@@ -1,11 +1,12 @@
-// tarnwick-manual: writes the reference page from the built-in reference data, and beside it
-// search.js, the search index of the reference and of every page in that folder (the `manual`
-// target).
+// tarnwick-manual: writes the reference page from the built-in reference data, beside it the page of
+// every message (from the code's message tables and messages.txt) and search.js, the search index of
+// the reference and of every page in that folder (the `manual` target).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "tarnwick/manual_entries.h"
+#include "tarnwick/manual_messages.h"
 
 namespace {
 
@@ -27,7 +28,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "reference.txt:%s\n", reference.error.c_str());
         return 1;
     }
+    const tarnwick::MessageExplanations& explanations = tarnwick::BuiltInMessageExplanations();
+    if (!explanations.error.empty()) {
+        std::fprintf(stderr, "messages.txt:%s\n", explanations.error.c_str());
+        return 1;
+    }
     const std::filesystem::path page = std::filesystem::absolute(argv[1]);
+    const std::string messages = tarnwick::RenderMessagesHtml(reference, tarnwick::ManualMessages(), explanations);
+    if (!WriteText(page.parent_path() / "messages.html", messages)) return 1;
     const std::string html = tarnwick::RenderReferenceHtml(reference);
     const auto headings = tarnwick::ReadManualFolderHeadings(page.parent_path(), html);
     if (!WriteText(page, html)) return 1;

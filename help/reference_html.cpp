@@ -3,6 +3,7 @@
 #include <map>
 
 #include "tarnwick/manual_entries.h"
+#include "tarnwick/manual_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -101,7 +102,13 @@ std::string Entry(const ManualReference& reference, const ManualEntry& entry) {
         html += "<p>None of its own.</p>\n";
     } else {
         html += "<ul class=\"messages\">\n";
-        for (const std::string& message : entry.messages) html += "<li><code>" + Escape(message) + "</code></li>\n";
+        static const std::vector<ManualMessage> kMessages = ManualMessages();
+        for (const std::string& message : entry.messages) {
+            // Each message links to its explanation on the page of every message.
+            const ManualMessage* listed = FindManualMessage(kMessages, message);
+            const std::string code = "<code>" + Escape(message) + "</code>";
+            html += "<li>" + (listed ? "<a href=\"messages.html#" + listed->anchor + "\">" + code + "</a>" : code) + "</li>\n";
+        }
         html += "</ul>\n";
     }
     return html + "</section>\n";
@@ -120,7 +127,8 @@ std::string RenderReferenceHtml(const ManualReference& reference) {
         "<h1>Statements and functions</h1>\n"
         "<p>Every statement keyword and every built-in function, with its syntax, what it does, a short "
         "program that compiles, and the compile errors it can report. Messages that any expression can "
-        "report are listed in <a href=\"language.html#messages\">The language</a>. In the syntax lines, "
+        "report are listed in <a href=\"language.html#messages\">The language</a>, and every message with its cause and "
+        "fix in <a href=\"messages.html\">Every message</a>. In the syntax lines, "
         "<code>⟨ ⟩</code> marks what may be left out (the angle brackets are never typed), <code>|</code> "
         "separates choices and <code>...</code> means more of the same. Square brackets are typed: they are "
         "part of the operators <a href=\"#op-AND\"><code>[AND]</code></a>, <a href=\"#op-OR\"><code>[OR]</code></a> "

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/symbols.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -95,7 +96,7 @@ MappedAssemblerError InAssemblyFile(const AssemblerError& found, const IncludedA
     CompileDiagnostic note;
     note.sourceFile = map.files[static_cast<std::size_t>(file.from.file)].path;
     note.line = file.from.line;
-    note.message = std::filesystem::path(file.path).filename().string() + " is included here by " + file.keyword;
+    note.message = FormatMessage(Message::IncludedHereBy, std::filesystem::path(file.path).filename().string(), file.keyword);
     mapped.note = note;
     return mapped;
 }
@@ -154,7 +155,7 @@ std::string LabelCaseHint(const std::vector<std::string>& labels, const std::str
         if (!match.empty() && match != label) return "";  // more than one: no guess
         match = label;
     }
-    return match.empty() ? "" : " Did you mean '" + match + "'?";
+    return match.empty() ? "" : FormatMessage(Message::DidYouMeanLabel, match);
 }
 
 }  // namespace tarnwick

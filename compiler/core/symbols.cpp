@@ -3,6 +3,7 @@
 #include "core/names.h"
 
 #include "core/line_map.h"
+#include "tarnwick/compile_messages.h"
 
 #include <cctype>
 
@@ -44,8 +45,7 @@ bool IsNameCharacter(char c) {
 bool CheckName(CompileState& state, std::string_view name) {
     for (char c : name)
         if (!IsNameCharacter(c)) {
-            ReportCompileError(state, "Invalid name: " + std::string(name) +
-                                          " (names are plain ASCII: no accented letters or control characters)");
+            ReportCompileError(state, FormatMessage(Message::InvalidName, name));
             return false;
         }
     return true;
@@ -181,7 +181,7 @@ void ReportCompileError(CompileState& state, std::string_view message) {
 }
 
 void ReportMissingLabel(CompileState& state, const std::string& label) {
-    ReportCompileError(state, "Label does not exist!" + LabelCaseHint(state.symbols.LabelTable.Entries(), label));
+    ReportCompileError(state, std::string(MessageText(Message::LabelDoesNotExistBang)) + LabelCaseHint(state.symbols.LabelTable.Entries(), label));
 }
 
 namespace {

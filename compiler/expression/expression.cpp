@@ -10,6 +10,7 @@
 #include "expression/operand.h"
 #include "core/quote_scan.h"
 #include "core/symbols.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -17,13 +18,13 @@ namespace {
 constexpr int kMaxNesting = 100;  // sub-expressions, indexes and function arguments in each other
 
 // Messages of text that used to compile into something else than the user meant.
-constexpr std::string_view kEndsWithOperator = "Expression ends with an operator";
-constexpr std::string_view kOperatorsInRow = "Two operators in a row (an operand is missing between them)";
-constexpr std::string_view kStartsWithOperator = "Expression starts with an operator";
+constexpr std::string_view kEndsWithOperator = MessageText(Message::ExpressionEndsWithOperator);
+constexpr std::string_view kOperatorsInRow = MessageText(Message::TwoOperatorsInARow);
+constexpr std::string_view kStartsWithOperator = MessageText(Message::ExpressionStartsWithOperator);
 constexpr std::string_view kPercentInside =
-    "Two operators in a row: inside an expression % is the remainder, not a type suffix";
+    MessageText(Message::TwoOperatorsPercent);
 constexpr std::string_view kMinusBeforeName =
-    "A minus sign can only start a number; write 0- before a variable or function";
+    MessageText(Message::MinusStartsOnlyANumber);
 
 // The operator spelt with more than one character at pos ("[AND]" in any letter case), or None.
 // No such spelling begins another, so the first match is the only one.
@@ -69,7 +70,7 @@ public:
 
     ValueType Compile() {
         state_.WholeValueResult = true;
-        if (text_.empty()) return Fail("Missing expression");
+        if (text_.empty()) return Fail(MessageText(Message::MissingExpression));
         while (pos_ < text_.size()) {
             const Operator found = ScanStep();
             if (found == Operator::None && pos_ < text_.size()) continue;
@@ -78,7 +79,7 @@ public:
             if (state_.CompileFailed) return ValueType::None;
             Apply();
             if (state_.CompileFailed) return ValueType::None;
-            if (constantTooWide_) return Fail("Constant exceeds data width");
+            if (constantTooWide_) return Fail(MessageText(Message::ConstantExceedsDataWidth));
             if (pos_ >= text_.size() && !CheckTrailingOperator(found)) return ValueType::None;
             operand_.clear();
             if (pos_ < text_.size()) previous_ = found;
@@ -166,7 +167,7 @@ private:
     bool SubstituteConstant() {
         const std::size_t found = FindConstant(state_, ToUpper(std::string_view(operand_).substr(1)));
         if (found == 0) {
-            Fail("Cannot find constant name!\r\nConstant MUST be defined before it is used");
+            Fail(MessageText(Message::CannotFindConstantName));
             return false;
         }
         const double value = state_.symbols.ConstantValues[found];
@@ -191,7 +192,7 @@ private:
             }
             argument += c;
         }
-        Fail("Missing )");
+        Fail(MessageText(Message::MissingCloseParenthesis));
         return false;
     }
 
@@ -210,7 +211,7 @@ private:
 
     bool CompileSubExpression(const std::string& argument) {
         if (requested_ == Requested::String) {
-            Fail("No parenthesis in string expressions!");
+            Fail(MessageText(Message::NoParenthesisInStringExpressions));
             return false;
         }
         EmitLine(state_, "\tmovem.l\td0/d1/d4,-(a7)");
@@ -230,13 +231,13 @@ private:
         const std::string name = ToUpper(current_.text);
         if (current_.kind == OperandClass::StringVar) {
             const FunctionRow* row = FindFunction(name + "$");
-            if (row == nullptr || row->resultClass != OperandClass::StringFun) return Fail("Cannot Identify Function!"), false;
+            if (row == nullptr || row->resultClass != OperandClass::StringFun) return Fail(MessageText(Message::CannotIdentifyFunction)), false;
             row->generator(state_, argument);
             current_.kind = OperandClass::StringFun;
             return !state_.CompileFailed;
         }
         const bool isLong = current_.kind == OperandClass::LongVar;
-        if (!isLong && current_.kind != OperandClass::IntegerVar) return Fail("Functions cannot start with numbers!"), false;
+        if (!isLong && current_.kind != OperandClass::IntegerVar) return Fail(MessageText(Message::FunctionsCannotStartWithNumbers)), false;
         const OperandClass resultClass = isLong ? OperandClass::LongFun : OperandClass::IntegerFun;
         EmitLine(state_, "\tmovem.l\td0/d1/d4,-(a7)");
         const FunctionRow* row = FindFunction(isLong ? name + "&" : name);
@@ -253,10 +254,10 @@ private:
 
     bool CompileArrayElement(const std::string& argument, bool isLong) {
         const std::string label = (isLong ? "__LONG_" : "__INTEGER_") + current_.text;
-        if (IsNewVariable(state_, label)) return Fail("Cannot Identify Function!"), false;
+        if (IsNewVariable(state_, label)) return Fail(MessageText(Message::CannotIdentifyFunction)), false;
         const ValueType type = CompileExpression(state_, argument, Requested::Any);
         if (state_.CompileFailed) return false;
-        if (type != ValueType::Integer) return Fail("Arguments in an array have to be integers"), false;
+        if (type != ValueType::Integer) return Fail(MessageText(Message::ArgumentsInArrayIntegers)), false;
         if (isLong) {
             EmitLine(state_, "\tlsl.w\t#2,d0");
             EmitLine(state_, "\tmove.l\t#" + label + ",a0");
@@ -292,21 +293,21 @@ private:
             std::string value = operand_.substr(0, dot);
             std::string index;
             const OperandClass kind = ClassifyOperand(value, index);
-            if (kind == OperandClass::LongCon && !FitsLongValue(NumericValue(value))) return (void)Fail("Constant exceeds data width");
+            if (kind == OperandClass::LongCon && !FitsLongValue(NumericValue(value))) return (void)Fail(MessageText(Message::ConstantExceedsDataWidth));
             const bool loadable = IsNumericConstant(kind) || kind == OperandClass::IntegerVar || kind == OperandClass::LongVar;
             if (!loadable || !LoadOperand(state_, {kind, value}, "d2", LoadMode::Plain))
-                return (void)Fail("Argument Type Cannot Support This Operation");
+                return (void)Fail(MessageText(Message::ArgumentTypeCannotSupportOperation));
         }
         std::string index;
         const OperandClass bitKind = ClassifyOperand(bit, index);
-        if (IsArrayClass(bitKind)) return (void)Fail("Arguneric Cannot be a function or array!");
+        if (IsArrayClass(bitKind)) return (void)Fail(MessageText(Message::ArgumentCannotBeFunctionOrArray));
         if (bitKind == OperandClass::IntegerCon || bitKind == OperandClass::LongCon) {
             EmitLine(state_, "\tbtst.l\t#" + DecimalText(NumericValue(bit)) + ",d2");
         } else if (bitKind == OperandClass::IntegerVar || bitKind == OperandClass::LongVar) {
             LoadOperand(state_, {bitKind, bit}, "d3", LoadMode::Plain);
             EmitLine(state_, "\tbtst.l\td3,d2");
         } else {
-            return (void)Fail("Argument Type Cannot Support This Operation");
+            return (void)Fail(MessageText(Message::ArgumentTypeCannotSupportOperation));
         }
         EmitLine(state_, "\tsne\td2");
         EmitLine(state_, "\tand.l\t#1,d2");
@@ -327,15 +328,15 @@ private:
         using enum Requested;
         const Requested r = requested_;
         if (IsLongClass(kind)) {
-            if (r == Integer || r == String) return (void)Fail("Data Types Do Not Match!");
-            if (r == OnlyInteger || r == OnlyString) return (void)Fail("Expecting a long data type");
+            if (r == Integer || r == String) return (void)Fail(MessageText(Message::DataTypesDoNotMatch));
+            if (r == OnlyInteger || r == OnlyString) return (void)Fail(MessageText(Message::ExpectingLongDataType));
             run_.type = ValueType::Long;
         } else if (IsIntegerClass(kind)) {
-            if (r == String) return (void)Fail("Data Types Do Not Match!");
-            if (r == OnlyLong || r == OnlyString) return (void)Fail("Expecting an integer data type");
+            if (r == String) return (void)Fail(MessageText(Message::DataTypesDoNotMatch));
+            if (r == OnlyLong || r == OnlyString) return (void)Fail(MessageText(Message::ExpectingIntegerDataType));
             run_.type = r == Long ? ValueType::Long : ValueType::Integer;
         } else if (IsStringClass(kind)) {
-            if (r == OnlyLong || r == OnlyInteger) return (void)Fail("Expecting a string data type");
+            if (r == OnlyLong || r == OnlyInteger) return (void)Fail(MessageText(Message::ExpectingStringDataType));
             stringUnderNumericRequest_ = r == Long || r == Integer;
             run_.type = ValueType::String;
         }
@@ -344,7 +345,7 @@ private:
         } else if (kind == OperandClass::StringCon || kind == OperandClass::StringVar) {
             PushString(state_, current_);
         } else if (kind != OperandClass::StringFun) {
-            Fail("Cannot Identify Argument");
+            Fail(MessageText(Message::CannotIdentifyArgument));
         }
     }
 
@@ -360,7 +361,7 @@ private:
             EmitLine(state_, "\t" + run_.pendingLogic + (run_.type == ValueType::Long ? ".l" : ".w") + "\td4,d0");
         if (stringUnderNumericRequest_) {
             if (run_.stringCompareSeen) return ValueType::Integer;
-            return Fail("Data Types Do Not Match!");
+            return Fail(MessageText(Message::DataTypesDoNotMatch));
         }
         return result;
     }
@@ -418,9 +419,9 @@ bool RefuseJoinedOperands(CompileState& state, std::string_view expression) {
         const std::string& joined = state.line.Tokens[static_cast<std::size_t>(token)].text;
         for (auto at = joined.find(text); at != std::string::npos; at = joined.find(text, at + 1)) {
             if (at < offset && offset < at + text.size() && IsOperandEnd(joined[offset - 1])) {
-                ReportCompileError(state, "Two operands with nothing between them: \"" +
-                                              LastOperand(joined.substr(at, offset - at)) + "\" and \"" +
-                                              FirstOperand(text.substr(offset - at)) + "\" (an operator is missing)");
+                ReportCompileError(state, FormatMessage(Message::TwoOperandsWithNothingBetween,
+                                                        LastOperand(joined.substr(at, offset - at)),
+                                                        FirstOperand(text.substr(offset - at))));
                 return false;
             }
         }
@@ -432,7 +433,7 @@ ValueType CompileExpression(CompileState& state, std::string expression, Request
     if (state.CompileFailed) return ValueType::None;
     NestingGuard guard(state);
     if (state.ExpressionDepth > kMaxNesting) {
-        ReportCompileError(state, "Expression nested too deeply");
+        ReportCompileError(state, MessageText(Message::ExpressionNestedTooDeeply));
         return ValueType::None;
     }
     // The whole text of a statement's expression is checked once, at the outermost level.

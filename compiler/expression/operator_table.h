@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 
@@ -32,7 +33,7 @@ enum class Operator : std::uint8_t {
 
 enum class OperatorFamily : std::uint8_t { None, Arithmetic, Comparison, Logical, Parenthesis };
 
-inline constexpr std::string_view kArgumentMismatch = "Argument Types Do Not Match!";
+inline constexpr std::string_view kArgumentMismatch = MessageText(Message::ArgumentTypesDoNotMatchBang);
 
 struct OperatorRow {
     Operator op;
@@ -55,7 +56,7 @@ inline constexpr std::array<OperatorRow, 19> kOperators{{
     {Operator::None, OperatorFamily::None, {}, {}, "", "", ""},
     {Operator::Add, OperatorFamily::Arithmetic, {"+"}, {"\tadd.w\tSRC,d0"}, "", kArgumentMismatch, kArgumentMismatch},
     {Operator::Sub, OperatorFamily::Arithmetic, {"-"}, {"\tsub.w\tSRC,d0"}, "", kArgumentMismatch,
-     "Argument Types Do Not Match"},
+     MessageText(Message::ArgumentTypesDoNotMatchTitle)},
     {Operator::Div, OperatorFamily::Arithmetic, {"/"}, {"\tdivu\tSRC,d0", "\tand.l\t#$0000FFFF,d0"}, "divu64_2",
      kArgumentMismatch, kArgumentMismatch},
     {Operator::Mul, OperatorFamily::Arithmetic, {"*"}, {"\tmulu\tSRC,d0"}, "mulu32_32", kArgumentMismatch,
@@ -63,21 +64,21 @@ inline constexpr std::array<OperatorRow, 19> kOperators{{
     {Operator::Mod, OperatorFamily::Arithmetic, {"%", "%%"}, {"\tdivu\tSRC,d0", "\tclr.w\td0", "\tswap\td0"},
      "divu64_r", kArgumentMismatch, kArgumentMismatch},
     {Operator::Equal, OperatorFamily::Comparison, {"="}, {}, "seq", kArgumentMismatch, kArgumentMismatch},
-    {Operator::Greater, OperatorFamily::Comparison, {">"}, {}, "scs", "Argument types do not match",
-     "Argument types do not match"},
-    {Operator::Less, OperatorFamily::Comparison, {"<"}, {}, "shi", "Argument types do not match",
-     "Argument types don't match!"},
-    {Operator::GreaterEqual, OperatorFamily::Comparison, {">=", "=>", " "}, {}, "sls", "Argument types don't match!",
-     "Argument types don't match!"},
-    {Operator::LessEqual, OperatorFamily::Comparison, {"<=", "=<"}, {}, "scc", "Argument Types Don't Match!",
+    {Operator::Greater, OperatorFamily::Comparison, {">"}, {}, "scs", MessageText(Message::ArgumentTypesDoNotMatchLower),
+     MessageText(Message::ArgumentTypesDoNotMatchLower)},
+    {Operator::Less, OperatorFamily::Comparison, {"<"}, {}, "shi", MessageText(Message::ArgumentTypesDoNotMatchLower),
+     MessageText(Message::ArgumentTypesDontMatchLower)},
+    {Operator::GreaterEqual, OperatorFamily::Comparison, {">=", "=>", " "}, {}, "sls", MessageText(Message::ArgumentTypesDontMatchLower),
+     MessageText(Message::ArgumentTypesDontMatchLower)},
+    {Operator::LessEqual, OperatorFamily::Comparison, {"<=", "=<"}, {}, "scc", MessageText(Message::ArgumentTypesDontMatchTitle),
      kArgumentMismatch},
     {Operator::Open, OperatorFamily::Parenthesis, {"("}, {}, "", "", ""},
     {Operator::Close, OperatorFamily::Parenthesis, {")"}, {}, "", "", ""},
-    {Operator::NotEqual, OperatorFamily::Comparison, {"<>", "!="}, {}, "sne", "Argument Types Don't Match!",
+    {Operator::NotEqual, OperatorFamily::Comparison, {"<>", "!="}, {}, "sne", MessageText(Message::ArgumentTypesDontMatchTitle),
      kArgumentMismatch},
-    {Operator::And, OperatorFamily::Logical, {"[AND]"}, {}, "and", "Argument Types Don't Match!", kArgumentMismatch},
-    {Operator::Or, OperatorFamily::Logical, {"[OR]"}, {}, "or", "Argument Types Don't Match!", kArgumentMismatch},
-    {Operator::Xor, OperatorFamily::Logical, {"[XOR]"}, {}, "eor", "Argument Types Don't Match!", kArgumentMismatch},
+    {Operator::And, OperatorFamily::Logical, {"[AND]"}, {}, "and", MessageText(Message::ArgumentTypesDontMatchTitle), kArgumentMismatch},
+    {Operator::Or, OperatorFamily::Logical, {"[OR]"}, {}, "or", MessageText(Message::ArgumentTypesDontMatchTitle), kArgumentMismatch},
+    {Operator::Xor, OperatorFamily::Logical, {"[XOR]"}, {}, "eor", MessageText(Message::ArgumentTypesDontMatchTitle), kArgumentMismatch},
     {Operator::ShiftLeft, OperatorFamily::Arithmetic, {"<<"}, {"\tlsl.w\tSRC,d0"}, "lsl", kArgumentMismatch, kArgumentMismatch},
     {Operator::ShiftRight, OperatorFamily::Arithmetic, {">>"}, {"\tlsr.w\tSRC,d0"}, "lsr", kArgumentMismatch, kArgumentMismatch},
 }};

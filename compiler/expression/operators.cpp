@@ -5,6 +5,7 @@
 
 #include "expression/operand.h"
 #include "core/symbols.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -93,7 +94,7 @@ void Arithmetic(ExpressionRun& run, const OperatorRow& row, const Operand& o) {
     // The shift instructions take an immediate count of 1 to 8 only.
     if (IsShift(row.op) && IsNumericConstant(o.kind)) {
         const double count = NumericValue(o.text);
-        if (count < 1 || count > 8) return Refuse(run, "Shift count must be 1 to 8");
+        if (count < 1 || count > 8) return Refuse(run, MessageText(Message::ShiftCountRange));
     }
     if (run.type == ValueType::Integer) return IntegerArithmetic(run, row, o);
     if (row.op == Operator::Add || row.op == Operator::Sub) return LongAddSub(run, row, o);
@@ -143,7 +144,7 @@ void Comparison(ExpressionRun& run, const OperatorRow& row, const Operand& o) {
 }
 
 void Logical(ExpressionRun& run, const OperatorRow& row, const Operand& o) {
-    if (run.type == ValueType::String) return Refuse(run, "Argument Type Does Not Support Operator!");
+    if (run.type == ValueType::String) return Refuse(run, MessageText(Message::ArgumentTypeDoesNotSupportOperator));
     const bool isLong = run.type == ValueType::Long;
     FinishPendingCompare(run);
     if (!run.pendingLogic.empty()) {

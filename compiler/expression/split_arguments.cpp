@@ -3,6 +3,7 @@
 
 #include "core/quote_scan.h"
 #include "core/symbols.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 
@@ -37,7 +38,7 @@ std::vector<std::string> SplitArguments(CompileState& state, std::string_view te
                 break;
             case ')':
                 if (depth == 0) {
-                    ReportCompileError(state, ") without (");
+                    ReportCompileError(state, MessageText(Message::CloseParenthesisWithoutOpen));
                     return arguments;
                 }
                 --depth;
@@ -53,7 +54,7 @@ std::vector<std::string> SplitArguments(CompileState& state, std::string_view te
     }
     if (quotes.Open()) current += '"';
     if (depth > 0) {
-        ReportCompileError(state, "Extra ('s");
+        ReportCompileError(state, MessageText(Message::ExtraOpenParentheses));
         return arguments;
     }
     arguments[stored] = std::move(current);

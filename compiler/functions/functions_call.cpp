@@ -6,6 +6,7 @@
 #include "expression/heap_base.h"
 #include "expression/split_arguments.h"
 #include "core/symbols.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -28,7 +29,7 @@ bool CompileCall(CompileState& state, const std::string& argumentText) {
     if (state.CompileFailed) return false;
     const std::string& routine = arguments[0];
     if (routine.empty()) {
-        ReportCompileError(state, "Missing Call Name");
+        ReportCompileError(state, MessageText(Message::MissingCallName));
         return false;
     }
     for (std::size_t i = 1; i <= kMaxCallArguments && !arguments[i].empty(); ++i) {
@@ -39,7 +40,7 @@ bool CompileCall(CompileState& state, const std::string& argumentText) {
             if (candidate.type == type) store = &candidate;
         }
         if (store == nullptr) {
-            ReportCompileError(state, "Variable Type Unsupported");
+            ReportCompileError(state, MessageText(Message::VariableTypeUnsupported));
             return false;
         }
         EmitLine(state, store->line);

@@ -8,6 +8,7 @@
 #include "expression/split_arguments.h"
 #include "core/symbols.h"
 #include "optimise/register_arguments.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -82,7 +83,7 @@ void GenerateCollision(CompileState& state, const std::string& argumentText) {
     ValueType type = CompileExpression(state, arguments[0], Requested::Any);
     if (state.CompileFailed) return;
     if (type != ValueType::Integer) {
-        ReportCompileError(state, "1st Argument Has to be an integer");
+        ReportCompileError(state, MessageText(Message::FirstArgumentInteger));
         return;
     }
     marks.End();
@@ -90,7 +91,7 @@ void GenerateCollision(CompileState& state, const std::string& argumentText) {
     marks.Begin();
     type = CompileExpression(state, arguments[1], Requested::Any);
     if (type != ValueType::Integer) {
-        ReportCompileError(state, "2nd Argument Has to be an integer");
+        ReportCompileError(state, MessageText(Message::SecondArgumentInteger));
         return;
     }
     if (state.CompileFailed) return;

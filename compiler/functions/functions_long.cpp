@@ -3,6 +3,7 @@
 #include "functions/function_generators.h"
 #include "functions/functions_common.h"
 #include "core/symbols.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -27,7 +28,7 @@ std::int32_t StorageSize(const CompileState& state, std::string_view labelPrefix
 void GenerateElementAddress(CompileState& state, const std::string& label, const std::string& index,
                             std::string_view shift) {
     if (IsNewVariable(state, label)) {
-        ReportCompileError(state, "Arrays have to be predimensioned!");
+        ReportCompileError(state, MessageText(Message::ArraysPredimensioned));
         return;
     }
     CompileArgument(state, index, Requested::Long);
@@ -61,7 +62,7 @@ void GenerateVarPtr(CompileState& state, const std::string& argumentText) {
         EmitLine(state, "\tmove.l\t#" + label + ",d2");
         return;
     }
-    ReportCompileError(state, "Expecting a variable");
+    ReportCompileError(state, MessageText(Message::ExpectingVariable));
 }
 
 void GeneratePeekLong(CompileState& state, const std::string& argumentText) {

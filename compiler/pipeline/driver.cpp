@@ -20,6 +20,7 @@
 #include "statements/data_picture.h"
 #include "statements/generators.h"
 #include "tarnwick/settings.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -95,7 +96,7 @@ bool Ended(const CompileState& state) { return state.CompileFailed || state.Canc
 bool EnterPrecheckedLabel(CompileState& state) {
     if (state.line.LineLabel.empty()) return true;
     if (!IsNewLabel(state, state.line.LineLabel)) {
-        ReportCompileError(state, "Label Already Exists!");
+        ReportCompileError(state, MessageText(Message::LabelAlreadyExists));
         return false;
     }
     AddLabel(state, state.line.LineLabel);
@@ -178,9 +179,9 @@ bool EndOfSource(CompileState& state) {
     }
     // An open block is reported where it was opened: the innermost one still open.
     if (state.blocks.IfDepth != 0)
-        ReportCompileErrorAt(state, "If...Then without EndIf", state.blocks.IfStack[state.blocks.IfDepth].opened);
+        ReportCompileErrorAt(state, MessageText(Message::IfThenWithoutEndIf), state.blocks.IfStack[state.blocks.IfDepth].opened);
     else if (state.blocks.WhileDepth != 0)
-        ReportCompileErrorAt(state, "While without Wend", state.blocks.WhileStack[state.blocks.WhileDepth].opened);
+        ReportCompileErrorAt(state, MessageText(Message::WhileWithoutWend), state.blocks.WhileStack[state.blocks.WhileDepth].opened);
     return true;
 }
 
@@ -201,8 +202,7 @@ void PlaceLineLabel(CompileState& state) {
     if (!state.symbols.PlacedLabels.Contains(label) && CheckName(state, label)) state.symbols.PlacedLabels.Add(label);
     if (IsStatementKeyword(ToUpper(label)))
         ShowDiagnostic(state, DiagnosticKind::Warning,
-                       "label '" + label + "' has the name of a statement; a word at column 1 is always a label, "
-                       "indent the line to make it a statement",
+                       FormatMessage(Message::LabelNamedLikeStatement, label),
                        CurrentPosition(state));
 }
 
@@ -214,8 +214,7 @@ bool ExplainColumnOneLabel(CompileState& state) {
     const bool labelIsKeyword = IsStatementKeyword(ToUpper(state.line.LineLabel));
     if (!labelIsKeyword && (first.empty() || IsStatementKeyword(first))) return false;
     ShowDiagnostic(state, DiagnosticKind::Note,
-                   "'" + state.line.LineLabel + "' at column 1 is a label, so the statement starts after it; "
-                   "indent a line that starts with a statement",
+                   FormatMessage(Message::ColumnOneLabel, state.line.LineLabel),
                    CurrentPosition(state));
     return true;
 }
@@ -240,17 +239,16 @@ bool IsIndentedColonWord(const std::string& line, const std::string& word) {
 // After "Cannot identify instruction!": the word that is no statement, and the statement it was
 // most likely meant to be, or that an indented word ending in a colon is not a label.
 void ExplainUnknownStatement(CompileState& state) {
-    if (state.FirstError.message != "Cannot identify instruction!") return;
+    if (state.FirstError.message != MessageText(Message::CannotIdentifyInstruction)) return;
     if (ExplainColumnOneLabel(state)) return;
     const std::int32_t index = state.line.TokenIndex - 1;
     if (index < 0 || index >= kTokenSlots || !state.line.Tokens[index].Is(TokenKind::Statement)) return;
     const std::string& word = state.line.Tokens[index].text;
     const std::string_view nearest = NearestKeyword(ToUpper(word));
-    std::string note = "'" + QuotedSourceText(word) + "' is not a statement";
-    if (!nearest.empty()) note += "; the nearest statement is " + std::string(nearest);
+    std::string note = FormatMessage(Message::NotAStatement, QuotedSourceText(word));
+    if (!nearest.empty()) note = FormatMessage(Message::NotAStatementNearest, QuotedSourceText(word), nearest);
     else if (IsIndentedColonWord(state.source.CurrentLine, word))
-        note = "'" + QuotedSourceText(word) + ":' is indented, and an indented word ending in a colon is not a label; "
-               "write the label at column 1";
+        note = FormatMessage(Message::IndentedColonWord, QuotedSourceText(word));
     ShowDiagnostic(state, DiagnosticKind::Note, note, CurrentPosition(state));
 }
 
@@ -328,7 +326,7 @@ bool OpenOutputFiles(CompileState& state, GeneratedText* text, bool holdInMemory
                         state.output.StringFile.Open(work / "basicstr.s", holdInMemory) &&
                         state.output.DataFile.Open(work / "basicdat.s", holdInMemory);
     if (!opened) {
-        ReportCompileError(state, "Cannot write the generated files in " + work.string());
+        ReportCompileError(state, FormatMessage(Message::CannotWriteGeneratedFiles, work.string()));
         return false;
     }
     state.output.CodeFile.WriteLine("\tinclude\tbasicasm.cni\r\n");
@@ -403,7 +401,7 @@ void CompileStatements(CompileState& state) {
             ++state.line.TokenIndex;
             const KeywordRow* row = FindKeyword(keyword);
             if (row == nullptr || (row->action == KeywordAction::Generate && row->generator == nullptr)) {
-                ReportCompileError(state, "Cannot identify instruction!");
+                ReportCompileError(state, MessageText(Message::CannotIdentifyInstruction));
             } else if (row->action == KeywordAction::Generate) {
                 row->generator(state);
             } else if (row->action == KeywordAction::Include) {
@@ -429,7 +427,7 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
     state->Host = &host;
     if (request.workFolder.empty()) {
         // Never fall back to the current folder: generated files are written and deleted there.
-        ReportCompileError(*state, "No work folder for the generated files");
+        ReportCompileError(*state, MessageText(Message::NoWorkFolder));
         FillResult(*state, result);
         return result;
     }
@@ -449,7 +447,7 @@ CompileResult CompileProgramCapturing(const CompileRequest& request, CompileHost
     if (!Ended(*state) && OpenOutputFiles(*state, text, inProcess)) {
         MainPass(*state);
         if (!Ended(*state) && state->blocks.ForDepth != 0)
-            ReportCompileErrorAt(*state, "For without Next", state->blocks.ForStack[state->blocks.ForDepth].opened);
+            ReportCompileErrorAt(*state, MessageText(Message::ForWithoutNext), state->blocks.ForStack[state->blocks.ForDepth].opened);
     }
     if (!Ended(*state)) {
         FinishProgramText(*state);

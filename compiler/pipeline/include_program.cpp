@@ -4,6 +4,7 @@
 #include "pipeline/include_program.h"
 #include "core/symbols.h"
 #include "tarnwick/file_reading.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 
@@ -28,20 +29,20 @@ bool ReadIncludedLines(const CompileState& state, const std::string& name, std::
 
 bool IncludeProgram(CompileState& state) {
     if (state.source.InInclude) {
-        ReportCompileError(state, "Include programs cannot be nested into other included programs");
+        ReportCompileError(state, MessageText(Message::IncludeNested));
         return false;
     }
     const std::string name = state.line.TokenIndex < kTokenSlots ? state.line.Tokens[state.line.TokenIndex].text : std::string();
     const std::filesystem::path path = state.SourceFolder + name;
     std::error_code error;
     if (name.empty() || !std::filesystem::is_regular_file(path, error)) {
-        ReportCompileError(state, "File does not exist!");
+        ReportCompileError(state, MessageText(Message::FileDoesNotExist));
         return false;
     }
     std::string text;
     const FileReadOutcome outcome = ReadRegularFile(path, kMaxSourceBytes, text);
     if (outcome != FileReadOutcome::Read) {
-        ReportCompileError(state, "Cannot read the included file: " + name + " " + FileReadProblem(outcome, kMaxSourceBytes));
+        ReportCompileError(state, FormatMessage(Message::CannotReadIncludedFile, name, FileReadProblem(outcome, kMaxSourceBytes)));
         return false;
     }
     state.source.IncludedFiles.push_back(path.string());

@@ -12,15 +12,16 @@
 #include "core/symbols.h"
 #include "pipeline/spaced_target.h"
 #include "statements/generators.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
 
-constexpr std::string_view kTooManyTokens = "Too many tokens on one line";
+constexpr std::string_view kTooManyTokens = MessageText(Message::TooManyTokens);
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-constexpr std::string_view kOpenString = "String has no closing quote";
+constexpr std::string_view kOpenString = MessageText(Message::StringHasNoClosingQuote);
 
 // Characters that end and start an operand: a blank between two of them joins two operands.
 bool IsOperandEnd(char c) {
@@ -151,7 +152,7 @@ private:
             return StoreStatement(word) ? Next::Statement : Next::Stop;
         }
         if (Here() == '=') {
-            if (word.empty()) return Fail("Missing left side of equation"), Next::Stop;
+            if (word.empty()) return Fail(MessageText(Message::MissingLeftSide)), Next::Stop;
             return ReadAssignment(word);
         }
         // A blank ended the word.
@@ -195,7 +196,7 @@ private:
 
     // pos_ is on the "=" of "target = value".
     Next ReadAssignment(const std::string& target) {
-        if (pos_ + 1 >= text_.size()) return Fail("Missing right side of equation"), Next::Stop;
+        if (pos_ + 1 >= text_.size()) return Fail(MessageText(Message::MissingRightSide)), Next::Stop;
         ++pos_;
         if (!Store(TokenKind::Assignment, target)) return Next::Stop;
         return ReadArguments(TokenKind::Argument);
@@ -217,7 +218,7 @@ private:
                     Append(word, c);
                     break;
                 case ')':
-                    if (depth == 0) return Fail("No ( Found"), Next::Stop;
+                    if (depth == 0) return Fail(MessageText(Message::NoOpenParenthesisFound)), Next::Stop;
                     --depth;
                     Append(word, c);
                     break;
@@ -236,7 +237,7 @@ private:
                     break;
                 case ':':
                 case '\'':
-                    if (depth != 0) return Fail("No ) with ("), Next::Stop;
+                    if (depth != 0) return Fail(MessageText(Message::NoCloseParenthesisWithOpen)), Next::Stop;
                     if (!Store(kind, std::move(word))) return Next::Stop;
                     return c == ':' ? Next::Statement : Next::Stop;
                 case ' ':
@@ -252,7 +253,7 @@ private:
             if (!remark) return Fail(kOpenString), Next::Stop;
             word += '"';
         }
-        if (depth > 0) return Fail("Extra ('s"), Next::Stop;
+        if (depth > 0) return Fail(MessageText(Message::ExtraOpenParentheses)), Next::Stop;
         Store(kind, std::move(word));
         return Next::Stop;
     }
@@ -286,14 +287,14 @@ private:
         QuoteScan quotes;
         blankDropped_ = false;
         while (true) {
-            if (AtEnd()) return Fail(quotes.Open() ? kOpenString : "If without Then"), Next::Stop;
+            if (AtEnd()) return Fail(quotes.Open() ? kOpenString : MessageText(Message::IfWithoutThen)), Next::Stop;
             const char c = Here();
             if (AppendLiteral(quotes, condition, c)) {
                 ++pos_;
                 continue;
             }
-            if (c == '\'') return Fail("If without Then"), Next::Stop;
-            if (c == ':') return Fail("Unexpected Colon"), Next::Stop;
+            if (c == '\'') return Fail(MessageText(Message::IfWithoutThen)), Next::Stop;
+            if (c == ':') return Fail(MessageText(Message::UnexpectedColon)), Next::Stop;
             if (IsBlank(c)) {
                 if (WordThenBlankAt(text_, pos_ + 1, "THEN")) break;
                 if (WordEndsLineAt(text_, pos_ + 1, "THEN")) {
@@ -354,15 +355,15 @@ private:
         std::string word;
         QuoteScan quotes;
         while (true) {
-            if (AtEnd()) return Fail("For without To"), Next::Stop;
+            if (AtEnd()) return Fail(MessageText(Message::ForWithoutTo)), Next::Stop;
             const char c = Here();
             if (quotes.InLiteral(c)) {
                 word += c;
                 ++pos_;
                 continue;
             }
-            if (c == '\'') return Fail("For without To"), Next::Stop;
-            if (c == ':') return Fail("Unexpected Colon"), Next::Stop;
+            if (c == '\'') return Fail(MessageText(Message::ForWithoutTo)), Next::Stop;
+            if (c == ':') return Fail(MessageText(Message::UnexpectedColon)), Next::Stop;
             if (c == '=') {
                 if (!Store(TokenKind::ForVariable, word)) return Next::Stop;
                 word.clear();
@@ -407,7 +408,7 @@ private:
                     pos_ += 6;  // the blank, "STEP" and its blank
                     return ReadArguments(TokenKind::ForStep);
                 }
-                if (WordEndsLineAt(text_, pos_ + 1, "STEP")) return Fail("Missing STEP Argument"), Next::Stop;
+                if (WordEndsLineAt(text_, pos_ + 1, "STEP")) return Fail(MessageText(Message::MissingStepArgument)), Next::Stop;
                 blankDropped_ = true;
                 ++pos_;
                 continue;
@@ -424,7 +425,7 @@ private:
     Next ReadDim() {
         std::string name;
         while (true) {
-            if (AtEnd() || Here() == '\'' || Here() == ':') return Fail("Dim without As"), Next::Stop;
+            if (AtEnd() || Here() == '\'' || Here() == ':') return Fail(MessageText(Message::DimWithoutAs)), Next::Stop;
             const char c = Here();
             if (IsBlank(c)) {
                 if (WordThenBlankAt(text_, pos_ + 1, "AS")) break;

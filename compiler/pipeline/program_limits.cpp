@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/symbols.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -19,16 +20,14 @@ std::size_t GeneratedBytes(const CompileState& state) {
 
 bool WithinProgramLimits(CompileState& state) {
     if (GeneratedBytes(state) > kMaxGeneratedTextBytes) {
-        ReportCompileError(state, "The program is too large: its assembly text has reached the limit of " +
-                                      std::to_string(kMaxGeneratedTextBytes >> 20) + " MB");
+        ReportCompileError(state, FormatMessage(Message::ProgramTextTooLarge, std::to_string(kMaxGeneratedTextBytes >> 20)));
         return false;
     }
     // Without the label check only the placed labels are known.
     const std::size_t labels = std::max(state.symbols.LabelTable.LastIndex(), state.symbols.PlacedLabels.LastIndex());
     const std::size_t symbols = labels + state.symbols.VariableNames.LastIndex();
     if (symbols > kMaxProgramSymbols) {
-        ReportCompileError(state, "The program is too large: it has reached the limit of " +
-                                      std::to_string(kMaxProgramSymbols) + " labels and variables");
+        ReportCompileError(state, FormatMessage(Message::ProgramSymbolsTooMany, std::to_string(kMaxProgramSymbols)));
         return false;
     }
     return true;

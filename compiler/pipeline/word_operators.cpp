@@ -3,6 +3,7 @@
 
 #include "core/quote_scan.h"
 #include "core/symbols.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -42,7 +43,7 @@ void ExplainWordOperators(CompileState& state) {
     const std::string word = PlainWordOperator(state.source.CurrentLine);
     if (word.empty()) return;
     ShowDiagnostic(state, DiagnosticKind::Note,
-                   "'" + word + "' as a plain word is a name here; the dialect writes the operator [" + word + "]",
+                   FormatMessage(Message::PlainWordOperator, word, word),
                    CurrentPosition(state));
 }
 

@@ -6,15 +6,16 @@
 
 #include "expression/expression.h"
 #include "core/symbols.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
 
-constexpr std::string_view kTypesDontMatch = "Data types don't match!";
-constexpr std::string_view kNotPredimensioned = "Arrays have to be predimensioned!";
-constexpr std::string_view kExpectingVariable = "Expecting a variable";
-constexpr std::string_view kArrayIndexType = "Arguments in an array have to be longs/integers";
-constexpr std::string_view kIncrementIndexType = "Arguments in an array have to be integers";
+constexpr std::string_view kTypesDontMatch = MessageText(Message::DataTypesDontMatch);
+constexpr std::string_view kNotPredimensioned = MessageText(Message::ArraysPredimensioned);
+constexpr std::string_view kExpectingVariable = MessageText(Message::ExpectingVariable);
+constexpr std::string_view kArrayIndexType = MessageText(Message::ArgumentsInArrayLongsIntegers);
+constexpr std::string_view kIncrementIndexType = MessageText(Message::ArgumentsInArrayIntegers);
 
 bool IsDataPointer(const std::string& name) { return ToUpper(name) == "DATAPTR"; }
 
@@ -51,7 +52,7 @@ bool CheckPredimensioned(CompileState& state, const std::string& label) {
 void DefineConstant(CompileState& state, const std::string& target) {
     const std::string name = ToUpper(std::string_view(target).substr(1));
     if (FindConstant(state, name) != 0) {
-        ReportCompileError(state, "Constant Name Already Exists");
+        ReportCompileError(state, MessageText(Message::ConstantNameAlreadyExists));
         return;
     }
     state.symbols.ConstantNames.Add(name);
@@ -59,7 +60,7 @@ void DefineConstant(CompileState& state, const std::string& target) {
     const double value = NumericValue(ValueText(state));
     state.line.TokenIndex += 2;
     if (value < -2147483648.0 || value > 4294967295.0) {
-        ReportCompileError(state, "Constant exceeds data width");
+        ReportCompileError(state, MessageText(Message::ConstantExceedsDataWidth));
         return;
     }
     state.symbols.ConstantValues.back() = value;
@@ -150,7 +151,7 @@ void CompileIncrement(CompileState& state) {
     // Only a statement is an increment: "x++" in an argument's place names nothing to change.
     std::string name = token.Is(TokenKind::Statement) ? token.text.substr(0, token.text.size() - 2) : std::string();
     if (name.empty()) {
-        ReportCompileError(state, "?");
+        ReportCompileError(state, MessageText(Message::QuestionMark));
         return;
     }
     std::string index;

@@ -8,6 +8,7 @@
 #include "statements/for_end_check.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -33,7 +34,7 @@ ValueType CompileCondition(CompileState& state, const std::string& condition, bo
     const ValueType type = CompileExpression(state, condition, Requested::Any);
     if (state.CompileFailed) return ValueType::None;
     if (type != ValueType::Integer && !(acceptLong && type == ValueType::Long)) {
-        ReportCompileError(state, "Cannot identify variable type");
+        ReportCompileError(state, MessageText(Message::CannotIdentifyVariableType));
         return ValueType::None;
     }
     EmitLine(state, state.WholeValueResult ? "\ttst.l\td0" : "\ttst.b\td0");
@@ -45,9 +46,9 @@ ValueType CompileCondition(CompileState& state, const std::string& condition, bo
 // Compiles the condition of an IF or ELSEIF and opens block IfCount; `chainLinks` is the number
 // of ELSEIF entries of the same chain beneath the new entry.
 void OpenIfBlock(CompileState& state, std::int32_t chainLinks) {
-    if (!RoomForBlock(state, state.blocks.IfDepth, "Too many nested If blocks (at most 20)")) return;
+    if (!RoomForBlock(state, state.blocks.IfDepth, MessageText(Message::TooManyNestedIf))) return;
     const std::string condition = TakeArgument(state);
-    if (condition.empty()) return ReportCompileError(state, "What Newbie?");
+    if (condition.empty()) return ReportCompileError(state, MessageText(Message::WhatNewbie));
     const bool select = state.Optimize && !RegistersOutliveLines(state);
     const CodeMark literal = select ? MarkCode(state) : CodeMark{};
     if (CompileCondition(state, condition, true) == ValueType::None) return;
@@ -97,15 +98,15 @@ struct LoopJump {
     std::string_view exitWithout;
     std::string_view continueWithout;
 };
-constexpr LoopJump kWhileJump{"WHILE", "__WHILE_JUMP2_", "__WHILE_JUMP3_", "Exit While without While",
-                              "Continue While without While"};
-constexpr LoopJump kForJump{"FOR", "__FOR_JUMP2_", "__FOR_JUMP3_", "Exit For without For",
-                            "Continue For without For"};
+constexpr LoopJump kWhileJump{"WHILE", "__WHILE_JUMP2_", "__WHILE_JUMP3_", MessageText(Message::ExitWhileWithoutWhile),
+                              MessageText(Message::ContinueWhileWithoutWhile)};
+constexpr LoopJump kForJump{"FOR", "__FOR_JUMP2_", "__FOR_JUMP3_", MessageText(Message::ExitForWithoutFor),
+                            MessageText(Message::ContinueForWithoutFor)};
 
 void GenerateLoopJump(CompileState& state, bool isExit) {
     const std::string word = ToUpper(TakeArgument(state));
     const LoopJump* jump = word == kWhileJump.word ? &kWhileJump : word == kForJump.word ? &kForJump : nullptr;
-    if (jump == nullptr) return ReportCompileError(state, "First Argument has to be While or For");
+    if (jump == nullptr) return ReportCompileError(state, MessageText(Message::FirstArgumentWhileOrFor));
     const bool isWhile = jump == &kWhileJump;
     const std::int32_t depth = isWhile ? state.blocks.WhileDepth : state.blocks.ForDepth;
     if (depth == 0) return ReportCompileError(state, isExit ? jump->exitWithout : jump->continueWithout);
@@ -127,8 +128,8 @@ std::string ForPart(CompileState& state, int offset, TokenKind kind) {
 void GenerateWhile(CompileState& state) {
     if (!ArgumentAt(state)) return ReportMissingExpression(state);
     const std::string condition = TakeArgument(state);
-    if (condition.empty()) return ReportCompileError(state, "What Newbie?");
-    if (!RoomForBlock(state, state.blocks.WhileDepth, "Too many nested While loops (at most 20)")) return;
+    if (condition.empty()) return ReportCompileError(state, MessageText(Message::WhatNewbie));
+    if (!RoomForBlock(state, state.blocks.WhileDepth, MessageText(Message::TooManyNestedWhile))) return;
     if (!RefuseJoinedOperands(state, condition)) return;
     EmitLabelLine(state, "__WHILE_JUMP_", state.blocks.WhileCount, false);
     ++state.blocks.WhileDepth;
@@ -137,7 +138,7 @@ void GenerateWhile(CompileState& state) {
 }
 
 void GenerateWend(CompileState& state) {
-    if (state.blocks.WhileDepth == 0) return ReportCompileError(state, "Wend without While");
+    if (state.blocks.WhileDepth == 0) return ReportCompileError(state, MessageText(Message::WendWithoutWhile));
     const WhileEntry top = state.blocks.WhileStack[state.blocks.WhileDepth];
     EmitLabelLine(state, "__WHILE_JUMP3_", top.number, true);
     if (top.condition == "1") {  // an endless loop needs no test
@@ -162,20 +163,20 @@ void GenerateWend(CompileState& state) {
 
 void GenerateIf(CompileState& state) { OpenIfBlock(state, 0); }
 
-void GenerateElse(CompileState& state) { PlaceFalseBranch(state, "Else without If", "Else after Else"); }
+void GenerateElse(CompileState& state) { PlaceFalseBranch(state, MessageText(Message::ElseWithoutIf), MessageText(Message::ElseAfterElse)); }
 
 // ELSEIF closes the current branch and opens a further entry of the same chain; ENDIF closes
 // every entry of that chain at once. Each entry remembers how many entries of its chain lie
 // beneath it, so a chain nested inside another chain's branch closes only its own labels.
 void GenerateElseIf(CompileState& state) {
-    if (!PlaceFalseBranch(state, "ElseIf without If", "ElseIf after Else")) return;
+    if (!PlaceFalseBranch(state, MessageText(Message::ElseIfWithoutIf), MessageText(Message::ElseIfAfterElse))) return;
     const std::int32_t chainLinks = state.blocks.IfChainLinks[state.blocks.IfDepth] + 1;
     ++state.blocks.ElseIfCount;
     OpenIfBlock(state, chainLinks);
 }
 
 void GenerateEndIf(CompileState& state) {
-    if (state.blocks.IfDepth == 0) return ReportCompileError(state, "EndIf without If");
+    if (state.blocks.IfDepth == 0) return ReportCompileError(state, MessageText(Message::EndIfWithoutIf));
     const std::int32_t chainLinks = state.blocks.IfChainLinks[state.blocks.IfDepth];
     for (std::int32_t i = 0; i <= chainLinks; ++i) CloseOneIfBlock(state);
     state.blocks.ElseIfCount -= chainLinks;
@@ -192,28 +193,28 @@ void GenerateEnd(CompileState& state) {
 
 // FOR var = start TO end [STEP step]: the end and step are compiled at NEXT, on every pass.
 void GenerateFor(CompileState& state) {
-    if (!RoomForBlock(state, state.blocks.ForDepth, "Too many nested For loops (at most 20)")) return;
+    if (!RoomForBlock(state, state.blocks.ForDepth, MessageText(Message::TooManyNestedFor))) return;
     const std::int32_t number = state.blocks.ForCount;
     const std::string start = ForPart(state, 1, TokenKind::ForStart);
-    if (start.empty()) return ReportCompileError(state, "For Statement must have a valid initial value!");
+    if (start.empty()) return ReportCompileError(state, MessageText(Message::ForMustHaveInitialValue));
     CompileExpression(state, start, Requested::Long);
     if (state.CompileFailed) return;
 
     const std::string variable = ForPart(state, 0, TokenKind::ForVariable);
-    if (variable.empty()) return ReportCompileError(state, "For Statement must have a valid variable!");
+    if (variable.empty()) return ReportCompileError(state, MessageText(Message::ForMustHaveVariable));
     std::string name = variable;
     std::string index;
     const OperandClass kind = ClassifyOperand(name, index);
     const bool isInteger = kind == OperandClass::IntegerVar;
     if (!isInteger && kind != OperandClass::LongVar) {
-        return ReportCompileError(state, "Cannot use this variable type with the FOR command");
+        return ReportCompileError(state, MessageText(Message::CannotUseVariableTypeWithFor));
     }
     const std::string symbol = (isInteger ? "__INTEGER_" : "__LONG_") + name;
     DeclareVariable(state, symbol, isInteger ? 2 : 4);
     EmitLine(state, (isInteger ? "\tmove.w\td0,(" : "\tmove.l\td0,(") + symbol + ")");
 
     const std::string end = ForPart(state, 2, TokenKind::ForEnd);
-    if (end.empty()) return ReportCompileError(state, "FOR statement must have a valid end value!");
+    if (end.empty()) return ReportCompileError(state, MessageText(Message::ForMustHaveEndValue));
     state.line.TokenIndex += 3;
     std::string step = ForPart(state, 0, TokenKind::ForStep);
     if (step.empty()) step = "1";
@@ -229,7 +230,7 @@ void GenerateFor(CompileState& state) {
 
 // NEXT: the loop ends when the variable equals the end value after a pass of the body.
 void GenerateNext(CompileState& state) {
-    if (state.blocks.ForDepth == 0) return ReportCompileError(state, "Next without for");
+    if (state.blocks.ForDepth == 0) return ReportCompileError(state, MessageText(Message::NextWithoutFor));
     const ForEntry top = state.blocks.ForStack[state.blocks.ForDepth];
     const std::string size = StartsWith(top.variableSymbol, "__INTEGER_") ? "w" : "l";
     EmitLabelLine(state, "__FOR_JUMP3_", top.number, true);

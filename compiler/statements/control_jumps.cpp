@@ -7,6 +7,7 @@
 #include "core/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 // A label reference: with label checking on, the label must be one of the program's labels.
 bool CheckLabel(CompileState& state, const std::string& label) {
     if (label.empty()) {
-        ReportCompileError(state, "Missing label name");
+        ReportCompileError(state, MessageText(Message::MissingLabelName));
         return false;
     }
     if (state.LabelsPrechecked && IsNewLabel(state, label)) {
@@ -90,7 +91,7 @@ void GenerateDisplaySwitch(CompileState& state, bool enable) {
         EmitLine(state, "\tmove.w\td0,($C00004)");
         return;
     }
-    ReportCompileError(state, "Argument missing!");
+    ReportCompileError(state, MessageText(Message::ArgumentMissing));
 }
 
 }  // namespace
@@ -124,7 +125,7 @@ void GenerateOn(CompileState& state) {
         EmitLine(state, "\tmove.l\t#__LABEL_" + label + std::string(event.vector));
         return;
     }
-    ReportCompileError(state, "Argument missing!");
+    ReportCompileError(state, MessageText(Message::ArgumentMissing));
 }
 
 void GenerateEnable(CompileState& state) { GenerateDisplaySwitch(state, true); }

@@ -11,6 +11,7 @@
 #include "statements/data_picture.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -40,7 +41,7 @@ std::optional<std::size_t> DataItemBytes(const std::string& item) {
 
 void GenerateDataLine(CompileState& state, std::string_view directive, bool aligned) {
     if (aligned) WriteDataLine(state, "\tEVEN");
-    if (!ArgumentAt(state)) return ReportCompileError(state, "Data statement has no data!");
+    if (!ArgumentAt(state)) return ReportCompileError(state, MessageText(Message::DataStatementHasNoData));
     std::string line = "\t" + std::string(directive) + "\t";
     std::optional<std::size_t> bytes = 0;
     bool first = true;
@@ -65,12 +66,12 @@ struct ReadForm {
     std::string_view integerMessage;  // "" when integers are read
 };
 constexpr ReadForm kReadBytes{"\tmove.b\t(a6)+,d0", "", ""};
-constexpr ReadForm kReadWords{"\tmove.w\t(a6)+,d0", "READINT does not support strings! Use READ", ""};
-constexpr ReadForm kReadLongs{"\tmove.l\t(a6)+,d0", "READLONG does not support strings! Use READ",
-                              "READLONG does not support integers! Use READ or READINT"};
+constexpr ReadForm kReadWords{"\tmove.w\t(a6)+,d0", MessageText(Message::ReadIntNoStrings), ""};
+constexpr ReadForm kReadLongs{"\tmove.l\t(a6)+,d0", MessageText(Message::ReadLongNoStrings),
+                              MessageText(Message::ReadLongNoIntegers)};
 
 void ReadOneVariable(CompileState& state, const ReadForm& form, std::string variable) {
-    if (variable.empty()) return ReportCompileError(state, "Expecting a variable");
+    if (variable.empty()) return ReportCompileError(state, MessageText(Message::ExpectingVariable));
     std::string index;
     const OperandClass kind = ClassifyOperand(variable, index);
     if (kind == OperandClass::StringVar) {
@@ -93,12 +94,12 @@ void ReadOneVariable(CompileState& state, const ReadForm& form, std::string vari
         EmitLine(state, "\tmove.l\td0,(__LONG_" + variable + ")");
         return;
     }
-    ReportCompileError(state, "Expecting a variable");
+    ReportCompileError(state, MessageText(Message::ExpectingVariable));
 }
 
 // d0 is cleared once, so a byte read into it gives 0-255 in the whole register.
 void GenerateReadForm(CompileState& state, const ReadForm& form) {
-    if (!ArgumentAt(state)) return ReportCompileError(state, "Read statement has no variables!");
+    if (!ArgumentAt(state)) return ReportCompileError(state, MessageText(Message::ReadHasNoVariables));
     EmitLine(state, "\tclr.l\td0");
     while (ArgumentAt(state)) {
         ReadOneVariable(state, form, TakeArgument(state));
@@ -129,13 +130,13 @@ void GenerateDataLong(CompileState& state) { GenerateDataLine(state, "dc.l", tru
 // assembler data lines; a PNG picture without BIN is converted (statements/data_picture.cpp).
 void GenerateDataFile(CompileState& state) {
     WriteDataLine(state, "\tEVEN");
-    if (!ArgumentAt(state)) return ReportCompileError(state, "Data statement has no data!");
+    if (!ArgumentAt(state)) return ReportCompileError(state, MessageText(Message::DataStatementHasNoData));
     std::string name = TakeArgument(state);
     if (name.size() >= 2 && StartsWith(name, "\"") && EndsWith(name, "\"")) name = name.substr(1, name.size() - 2);
     const std::string path = state.SourceFolderShort + name;
     std::error_code error;
     if (name.empty() || !std::filesystem::is_regular_file(path, error)) {
-        return ReportCompileError(state, "Cannot Find File!\r\n" + state.SourceFolder + name);
+        return ReportCompileError(state, FormatMessage(Message::CannotFindFileAndPath, state.SourceFolder + name));
     }
     const bool binary = ToUpper(ArgumentText(state)) == "BIN";
     if (binary) TakeArgument(state);

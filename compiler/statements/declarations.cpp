@@ -7,6 +7,7 @@
 #include "core/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -18,8 +19,8 @@ constexpr double kMaxVariableBytes = 16777216.0;
 
 // Adds a declared variable; a second declaration of the same symbol is an error.
 void DeclareNew(CompileState& state, const std::string& symbol, double size) {
-    if (!IsNewVariable(state, symbol)) return ReportCompileError(state, "Variable Already Exists!");
-    if (!(size >= 0 && size <= kMaxVariableBytes)) return ReportCompileError(state, "Invalid Size");
+    if (!IsNewVariable(state, symbol)) return ReportCompileError(state, MessageText(Message::VariableAlreadyExists));
+    if (!(size >= 0 && size <= kMaxVariableBytes)) return ReportCompileError(state, MessageText(Message::InvalidSize));
     AddVariable(state, symbol, static_cast<std::int32_t>(size));
 }
 
@@ -35,8 +36,8 @@ double SizeValue(const CompileState& state, const std::string& text) {
 void DimArray(CompileState& state, const std::string& name, const std::string& bound, const std::string& type) {
     const double highest = SizeValue(state, bound);
     const bool isLong = type == "LONG";
-    if (!isLong && type != "INTEGER") return ReportCompileError(state, "Cannot identify variable type!");
-    if (highest < 0) return ReportCompileError(state, "Invalid Size");
+    if (!isLong && type != "INTEGER") return ReportCompileError(state, MessageText(Message::CannotIdentifyVariableTypeBang));
+    if (highest < 0) return ReportCompileError(state, MessageText(Message::InvalidSize));
     DeclareNew(state, (isLong ? "__LONG_" : "__INTEGER_") + name, (highest + 1) * (isLong ? 4 : 2));
 }
 
@@ -49,13 +50,13 @@ void DimVariable(CompileState& state, const std::string& name, const std::string
         const auto first = sizeText.find_first_not_of(" \t");
         sizeText = first == std::string::npos ? "" : sizeText.substr(first);
         const double length = SizeValue(state, sizeText);
-        if (length <= 0) return ReportCompileError(state, "Invalid Size");
+        if (length <= 0) return ReportCompileError(state, MessageText(Message::InvalidSize));
         // Room for the characters and the terminating zero, rounded up to an even count.
         const double size = std::fmod(length, 2) != 0 ? length + 1 : length + 2;
         return DeclareNew(state, "__STRING_" + name, size);
     }
     if (StartsWith(type, "STRING")) return DeclareNew(state, "__STRING_" + name, StringSizeBytes(state));
-    ReportCompileError(state, "Cannot Identify Data Type!");
+    ReportCompileError(state, MessageText(Message::CannotIdentifyDataType));
 }
 
 // --- FAKE ----------------------------------------------------------------------------------
@@ -67,7 +68,7 @@ std::string FakeValue(CompileState& state, std::string operand) {
     const OperandClass kind = ClassifyOperand(operand, index);
     if (IsNumericConstant(kind)) {
         if (FitsLongValue(NumericValue(operand))) return IntegerPartText(NumericValue(operand));
-        ReportCompileError(state, "Constant exceeds data width");
+        ReportCompileError(state, MessageText(Message::ConstantExceedsDataWidth));
         return "";
     }
     struct VariableKind {
@@ -89,13 +90,13 @@ std::string FakeValue(CompileState& state, std::string operand) {
         const bool isLong = kind == OperandClass::ArrayLongVar;
         const std::string symbol = (isLong ? "__LONG_" : "__INTEGER_") + operand;
         if (IsNewVariable(state, symbol)) {
-            ReportCompileError(state, "Arrays have to be predimensioned!");
+            ReportCompileError(state, MessageText(Message::ArraysPredimensioned));
             return "";
         }
         // The label designates element `index`: elements are 2 or 4 bytes apart.
         return symbol + (isLong ? "+4*" : "+2*") + index;
     }
-    ReportCompileError(state, "Expecting a variable, or a long constant");
+    ReportCompileError(state, MessageText(Message::ExpectingVariableOrLongConstant));
     return "";
 }
 
@@ -117,23 +118,23 @@ bool ConstantArgument(CompileState& state, std::string text, std::string_view ty
 bool AddressArgument(CompileState& state, std::string text, std::string_view typeMessage, double& value) {
     if (!ConstantArgument(state, std::move(text), typeMessage, value)) return false;
     if (FitsAddress(value)) return true;
-    ReportCompileError(state, "Address out of range (0 to &HFFFFFF)");
+    ReportCompileError(state, MessageText(Message::AddressOutOfRange));
     return false;
 }
 
 void OptionDedicatedSegaCd(CompileState& state) {
-    if (state.Options.OutputTarget == Target::Cartridge) ReportCompileError(state, "Program has to be compiled under Sega CD options");
+    if (state.Options.OutputTarget == Target::Cartridge) ReportCompileError(state, MessageText(Message::MustBeSegaCdOptions));
 }
 
 void OptionSegaCd(CompileState& state) { state.Options.OutputTarget = Target::BootCD; }
 
 void OptionSegaCdProgram(CompileState& state) {
-    if (state.AddScdUsed) return ReportCompileError(state, "Cannot switch targets once AddSCD command is used");
+    if (state.AddScdUsed) return ReportCompileError(state, MessageText(Message::CannotSwitchTargetsAddScd));
     state.Options.OutputTarget = Target::CDProgram;
 }
 
 void OptionCartridge(CompileState& state) {
-    if (state.CdCommandsUsed) return ReportCompileError(state, "Cannot switch targets once Sega CD commands are used!");
+    if (state.CdCommandsUsed) return ReportCompileError(state, MessageText(Message::CannotSwitchTargetsCd));
     state.Options.OutputTarget = Target::Cartridge;
 }
 
@@ -143,7 +144,7 @@ void OptionTitle(CompileState& state) {
     std::string text = token;
     std::string index;
     if (ClassifyOperand(text, index) != OperandClass::StringCon) {
-        return ReportCompileError(state, "Title has to be a string constant");
+        return ReportCompileError(state, MessageText(Message::TitleStringConstant));
     }
     std::string title = token.substr(1);
     if (EndsWith(title, "\"")) title.pop_back();
@@ -154,9 +155,9 @@ void OptionTitle(CompileState& state) {
 // addresses, where the 68000 can read words and longs.
 void OptionStringSize(CompileState& state) {
     double size = 0;
-    if (!ConstantArgument(state, TakeArgument(state), "Value has to be an integer/long constant", size)) return;
-    if (size <= 0) return ReportCompileError(state, "Size value must be greater than 0");
-    if (size > kMaxVariableBytes) return ReportCompileError(state, "Invalid Size");
+    if (!ConstantArgument(state, TakeArgument(state), MessageText(Message::ValueIntegerLongConstant), size)) return;
+    if (size <= 0) return ReportCompileError(state, MessageText(Message::SizeGreaterThanZero));
+    if (size > kMaxVariableBytes) return ReportCompileError(state, MessageText(Message::InvalidSize));
     if (std::fmod(size, 2) != 0) size += 1;
     state.Options.StringSize = DecimalText(size);
 }
@@ -168,16 +169,16 @@ void OptionExternalSram(CompileState& state) {
     std::string address = TakeArgument(state);
     if (address.empty()) address = "&h200000";
     double addressValue = 0;
-    if (!AddressArgument(state, address, "<ADDRESS> must be a long constant", addressValue)) return;
+    if (!AddressArgument(state, address, MessageText(Message::AddressLongConstant), addressValue)) return;
     std::string size = TakeArgument(state);
     if (size.empty()) size = "16384";
     double sizeValue = 0;
-    if (!ConstantArgument(state, size, "<SIZE> must be an integer/long constant", sizeValue)) return;
+    if (!ConstantArgument(state, size, MessageText(Message::SizeIntegerLongConstant), sizeValue)) return;
     const std::string mode = ToUpper(TakeArgument(state));
     // EVEN and ODD use every other byte, so the area spans twice the size.
     const double span = (mode == "EVEN" || mode == "ODD" ? 2 : 1) * sizeValue;
     if (!(sizeValue >= 0 && FitsAddress(addressValue + span)))
-        return ReportCompileError(state, "Size out of range: the save RAM must end by &HFFFFFF");
+        return ReportCompileError(state, MessageText(Message::SaveRamSizeOutOfRange));
     state.Options.SramAddress = static_cast<std::uint32_t>(static_cast<std::int64_t>(addressValue));
     state.Options.SramSize = static_cast<std::uint32_t>(static_cast<std::int64_t>(sizeValue));
     state.Options.SramMode = (mode == "EVEN" || mode == "ODD") ? mode : "BOTH";
@@ -187,16 +188,16 @@ void OptionExternalSram(CompileState& state) {
 // The variables are laid out from this address on; words there must be at even addresses.
 void OptionReorgVars(CompileState& state) {
     double address = 0;
-    if (!AddressArgument(state, TakeArgument(state), "Value has to be an integer/long constant", address)) return;
+    if (!AddressArgument(state, TakeArgument(state), MessageText(Message::ValueIntegerLongConstant), address)) return;
     const auto base = static_cast<std::uint32_t>(static_cast<std::int64_t>(address));
-    if (base % 2 != 0) return ReportCompileError(state, "Address has to be even");
+    if (base % 2 != 0) return ReportCompileError(state, MessageText(Message::AddressHasToBeEven));
     state.Options.VariableBase = base;
 }
 
 void OptionReorgCode(CompileState& state) {
-    if (state.Options.OutputTarget != Target::CDProgram) return ReportCompileError(state, "Program has to be compiled as a Sega CD Program!");
+    if (state.Options.OutputTarget != Target::CDProgram) return ReportCompileError(state, MessageText(Message::MustBeSegaCdProgram));
     double origin = 0;
-    if (!AddressArgument(state, TakeArgument(state), "Value has to be an integer/long constant", origin)) return;
+    if (!AddressArgument(state, TakeArgument(state), MessageText(Message::ValueIntegerLongConstant), origin)) return;
     state.Options.CodeOrigin = static_cast<std::uint32_t>(static_cast<std::int64_t>(origin));
 }
 
@@ -237,7 +238,7 @@ const OptionRow* FindOption(const std::string& upperToken) {
 // name's suffix.
 void GenerateDim(CompileState& state) {
     std::string name = TakeArgument(state);
-    if (name.empty()) return ReportCompileError(state, "Missing variable name in Dim");
+    if (name.empty()) return ReportCompileError(state, MessageText(Message::MissingVariableNameInDim));
     std::string index;
     const OperandClass kind = ClassifyOperand(name, index);
     const std::string type = ToUpper(TakeArgument(state));
@@ -248,12 +249,12 @@ void GenerateDim(CompileState& state) {
 // FAKE label, variable-or-address: a data label (and code label) standing for that storage.
 void GenerateFake(CompileState& state) {
     const std::string label = TakeArgument(state);
-    if (label.empty()) return ReportCompileError(state, "Missing Fake Data Label Name");
+    if (label.empty()) return ReportCompileError(state, MessageText(Message::MissingFakeDataLabelName));
     if (state.LabelsPrechecked && !IsNewLabel(state, label)) {
-        return ReportCompileError(state, "Label Name Already Exists");
+        return ReportCompileError(state, MessageText(Message::LabelNameAlreadyExists));
     }
     AddLabel(state, label);
-    if (!ArgumentAt(state)) return ReportCompileError(state, "Missing Variable");
+    if (!ArgumentAt(state)) return ReportCompileError(state, MessageText(Message::MissingVariable));
     const std::string value = FakeValue(state, TakeArgument(state));
     if (state.CompileFailed) return;
     WriteDataLine(state, "__LABEL_" + label + "\t=\t" + value);
@@ -263,7 +264,7 @@ void GenerateFake(CompileState& state) {
 void GenerateOption(CompileState& state) {
     const std::string token = ArgumentText(state);
     const OptionRow* row = FindOption(ToUpper(token));
-    if (row == nullptr) return ReportCompileError(state, "Option cannot be identified");
+    if (row == nullptr) return ReportCompileError(state, MessageText(Message::OptionCannotBeIdentified));
     if (row->takesArguments) {
         // The rest of the token is the first argument, even when it is empty: in
         // "EXTERNALSRAM , 8192" the address is left out and 8192 is the size.

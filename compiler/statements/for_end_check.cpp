@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/symbols.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -110,13 +111,11 @@ std::string ForMissesEndWarning(const CompileState& state, const ForLoopText& lo
     if (!start || !end || !step) return "";
     const Width& width = loop.isInteger ? kIntegerWidth : kLongWidth;
     const std::int64_t stride = SignedStep(*step, width);
-    const std::string head = "FOR loop misses its end value " + std::to_string(*end) + ": " + loop.variable;
-    const std::string tail = " and the loop ends only when " + loop.variable +
-                             " equals the end value; an end value of ";
+    const std::string endValue = std::to_string(*end);
     if (stride == 0) {
         if (Wrap(*end - *start, width) == 0) return "";
         const std::string first = Shown(*start, width);
-        return head + " stays " + first + " (STEP 0)" + tail + first + " would be reached";
+        return FormatMessage(Message::ForStepZeroMissesEndValue, endValue, loop.variable, first, loop.variable, first);
     }
     const std::int64_t forward = stride > 0 ? *end - *start : *start - *end;
     const std::int64_t distance = Wrap(forward, width);
@@ -130,8 +129,8 @@ std::string ForMissesEndWarning(const CompileState& state, const ForLoopText& lo
             ? ValuesUpTo(values, (distance - missedBy) / std::llabs(stride) + 1)
             : values.At(0) + ", " + values.At(1) + ", " + values.At(2) + ", ..., wraps around, ..., " +
                   Shown(before, width) + ", " + Shown(before + stride, width) + ", ...";
-    return head + " takes " + taken + tail + Shown(before, width) + " or " + Shown(before + stride, width) +
-           " would be reached";
+    return FormatMessage(Message::ForMissesEndValue, endValue, loop.variable, taken, loop.variable, Shown(before, width),
+                         Shown(before + stride, width));
 }
 
 void WarnWhenForMissesEnd(CompileState& state, const ForLoopText& loop) {

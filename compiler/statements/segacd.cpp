@@ -8,6 +8,7 @@
 #include "core/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -20,14 +21,14 @@ struct CdCall {
 };
 
 constexpr CdCall kCdPlay{"segacd_play_track", true,
-                         "CDPlay Command can only be used in Sega Boot CD's or Sega CD Programs"};
+                         MessageText(Message::CdPlayOnlyCd)};
 constexpr CdCall kCdPlay2{"segacd_play_track2", true,
-                          "CDPlay2 Command can only be used in Sega Boot CD's or Sega CD Programs"};
+                          MessageText(Message::CdPlay2OnlyCd)};
 constexpr CdCall kCdStop{"segacd_stop_play", false,
-                         "CDStop Command can only be used in Sega Boot CD's or Sega CD Programs"};
+                         MessageText(Message::CdStopOnlyCd)};
 constexpr CdCall kLoadScd{"segacd_load", true,
-                          "LoadSCD Command can only be used in Sega Boot CD's or Sega CD Programs"};
-constexpr std::string_view kAddScdTargetMessage = "AddSCD Command can only be used in Sega Boot CD's";
+                          MessageText(Message::LoadScdOnlyCd)};
+constexpr std::string_view kAddScdTargetMessage = MessageText(Message::AddScdOnlyBootCd);
 
 constexpr std::int32_t kClusterBytes = 262144;
 
@@ -80,16 +81,15 @@ void GenerateAddScd(CompileState& state) {
     state.CdCommandsUsed = true;
     state.AddScdUsed = true;
     const std::string name = WithoutQuotes(TakeArgument(state));
-    if (name.empty()) return ReportCompileError(state, "Cannot Find File!");
+    if (name.empty()) return ReportCompileError(state, MessageText(Message::CannotFindFile));
     const std::string path = state.SourceFolderShort + name;
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        return ReportCompileError(state, "Cannot Find File!\r\n" + state.SourceFolder + name);
+        return ReportCompileError(state, FormatMessage(Message::CannotFindFileAndPath, state.SourceFolder + name));
     }
     // A larger program would run into the next cluster, where LOADSCD finds the program after it.
     if (std::filesystem::file_size(path, error) > std::uintmax_t(kClusterBytes)) {
-        return ReportCompileError(state, "AddSCD program is larger than one cluster (262144 bytes): " +
-                                             state.SourceFolder + name);
+        return ReportCompileError(state, FormatMessage(Message::AddScdTooLarge, state.SourceFolder + name));
     }
     state.source.InputFiles.push_back(path);
     state.output.CdProgramText += CdProgramBlock(state.CdProgramCount, path);

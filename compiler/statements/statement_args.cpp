@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/symbols.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 
@@ -31,14 +32,13 @@ std::string TakeArgument(CompileState& state) {
 
 void ReportMissingExpression(CompileState& state, int offset) {
     if (state.CompileFailed) return;
-    ReportCompileError(state, "Missing Expression");
+    ReportCompileError(state, MessageText(Message::MissingExpressionTitle));
     std::int32_t statement = std::min<std::int32_t>(state.line.TokenIndex, kTokenSlots) - 1;
     while (statement >= 0 && !state.line.Tokens[statement].Is(TokenKind::Statement)) --statement;
     if (statement < 0) return;
     const std::int32_t argument = state.line.TokenIndex + offset - statement;
     ShowDiagnostic(state, DiagnosticKind::Note,
-                   "argument " + std::to_string(argument) + " of " + ToUpper(state.line.Tokens[statement].text) +
-                       " is missing or empty",
+                   FormatMessage(Message::ArgumentMissingOrEmpty, std::to_string(argument), ToUpper(state.line.Tokens[statement].text)),
                    CurrentPosition(state));
 }
 

@@ -11,6 +11,7 @@
 #include "core/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -56,7 +57,7 @@ void GenerateAsmLine(CompileState& state) {
     std::string operand = token;
     std::string index;
     if (ClassifyOperand(operand, index) != OperandClass::StringCon)
-        return ReportCompileError(state, "Assembly Statement must be a String Constant");
+        return ReportCompileError(state, MessageText(Message::AssemblyStringConstant));
     // The text as written: a quote inside it stays a quote (the classifier would turn it into
     // the ',39,' of a data string).
     EmitLine(state, "\t" + QuotedText(token));
@@ -116,7 +117,7 @@ void GenerateAsm(CompileState& state) {
 void GenerateLibrary(CompileState& state) {
     if (state.LibraryFolder.empty()) state.LibraryFolder = LibraryFolder();
     const std::string path = state.LibraryFolder + FileNameArgument(TakeArgument(state));
-    if (!IsExistingFile(path)) return ReportCompileError(state, "Library File not Found: " + path);
+    if (!IsExistingFile(path)) return ReportCompileError(state, FormatMessage(Message::LibraryFileNotFound, path));
     state.output.LibraryIncludes += NumberedLabel("__INDEPLABEL", state.AsmLabelCount++) + ":";
     state.output.LibraryIncludes += kLineEnd;
     AddLibraryInclude(state, path, "LIBRARY");
@@ -125,7 +126,7 @@ void GenerateLibrary(CompileState& state) {
 // INCASM name: an assembly file beside the program's source, included after the program.
 void GenerateIncAsm(CompileState& state) {
     const std::string path = state.SourceFolder + FileNameArgument(TakeArgument(state));
-    if (!IsExistingFile(path)) return ReportCompileError(state, "Cannot Find File!\r\n" + path);
+    if (!IsExistingFile(path)) return ReportCompileError(state, FormatMessage(Message::CannotFindFileAndPath, path));
     AddLibraryInclude(state, path, "INCASM");
 }
 
@@ -136,7 +137,7 @@ void GenerateIncAsm(CompileState& state) {
 // (the routine's own heap area): in both cases at a5 on entry.
 void GenerateCallStatement(CompileState& state) {
     const std::string routine = TakeArgument(state);
-    if (routine.empty()) return ReportCompileError(state, "Missing Call Name");
+    if (routine.empty()) return ReportCompileError(state, MessageText(Message::MissingCallName));
     while (ArgumentAt(state)) {
         const std::string argument = TakeArgument(state);
         if (argument.empty()) continue;
@@ -147,7 +148,7 @@ void GenerateCallStatement(CompileState& state) {
         } else if (IsNumeric(type)) {
             EmitLine(state, "\tmove.l\td0,(a5)+");
         } else {
-            return ReportCompileError(state, "Variable Type Unsupported");
+            return ReportCompileError(state, MessageText(Message::VariableTypeUnsupported));
         }
     }
     EmitHeapBase(state, "a5");

@@ -6,6 +6,7 @@
 #include "core/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 
@@ -21,7 +22,7 @@ void GenerateRandomize(CompileState& state) {
     }
     const ValueType type = CompileExpression(state, seed, Requested::Any);
     if (state.CompileFailed) return;
-    if (!IsNumeric(type)) return ReportCompileError(state, "1st Argument Has to be an integer or long");
+    if (!IsNumeric(type)) return ReportCompileError(state, MessageText(Message::FirstArgumentIntegerOrLong));
     EmitLine(state, "\tmoveq\t#0,d1");
     EmitLine(state, "\tjsr\tRandomSeed");
 }

@@ -6,6 +6,7 @@
 #include "core/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -13,10 +14,9 @@ namespace {
 // An INTEGER address ("POKE 5, 1") is refused with a message about integers; the note says
 // what the address must be instead.
 void ExplainIntegerAddress(CompileState& state) {
-    if (state.FirstError.message != "Expecting an integer data type") return;
+    if (state.FirstError.message != MessageText(Message::ExpectingIntegerDataType)) return;
     ShowDiagnostic(state, DiagnosticKind::Note,
-                   "the address must be a LONG: a number written as &h... above 65535 (such as &hFF0000) "
-                   "or a variable ending in &",
+                   MessageText(Message::AddressMustBeLong),
                    CurrentPosition(state));
 }
 
@@ -35,7 +35,7 @@ void GeneratePokeWith(CompileState& state, std::string_view store) {
 // name is refused whether label checking is on or not: it would name no label at all.
 bool CheckDataLabel(CompileState& state, const std::string& label) {
     if (label.empty() || (state.LabelsPrechecked && IsNewLabel(state, label))) {
-        ReportCompileError(state, "Label Does Not Exist");
+        ReportCompileError(state, MessageText(Message::LabelDoesNotExistTitle));
         return false;
     }
     return true;

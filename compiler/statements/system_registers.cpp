@@ -6,6 +6,7 @@
 #include "core/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -26,9 +27,9 @@ struct RegMoveWidth {
 };
 
 constexpr RegMoveWidth kLongWidth{"", {"move.w", ""}, {"move.l", ""}, "move.l", true};
-constexpr RegMoveWidth kWordWidth{"Cannot move address registers using word lengthed varaibles!",
+constexpr RegMoveWidth kWordWidth{MessageText(Message::CannotMoveAddressRegistersWord),
                                   {"move.w", ""}, {"move.w", "+2"}, "move.w", false};
-constexpr RegMoveWidth kByteWidth{"Cannot move address registers using byte lengthed varaibles!",
+constexpr RegMoveWidth kByteWidth{MessageText(Message::CannotMoveAddressRegistersByte),
                                   {"move.b", "+1"}, {"move.b", "+3"}, "move.b", false};
 
 // "d0".."d7", "a0".."a7" in either letter case.
@@ -85,7 +86,7 @@ void RegisterToVariable(CompileState& state, const RegMoveWidth& width, const st
     if (!CheckRegisterWidth(state, width, reg)) return;
     VariableOperand variable;
     if (!TakeVariable(state, TakeArgument(state), variable))
-        return ReportCompileError(state, "'RegMove Variable,Register' cannot be used with this variable type");
+        return ReportCompileError(state, MessageText(Message::RegMoveVariableType));
     EmitMove(state, MnemonicFor(width, variable), reg, VariableAddress(width, variable));
 }
 
@@ -96,7 +97,7 @@ bool ConstantText(CompileState& state, const std::string& operand, std::string& 
     if (StartsWith(operand, "#")) {
         const std::size_t found = FindConstant(state, ToUpper(std::string_view(operand).substr(1)));
         if (found == 0) {
-            ReportCompileError(state, "Cannot find constant name!\r\nConstant MUST be defined before it is used");
+            ReportCompileError(state, MessageText(Message::CannotFindConstantName));
             return false;
         }
         text = DecimalText(state.symbols.ConstantValues[found]);
@@ -113,7 +114,7 @@ bool ConstantText(CompileState& state, const std::string& operand, std::string& 
 // REGMOVE variable-or-constant, register.
 void ValueToRegister(CompileState& state, const RegMoveWidth& width, const std::string& source) {
     const std::string reg = TakeArgument(state);
-    if (!IsRegisterName(reg)) return ReportCompileError(state, "Cannot identify the register!");
+    if (!IsRegisterName(reg)) return ReportCompileError(state, MessageText(Message::CannotIdentifyRegister));
     if (!CheckRegisterWidth(state, width, reg)) return;
     std::string constant;
     if (ConstantText(state, source, constant)) {
@@ -122,9 +123,9 @@ void ValueToRegister(CompileState& state, const RegMoveWidth& width, const std::
     if (state.CompileFailed) return;
     VariableOperand variable;
     if (!TakeVariable(state, source, variable))
-        return ReportCompileError(state, "'RegMove Variable/Constant,Register' cannot be used with this variable type");
+        return ReportCompileError(state, MessageText(Message::RegMoveVariableConstantType));
     if (width.widensInteger && !variable.isLong) {
-        if (IsAddressRegister(reg)) return ReportCompileError(state, "Cannot move integers into address registers!");
+        if (IsAddressRegister(reg)) return ReportCompileError(state, MessageText(Message::CannotMoveIntegersIntoAddressRegisters));
         EmitLine(state, "\tclr.l\t" + reg);
     }
     EmitMove(state, MnemonicFor(width, variable), VariableAddress(width, variable), reg);

@@ -8,6 +8,7 @@
 #include "core/symbols.h"
 #include "statements/generators.h"
 #include "statements/statement_args.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -54,14 +55,14 @@ bool CompileNumeric(CompileState& state, const std::string& text, std::string_vi
 void GenerateDelay(CompileState& state, std::string_view routineCall) {
     if (!ArgumentAt(state)) return ReportMissingExpression(state);
     const std::string count = TakeArgument(state);
-    if (count.empty()) return ReportCompileError(state, "Missing Expression!");
-    if (!CompileNumeric(state, count, "Expecting integer or long")) return;
+    if (count.empty()) return ReportCompileError(state, MessageText(Message::MissingExpressionBang));
+    if (!CompileNumeric(state, count, MessageText(Message::ExpectingIntegerOrLong))) return;
     EmitLine(state, routineCall);
 }
 
 // The variable that INPUT and GETS fill, declared on first use; emits the reading sequence.
 void EmitReadSequence(CompileState& state, std::string variable) {
-    if (variable.empty()) return ReportCompileError(state, "Missing Variable");
+    if (variable.empty()) return ReportCompileError(state, MessageText(Message::MissingVariable));
     std::string index;
     const OperandClass kind = ClassifyOperand(variable, index);
     if (kind == OperandClass::StringVar) {
@@ -72,7 +73,7 @@ void EmitReadSequence(CompileState& state, std::string variable) {
         return;
     }
     const bool isInteger = kind == OperandClass::IntegerVar;
-    if (!isInteger && kind != OperandClass::LongVar) return ReportCompileError(state, "Variable can only be a string");
+    if (!isInteger && kind != OperandClass::LongVar) return ReportCompileError(state, MessageText(Message::VariableOnlyString));
     const std::string symbol = (isInteger ? "__INTEGER_" : "__LONG_") + variable;
     DeclareVariable(state, symbol, isInteger ? 2 : 4);
     // The text is read into the heap at its base (HEAPSTART, or an interrupt routine's own
@@ -129,7 +130,7 @@ void GeneratePuts(CompileState& state) {
     EmitLine(state, "\tswap\td0");
     EmitLine(state, "\tadd.l\t(TEXT_PLANE), d0");
     EmitLine(state, "\tmove.l\td0,($C00004)");
-    if (!ArgumentAt(state)) return ReportCompileError(state, "Expecting an expression!");
+    if (!ArgumentAt(state)) return ReportCompileError(state, MessageText(Message::ExpectingAnExpression));
     while (ArgumentAt(state)) {
         std::string item = TakeArgument(state);
         StripSemicolon(item);
@@ -148,7 +149,7 @@ void GenerateLocate(CompileState& state) {
     for (std::string_view store : kStores) {
         const std::string coordinate = TakeArgument(state);
         if (coordinate.empty()) continue;
-        if (!CompileNumeric(state, coordinate, "LOCATE: Expecting integer or long")) return;
+        if (!CompileNumeric(state, coordinate, MessageText(Message::LocateIntegerOrLong))) return;
         EmitLine(state, store);
     }
 }
@@ -157,8 +158,8 @@ void GenerateLocate(CompileState& state) {
 void GenerateInk(CompileState& state) {
     if (!ArgumentAt(state)) return ReportMissingExpression(state);
     const std::string palette = TakeArgument(state);
-    if (palette.empty()) return ReportCompileError(state, "Argument missing!");
-    if (!CompileNumeric(state, palette, "Expression needs to be an integer or long")) return;
+    if (palette.empty()) return ReportCompileError(state, MessageText(Message::ArgumentMissing));
+    if (!CompileNumeric(state, palette, MessageText(Message::ExpressionIntegerOrLong))) return;
     EmitLine(state, "\tand.l\t#$00000003,d0");
     EmitLine(state, "\tror.w\t#3,d0");
     EmitLine(state, "\tmove.w\td0,(COLOR)");
@@ -169,7 +170,7 @@ void GenerateSetTextPlane(CompileState& state) {
     for (const TextPlane& row : kTextPlanes) {
         if (row.name == plane) return EmitLine(state, row.line);
     }
-    ReportCompileError(state, "Argument has to be SCROLL_A, SCROLL_B, or WINDOW");
+    ReportCompileError(state, MessageText(Message::ScrollAScrollBOrWindow));
 }
 
 void GenerateSleep(CompileState& state) { GenerateDelay(state, "\tjsr\tdelay"); }

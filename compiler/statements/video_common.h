@@ -9,6 +9,7 @@
 #include "core/compile_state.h"
 #include "core/value_types.h"
 #include "optimise/register_arguments.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick::video {
 
@@ -19,9 +20,9 @@ enum class ArgumentRule {
 };
 
 // The messages of a checked argument that is not a number, by position.
-inline constexpr std::array<std::string_view, 3> kOrdinalNumberMessages{"1st Argument Has to be an integer or long",
-                                                                        "2nd Argument Has to be an integer or long",
-                                                                        "3rd Argument Has to be an integer or long"};
+inline constexpr std::array<std::string_view, 3> kOrdinalNumberMessages{MessageText(Message::FirstArgumentIntegerOrLong),
+                                                                        MessageText(Message::SecondArgumentIntegerOrLong),
+                                                                        MessageText(Message::ThirdArgumentIntegerOrLong)};
 
 // Appends the value in d0 to the argument area as a word (the routines take it back with -(a5)).
 inline constexpr std::string_view kPushWord = "\tmove.w\td0,(a5)+";

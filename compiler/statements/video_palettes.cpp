@@ -7,6 +7,7 @@
 #include "statements/generators.h"
 #include "statements/statement_args.h"
 #include "statements/video_common.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -47,7 +48,7 @@ void GeneratePallette(CompileState& state) {
 // PALLETTES label, palette, first entry, count [, byte offset]: count colour words from a label.
 void GeneratePallettes(CompileState& state) {
     std::string label;
-    if (!video::TakeDataLabel(state, "Data label not found", label)) return;
+    if (!video::TakeDataLabel(state, MessageText(Message::DataLabelNotFound), label)) return;
     EmitLine(state, "\tmove.l\t#" + video::DataLabel(label) + ",(a5)+");
     for (int i = 0; i < 2; ++i) {
         if (!video::CompileLongArgument(state)) return;

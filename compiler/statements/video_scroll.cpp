@@ -7,6 +7,7 @@
 #include "statements/generators.h"
 #include "statements/statement_args.h"
 #include "statements/video_common.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -37,7 +38,7 @@ const ScrollDirection* FindDirection(const std::string& word) {
 bool CompileScrollLine(CompileState& state, const ScrollDirection* direction) {
     EmitLine(state, "\tmove.w\td0,-(a7)");
     ValueType type = ValueType::None;
-    if (!video::CompileNumericArgument(state, "Third argument quantity has to be an integer or long", type)) return false;
+    if (!video::CompileNumericArgument(state, MessageText(Message::ThirdQuantityIntegerOrLong), type)) return false;
     const bool perCell = direction != nullptr && direction->horizontal && state.HScrollByCell;
     EmitLine(state, perCell ? "\tlsl.l\t#5,d0" : "\tlsl.l\t#2,d0");
     EmitLine(state, "\tmove.l\td0,d2");
@@ -52,7 +53,7 @@ void GenerateScrollStatement(CompileState& state, bool absolute) {
     const ScrollDirection* direction = FindDirection(ToUpper(TakeArgument(state)));
     if (video::FilledArgumentAt(state)) {
         ValueType type = ValueType::None;
-        if (!video::CompileNumericArgument(state, "Second argument quantity has to be an integer or long", type)) return;
+        if (!video::CompileNumericArgument(state, MessageText(Message::SecondQuantityIntegerOrLong), type)) return;
     } else {
         TakeArgument(state);  // an empty amount
         EmitLine(state, absolute ? "\tclr.l\td0" : "\tmoveq\t#1,d0");
@@ -63,7 +64,7 @@ void GenerateScrollStatement(CompileState& state, bool absolute) {
         TakeArgument(state);  // an empty line
         EmitLine(state, "\tclr.l\td2");
     }
-    if (direction == nullptr) return ReportCompileError(state, "1st argument must be UP/DOWN/LEFT/RIGHT");
+    if (direction == nullptr) return ReportCompileError(state, MessageText(Message::FirstArgumentDirection));
     EmitLine(state, absolute ? direction->absoluteCall : direction->relativeCall);
 }
 
@@ -118,7 +119,7 @@ void GenerateSetScrollMode(CompileState& state) {
     }
     if (hmode == nullptr) {
         return ReportCompileError(
-            state, "First argument in SetScrollMode has to be HSCROLL_OVERALL, HSCROLL_CELL, or HSCROLL_LINE");
+            state, MessageText(Message::SetScrollModeFirst));
     }
     EmitLine(state, hmode->bit1);
     EmitLine(state, hmode->bit0);
@@ -129,7 +130,7 @@ void GenerateSetScrollMode(CompileState& state) {
         if (row.word == vertical) vmode = &row;
     }
     if (vmode == nullptr) {
-        return ReportCompileError(state, "Second argument in SetScrollMode has to be VSCROLL_OVERALL, or VSCROLL_2CELL");
+        return ReportCompileError(state, MessageText(Message::SetScrollModeSecond));
     }
     EmitLine(state, vmode->bit2);
     EmitLine(state, "\tmove.b\td0,(VDP_MODE3)");
@@ -142,7 +143,7 @@ void GenerateSetScrollPlane(CompileState& state) {
     for (const ScrollPlane& row : kScrollPlanes) {
         if (row.word == plane) return EmitLine(state, row.line);
     }
-    ReportCompileError(state, "First argument in SetScrollPlane has to be SCROLL_A or SCROLL_B");
+    ReportCompileError(state, MessageText(Message::SetScrollPlaneFirst));
 }
 
 }  // namespace tarnwick

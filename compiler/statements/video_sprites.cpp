@@ -4,6 +4,7 @@
 
 #include "statements/generators.h"
 #include "statements/video_common.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using video::ArgumentRule;
 using video::CallStatement;
 
-constexpr std::array<std::string_view, 1> kOneSpriteMessage{"Argument Has to be an integer or long"};
+constexpr std::array<std::string_view, 1> kOneSpriteMessage{MessageText(Message::ArgumentIntegerOrLong)};
 
 // The fast paths take the sprite in d1, the second argument in d2 and the third in d0.
 constexpr std::array<optimise::RegisterArgument, 3> kSpriteRegisters{{{"d1"}, {"d2"}, {"d0"}}};

@@ -8,6 +8,7 @@
 #include "statements/generators.h"
 #include "statements/statement_args.h"
 #include "statements/video_common.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -17,9 +18,9 @@ using video::CallStatement;
 
 // The tile statements' ordinal messages (lower-case "argument has").
 constexpr std::array<std::string_view, 6> kTileMessages{
-    "1st argument has to be an integer or long", "2nd argument has to be an integer or long",
-    "3rd argument has to be an integer or long", "4th argument has to be an integer or long",
-    "5th argument has to be an integer or long", "6th argument has to be an integer or long"};
+    MessageText(Message::FirstArgumentIntegerOrLongLower), MessageText(Message::SecondArgumentIntegerOrLongLower),
+    MessageText(Message::ThirdArgumentIntegerOrLongLower), MessageText(Message::FourthArgumentIntegerOrLongLower),
+    MessageText(Message::FifthArgumentIntegerOrLongLower), MessageText(Message::SixthArgumentIntegerOrLongLower)};
 
 // drawtile_fast takes the pattern in d1, the column in d2 and the row in d0.
 constexpr std::array<optimise::RegisterArgument, 3> kDrawTileRegisters{{{"d1"}, {"d2"}, {"d0"}}};
@@ -50,7 +51,7 @@ bool CompileRequiredTileArgument(CompileState& state, std::string_view emptyMess
 // long one, so that an offset of 2048 tiles or more does not wrap at 64 KB.
 bool CompileTileOffset(CompileState& state, const std::string& label) {
     ValueType type = ValueType::None;
-    if (!video::CompileNumericArgument(state, "4th argument has to be an integer or long", type)) return false;
+    if (!video::CompileNumericArgument(state, MessageText(Message::FourthArgumentIntegerOrLongLower), type)) return false;
     if (type == ValueType::Integer) EmitLine(state, "\tand.l\t#$0000FFFF,d0");
     EmitLine(state, "\tlsl.l\t#5,d0");
     EmitLine(state, "\tmove.l\t#" + video::DataLabel(label) + ",a0");
@@ -64,7 +65,7 @@ bool CompileTileOffset(CompileState& state, const std::string& label) {
 // DRAWTILES / DRAWTILESOVR label, tile offset, x, y, width, height [, data offset].
 void GenerateMapDrawing(CompileState& state, std::string_view routine) {
     std::string label;
-    if (!video::TakeDataLabel(state, "Cannot find label!", label)) return;
+    if (!video::TakeDataLabel(state, MessageText(Message::CannotFindLabel), label)) return;
     optimise::ArgumentMarks marks(state);
     EmitLine(state, "\tmove.l\t#" + video::DataLabel(label) + ",(a5)+");
     for (std::size_t i = 1; i <= 5; ++i) {
@@ -103,10 +104,10 @@ void GenerateDrawTilesInc(CompileState& state) { video::GenerateCall(state, kDra
 // d1 = VRAM byte address.
 void GenerateLoadTiles(CompileState& state) {
     std::string label;
-    if (!video::TakeDataLabel(state, "Label does not exist!", label)) return;
-    if (!CompileRequiredTileArgument(state, "2nd argument is not optional", kTileMessages[1])) return;
+    if (!video::TakeDataLabel(state, MessageText(Message::LabelDoesNotExistBang), label)) return;
+    if (!CompileRequiredTileArgument(state, MessageText(Message::SecondArgumentNotOptional), kTileMessages[1])) return;
     EmitLine(state, "\tmove.w\td0,-(a7)");
-    if (!CompileRequiredTileArgument(state, "3rd argument is not optional", kTileMessages[2])) return;
+    if (!CompileRequiredTileArgument(state, MessageText(Message::ThirdArgumentNotOptional), kTileMessages[2])) return;
     EmitLine(state, "\tlsl.w\t#5,d0");
     if (video::FilledArgumentAt(state)) {
         EmitLine(state, "\tmove.w\td0,-(a7)");
@@ -128,8 +129,8 @@ void GenerateDrawTilesOvr(CompileState& state) { GenerateMapDrawing(state, "aloa
 void GenerateFastTileCopy(CompileState& state) {
     std::string source;
     std::string destination;
-    if (!video::TakeDataLabel(state, "Label Does Not Exist", source)) return;
-    if (!video::TakeDataLabel(state, "Label Does Not Exist", destination)) return;
+    if (!video::TakeDataLabel(state, MessageText(Message::LabelDoesNotExistTitle), source)) return;
+    if (!video::TakeDataLabel(state, MessageText(Message::LabelDoesNotExistTitle), destination)) return;
     EmitLine(state, "\tmove.l\t#" + video::DataLabel(source) + ",a0");
     EmitLine(state, "\tmove.l\t#" + video::DataLabel(destination) + ",a1");
     if (!video::CompileLongArgument(state)) return;

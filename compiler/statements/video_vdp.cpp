@@ -9,6 +9,7 @@
 #include "statements/generators.h"
 #include "statements/statement_args.h"
 #include "statements/video_common.h"
+#include "tarnwick/compile_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -86,7 +87,7 @@ void GenerateSetGfxPlane(CompileState& state) {
     for (const GraphicsPlane& row : kGraphicsPlanes) {
         if (row.name == plane) return EmitLine(state, row.line);
     }
-    ReportCompileError(state, "Argument has to be SCROLL_A, SCROLL_B, or WINDOW");
+    ReportCompileError(state, MessageText(Message::ScrollAScrollBOrWindow));
 }
 
 // WINDOWPROP hside, vside, width, height: the window plane's extent, VDP registers 17 and 18.
@@ -95,10 +96,10 @@ void GenerateWindowProp(CompileState& state) {
     const std::string verticalSide = TakeArgument(state);
     const std::string width = TakeArgument(state);
     const std::string height = TakeArgument(state);
-    if (!GenerateWindowSide(state, width, horizontalSide, kHorizontalSides, "1st argument has to be LEFT or RIGHT")) {
+    if (!GenerateWindowSide(state, width, horizontalSide, kHorizontalSides, MessageText(Message::FirstArgumentLeftOrRight))) {
         return;
     }
-    GenerateWindowSide(state, height, verticalSide, kVerticalSides, "2nd argument has to be UP or DOWN");
+    GenerateWindowSide(state, height, verticalSide, kVerticalSides, MessageText(Message::SecondArgumentUpOrDown));
 }
 
 // TVSET mode: 0 = 224 lines, 1 = 240 lines (bit 3 of VDP register 1 and its copy).

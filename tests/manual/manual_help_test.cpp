@@ -79,7 +79,7 @@ TEST(TarnwickHelp, AWordThatIsStatementAndFunctionPrintsBoth) {
 TEST(TarnwickHelp, FindsFunctionsWithTheirSuffixAndSynonyms) {
     EXPECT_EQ(RunTarnwick({"help", "mid$"}).out,
               "MID$(text$, start⟨, count⟩)\n"
-              "    count characters from position start (1 is the first), or the rest of the string.\n");
+              "    count characters from position start (0 is the first), or the rest of the string.\n");
     const HelpRun synonym = RunTarnwick({"help", "RELOAD"});
     EXPECT_EQ(synonym.exitCode, 0);
     EXPECT_EQ(synonym.out.substr(0, 8), "RESTORE\n");

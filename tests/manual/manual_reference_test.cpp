@@ -14,6 +14,7 @@
 #include "statements/generators.h"
 #include "manual_test_support.h"
 #include "tarnwick/manual_entries.h"
+#include "tarnwick/manual_messages.h"
 
 namespace tarnwick {
 namespace {
@@ -177,58 +178,26 @@ TEST(ManualReference, TheForEntryShowsTheWarningTheCompilerGives) {
         << "the FOR entry should show " << shown;
 }
 
-// The compiler's own sources, where every message text stands exactly once as a literal.
-std::string CompilerSources() {
-    std::string text;
-    for (const auto& item : fs::recursive_directory_iterator(fs::path(TARNWICK_SOURCE_DIR) / "compiler"))
-        if (item.path().extension() == ".cpp" || item.path().extension() == ".h") {
-            std::ifstream in(item.path(), std::ios::binary);
-            std::stringstream buffer;
-            buffer << in.rdbuf();
-            text += buffer.str();
-        }
-    return text;
-}
-
-// A message as the manual shows it is the compiler's text: " / " joins the lines of a two-line
-// message, "(followed by the path)" notes what the compiler appends on the same line and "(and the
-// file's full path on a second line)" a path after a line break ("...!\r\n" + path).
-std::vector<std::string> MessageTexts(std::string message) {
-    const std::string note = " (followed by the path)";
-    if (const auto at = message.find(note); at != std::string::npos) {
-        message.erase(at, note.size());
-        if (message.back() == ':') message += ' ';  // "Name: " + path
-    }
-    const std::string secondLine = " (and the file's full path on a second line)";
-    if (const auto at = message.find(secondLine); at != std::string::npos)
-        message.replace(at, secondLine.size(), "\\r\\n");  // as the source spells the line break
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t at; (at = message.find(" / ", start)) != std::string::npos; start = at + 3)
-        parts.push_back(message.substr(start, at - start));
-    parts.push_back(message.substr(start));
-    return parts;
-}
-
-// The text occurs as a whole string literal or a whole line of one ("...\r\n...").
-bool StandsAsMessage(const std::string& sources, const std::string& text) {
-    for (std::size_t at = sources.find(text); at != std::string::npos; at = sources.find(text, at + 1)) {
-        const bool starts = at > 0 && (sources[at - 1] == '"' || sources.compare(at - 2, 2, "\\n") == 0);
-        const std::size_t end = at + text.size();
-        const bool ends = end < sources.size() && (sources[end] == '"' || sources.compare(end, 2, "\\r") == 0);
-        if (starts && ends) return true;
-    }
-    return false;
-}
-
+// A message as the manual shows it is one of the compiler's message table: " / " joins the lines
+// of a two-line message, "(followed by the path)" notes what the compiler appends on the same line
+// and "(and the file's full path on a second line)" a path after a line break. The table is the
+// only place the compiler writes a message (see manual_messages_test.cpp).
 TEST(ManualReference, EveryMessageIsOneTheCompilerReports) {
-    const std::string sources = CompilerSources();
-    for (const ManualEntry& entry : BuiltInReference().entries) {
+    const std::vector<ManualMessage> messages = ManualMessages();
+    for (const ManualEntry& entry : BuiltInReference().entries)
         for (const std::string& message : entry.messages)
-            for (const std::string& text : MessageTexts(message))
-                EXPECT_TRUE(StandsAsMessage(sources, text))
-                    << EntryName(entry) << " lists a message the compiler does not have: " << text;
-    }
+            EXPECT_NE(FindManualMessage(messages, message), nullptr)
+                << EntryName(entry) << " lists a message the compiler does not have: " << message;
+    const auto Found = [&](const char* shown) {
+        const ManualMessage* message = FindManualMessage(messages, shown);
+        return message == nullptr ? std::string() : message->text;
+    };
+    EXPECT_EQ(Found("Cannot Find File! (and the file's full path on a second line)"), "Cannot Find File! / %s");
+    EXPECT_EQ(Found("Library File not Found: (followed by the path)"), "Library File not Found: %s");
+    EXPECT_EQ(Found("Cannot find constant name! / Constant MUST be defined before it is used"),
+              "Cannot find constant name! / Constant MUST be defined before it is used");
+    EXPECT_EQ(Found("Cannot Find File!"), "Cannot Find File!");
+    EXPECT_EQ(Found("Data types don't match"), "");
 }
 
 TEST(ManualReference, ReferencePageMatchesItsDataFile) {

@@ -66,7 +66,8 @@ inline void WriteExampleFiles(const std::vector<std::string>& files, const std::
 // (any letter case) and the section names of the settings file ("[Paths]"). What is left may not
 // hold a square bracket: the manual marks optional parts with angle brackets.
 inline std::string WithoutLiteralBrackets(std::string text) {
-    std::vector<std::string> literal = {"[AND]", "[OR]", "[XOR]"};
+    // "[⟨…⟩]" is the operator a message of the list of messages names: one of these three.
+    std::vector<std::string> literal = {"[AND]", "[OR]", "[XOR]", "[⟨…⟩]"};
     for (const SettingKey& key : kSettingKeys) literal.push_back("[" + std::string(key.section) + "]");
     const auto upper = [](std::string value) {
         for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -94,6 +94,16 @@ struct AssembleResult {
 
 AssembleResult Assemble(const AssembleOptions& options);
 
+// One message of the assembler's table: its severity, the name the manual's list gives it, and
+// its text, "%s" standing where a run inserts a name, a number or more detail.
+struct MessageTableRow {
+    Severity severity;
+    std::string_view name;
+    std::string_view text;
+};
+// Every message the assembler can give, in table order.
+std::vector<MessageTableRow> MessageTable();
+
 // "FILE(LINE) : Error : MESSAGE" followed by the source line on the next line when there is one.
 std::string FormatDiagnostic(const Diagnostic& diagnostic);
 

@@ -60,7 +60,8 @@ std::string ManualEntrySummaryText(const ManualEntry& entry);
 inline constexpr std::string_view kManualNavigation =
     "<nav><a href=\"index.html\">Contents</a> | <a href=\"getting-started.html\">Getting started</a> | "
     "<a href=\"tutorial.html\">Tutorial</a> | <a href=\"surprises.html\">Surprises</a> | <a href=\"language.html\">The language</a> | "
-    "<a href=\"reference.html\">Statements and functions</a> | <a href=\"console.html\">The console</a> | "
+    "<a href=\"reference.html\">Statements and functions</a> | <a href=\"messages.html\">Every message</a> | "
+    "<a href=\"console.html\">The console</a> | "
     "<a href=\"segacd.html\">Sega CD</a> | <a href=\"ide.html\">The IDE</a> | "
     "<a href=\"command-line.html\">The command line</a> | <a href=\"optimiser.html\">The optimiser</a> | "
     "<a href=\"images.html\">Graphics from images</a>\n"
