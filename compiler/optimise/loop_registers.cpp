@@ -1,0 +1,332 @@
+// The loop pass: which variables of an innermost FOR loop live in registers, and the text
+// rewritten for them.
+#include "optimise/loop_registers.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+#include <optional>
+
+#include "optimise/asm_line.h"
+
+namespace tarnwick::optimise {
+namespace {
+
+// Instructions whose memory operand "(variable)" may name a data register instead, with the
+// same effect on the value and the flags.
+constexpr std::array<std::string_view, 23> kRenamable{
+    "move", "movea", "add", "adda", "addi", "addq", "sub", "suba", "subi", "subq", "and", "andi",
+    "or",   "ori",   "eor", "eori", "cmp",  "cmpa", "cmpi", "clr", "tst",  "neg",  "not"};
+// Of those, the ones that read a word whatever the text's size (only INTEGER variables).
+constexpr std::array<std::string_view, 4> kWordSource{"mulu", "muls", "divu", "divs"};
+
+bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+bool SameSource(const SourcePosition& a, const SourcePosition& b) { return a.file == b.file && a.line == b.line; }
+
+// The number after `prefix` up to the end or an underscore, when the label starts so.
+std::optional<std::int32_t> NumberAfter(std::string_view label, std::string_view prefix) {
+    if (!label.starts_with(prefix)) return std::nullopt;
+    std::string_view rest = label.substr(prefix.size());
+    rest = rest.substr(0, rest.find('_'));
+    if (rest.empty() || !std::all_of(rest.begin(), rest.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        return std::nullopt;
+    return std::stoi(std::string(rest));
+}
+
+struct Line {
+    AsmLine parsed;
+    std::string text;
+    SourcePosition from;
+    std::size_t group = 0;  // consecutive lines of one BASIC line
+};
+
+// A variable that may move to a register: its uses in lines that keep their registers.
+struct Candidate {
+    std::string label;
+    char size = 'w';
+    int uses = 0;
+    bool written = false;
+    bool safe = true;
+    std::string reg;
+};
+
+class LoopPass {
+public:
+    LoopPass(std::vector<std::string>& texts, std::vector<SourcePosition>& sources, const LoopFacts& facts)
+        : texts_(texts), sources_(sources), facts_(facts) {}
+
+    bool Run() {
+        if (!Read() || !BodyIsClosed() || !SyncedLinesStayApart()) return false;
+        FindCandidates();
+        if (!ChooseRegisters()) return false;
+        Rewrite();
+        return true;
+    }
+
+private:
+    std::string Number(std::string_view prefix) const { return std::string(prefix) + std::to_string(facts_.number); }
+
+    bool Read() {
+        if (texts_.empty()) return false;
+        sources_.resize(texts_.size());
+        for (std::size_t i = 0; i < texts_.size(); ++i) {
+            Line line{ParseLine(texts_[i]), texts_[i], sources_[i], 0};
+            if (i > 0) line.group = lines_.back().group + (SameSource(line.from, lines_.back().from) ? 0 : 1);
+            lines_.push_back(std::move(line));
+            if (lines_.back().parsed.kind == LineKind::Label && lines_.back().parsed.label == Number("__FOR_JUMP2_")) {
+                end_ = i;
+                break;
+            }
+        }
+        if (end_ == 0 || lines_[0].parsed.label != Number("__FOR_JUMP_")) return false;
+        synced_.assign(lines_.back().group + 1, false);
+        for (const Line& line : lines_) {
+            if (line.parsed.kind == LineKind::Other) return false;
+            if (line.parsed.kind == LineKind::Label) labels_[line.parsed.label] = line.group;
+            const std::string& base = line.parsed.base;
+            if (base == "rts" || base == "rte" || base == "rtr" || base.starts_with("db")) return false;
+            if (base == "jsr" || base == "bsr" || base == "trap") synced_[line.group] = true;
+            if (base == "jmp" && (line.parsed.operands.size() != 1 || !IsPlainName(line.parsed.operands[0]))) return false;
+        }
+        return true;
+    }
+
+    static bool IsPlainName(std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), IsNameCharacter);
+    }
+
+    // Every label of the text belongs to this loop or to a block opened and closed inside it,
+    // so control enters the loop only at its top.
+    bool BodyIsClosed() const {
+        for (const auto& [label, group] : labels_) {
+            if (label == Number("__FOR_JUMP_") || label == Number("__FOR_JUMP2_") || label == Number("__FOR_JUMP3_"))
+                continue;
+            if (auto n = NumberAfter(label, "__COND_END_")) {
+                if (*n < facts_.firstCondition) return false;
+            } else if (auto c = NumberAfter(label, "__COND_")) {
+                if (*c < facts_.firstCondition) return false;
+            } else if (auto i = NumberAfter(label, "IF_JUMP_") ? NumberAfter(label, "IF_JUMP_") : NumberAfter(label, "IF_SKIP_")) {
+                if (*i < facts_.firstIf) return false;
+            } else if (auto w = WhileNumber(label)) {
+                if (*w < facts_.firstWhile || !labels_.contains("__WHILE_JUMP2_" + std::to_string(*w))) return false;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static std::optional<std::int32_t> WhileNumber(std::string_view label) {
+        for (std::string_view prefix : {"__WHILE_JUMP_", "__WHILE_JUMP2_", "__WHILE_JUMP3_"})
+            if (auto n = NumberAfter(label, prefix)) return n;
+        return std::nullopt;
+    }
+
+    // The branch target of a line, "" when it is no branch (calls are not branches).
+    static std::string Target(const AsmLine& line) {
+        if (line.kind != LineKind::Instruction || line.operands.size() != 1) return "";
+        if (line.base == "bra" || line.base == "jmp" || !BranchCondition(line.base).empty()) return line.operands[0];
+        return "";
+    }
+
+    // A line that calls keeps its literal text, its registers stored before and loaded after:
+    // so no branch may join such a line's text with the rest of the loop in the middle.
+    bool SyncedLinesStayApart() const {
+        for (const Line& line : lines_) {
+            const std::string target = Target(line.parsed);
+            const auto found = labels_.find(target);
+            if (found == labels_.end()) continue;
+            if ((synced_[line.group] || synced_[found->second]) && line.group != found->second) return false;
+        }
+        return true;
+    }
+
+    // Each occurrence of `label` in the text as a whole word.
+    static int WordCount(std::string_view text, std::string_view label) {
+        int count = 0;
+        for (std::size_t at = text.find(label); at != std::string_view::npos; at = text.find(label, at + 1)) {
+            const bool before = at > 0 && IsNameCharacter(text[at - 1]);
+            const std::size_t after = at + label.size();
+            if (!before && (after == text.size() || !IsNameCharacter(text[after]))) ++count;
+        }
+        return count;
+    }
+
+    static bool Renamable(const AsmLine& line, char size) {
+        const bool word = std::find(kWordSource.begin(), kWordSource.end(), line.base) != kWordSource.end();
+        if (word) return size == 'w' && (line.size == 0 || line.size == 'w');
+        return line.size == size && std::find(kRenamable.begin(), kRenamable.end(), line.base) != kRenamable.end();
+    }
+
+    static bool Writes(const AsmLine& line, std::size_t operand) {
+        if (line.operands.size() == 1) return line.base != "tst";
+        return operand == 1 && line.base != "cmp" && line.base != "cmpi" && line.base != "cmpa";
+    }
+
+    void Study(Candidate& candidate) const {
+        const std::string operand = "(" + candidate.label + ")";
+        for (const Line& line : lines_) {
+            const int mentions = WordCount(line.text, candidate.label);
+            if (mentions == 0 || synced_[line.group]) continue;
+            int matched = 0;
+            if (line.parsed.kind == LineKind::Instruction && Renamable(line.parsed, candidate.size)) {
+                for (std::size_t k = 0; k < line.parsed.operands.size(); ++k) {
+                    if (line.parsed.operands[k] != operand) continue;
+                    ++matched;
+                    candidate.written = candidate.written || Writes(line.parsed, k);
+                }
+            }
+            if (matched != mentions) candidate.safe = false;
+            candidate.uses += matched;
+        }
+    }
+
+    void FindCandidates() {
+        for (const Line& line : lines_) {
+            if (synced_[line.group]) continue;
+            for (const std::string& operand : line.parsed.operands) {
+                if (!IsWorkRamVariable(operand)) continue;
+                const std::string label = operand.substr(1, operand.size() - 2);
+                if (std::any_of(candidates_.begin(), candidates_.end(), [&](const Candidate& c) { return c.label == label; }))
+                    continue;
+                const bool isInteger = label.starts_with("__INTEGER_");
+                std::string name = label.substr(isInteger ? 10 : 7);
+                std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+                if (facts_.interruptWords.contains(name)) continue;
+                Candidate candidate;
+                candidate.label = label;
+                candidate.size = isInteger ? 'w' : 'l';
+                Study(candidate);
+                if (candidate.safe) candidates_.push_back(candidate);
+            }
+        }
+    }
+
+    // What a register saves over the loop's text: each renamed operand about 12 cycles, each
+    // store or load around a calling line about 16.
+    int Gain(const Candidate& candidate) const {
+        int syncs = 0;
+        for (std::size_t g = 0; g < synced_.size(); ++g)
+            if (synced_[g]) syncs += candidate.written ? 2 : 1;
+        return 3 * candidate.uses - 4 * syncs;
+    }
+
+    bool ChooseRegisters() {
+        std::vector<std::string> free;
+        for (int r = 7; r >= 0; --r) {
+            const std::string reg = "d" + std::to_string(r);
+            if (std::none_of(lines_.begin(), lines_.end(), [&](const Line& l) { return LineMentions(l.parsed, reg); }))
+                free.push_back(reg);
+        }
+        std::erase_if(candidates_, [&](const Candidate& c) { return Gain(c) <= 0; });
+        std::stable_sort(candidates_.begin(), candidates_.end(),
+                         [&](const Candidate& a, const Candidate& b) { return Gain(a) > Gain(b); });
+        if (candidates_.size() > free.size()) candidates_.resize(free.size());
+        for (std::size_t k = 0; k < candidates_.size(); ++k) candidates_[k].reg = free[k];
+        return !candidates_.empty();
+    }
+
+    void Emit(const std::string& text, const SourcePosition& from) {
+        outTexts_.push_back(text);
+        outSources_.push_back(from);
+    }
+
+    void Loads(const SourcePosition& from) {
+        for (const Candidate& c : candidates_) Emit(FormatInstruction("move", c.size, {"(" + c.label + ")", c.reg}), from);
+    }
+
+    void Stores(const SourcePosition& from) {
+        for (const Candidate& c : candidates_)
+            if (c.written) Emit(FormatInstruction("move", c.size, {c.reg, "(" + c.label + ")"}), from);
+    }
+
+    // The line with the chosen variables' operands as registers (`readsOnly`: only those the
+    // line reads and does not write).
+    std::string Renamed(const Line& line, bool readsOnly = false) const {
+        if (line.parsed.kind != LineKind::Instruction) return line.text;
+        std::vector<std::string> operands = line.parsed.operands;
+        bool changed = false;
+        for (std::size_t k = 0; k < operands.size(); ++k)
+            for (const Candidate& c : candidates_) {
+                if (operands[k] != "(" + c.label + ")" || !Renamable(line.parsed, c.size)) continue;
+                if (readsOnly && Writes(line.parsed, k)) continue;
+                operands[k] = c.reg;
+                changed = true;
+            }
+        return changed ? FormatInstruction(line.parsed.base, line.parsed.size, operands) : line.text;
+    }
+
+    // A calling line's text up to its first call, label or branch: the registers still hold
+    // the variables' values (just stored), so what it reads may come from them.
+    static bool EndsStraightPart(const AsmLine& line) {
+        return line.kind != LineKind::Instruction || line.base == "jsr" || line.base == "bsr" || line.base == "trap" ||
+               !Target(line).empty();
+    }
+
+    // A branch out of the loop: the registers are stored first; a conditional one branches
+    // round the stores, which change the flags.
+    void Exit(const Line& line) {
+        const std::string_view condition = BranchCondition(line.parsed.base);
+        if (condition.empty()) {
+            Stores(line.from);
+            Emit(line.text, line.from);
+            return;
+        }
+        const std::string skip = "__FOR_KEEP_" + std::to_string(facts_.number) + "_" + std::to_string(skips_++);
+        Emit(FormatInstruction("b" + std::string(InverseCondition(condition)), 0, {skip}), line.from);
+        Stores(line.from);
+        Emit(FormatInstruction("bra", 0, {line.parsed.operands[0]}), line.from);
+        Emit(skip + ":", line.from);
+    }
+
+    void Rewrite() {
+        Loads(lines_[0].from);
+        bool straight = false;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const Line& line = lines_[i];
+            const bool firstOfGroup = i == 0 || lines_[i - 1].group != line.group;
+            const bool lastOfGroup = i + 1 == lines_.size() || lines_[i + 1].group != line.group;
+            if (synced_[line.group]) {
+                if (firstOfGroup) {
+                    Stores(line.from);
+                    straight = true;
+                }
+                straight = straight && !EndsStraightPart(line.parsed);
+                Emit(straight ? Renamed(line, true) : line.text, line.from);
+                if (lastOfGroup) Loads(line.from);
+                continue;
+            }
+            const std::string target = Target(line.parsed);
+            if (!target.empty() && !labels_.contains(target)) Exit(line);
+            else Emit(Renamed(line), line.from);
+        }
+        Stores(lines_[end_].from);
+        outTexts_.insert(outTexts_.end(), texts_.begin() + static_cast<std::ptrdiff_t>(end_ + 1), texts_.end());
+        outSources_.insert(outSources_.end(), sources_.begin() + static_cast<std::ptrdiff_t>(end_ + 1), sources_.end());
+        texts_ = std::move(outTexts_);
+        sources_ = std::move(outSources_);
+    }
+
+    std::vector<std::string>& texts_;
+    std::vector<SourcePosition>& sources_;
+    const LoopFacts& facts_;
+    std::vector<Line> lines_;
+    std::size_t end_ = 0;
+    std::map<std::string, std::size_t> labels_;  // label -> group
+    std::vector<bool> synced_;                   // per group: it calls a routine
+    std::vector<Candidate> candidates_;
+    std::vector<std::string> outTexts_;
+    std::vector<SourcePosition> outSources_;
+    int skips_ = 0;
+};
+
+}  // namespace
+
+bool KeepLoopVariablesInRegisters(std::vector<std::string>& lines, std::vector<SourcePosition>& sources,
+                                  const LoopFacts& facts) {
+    return LoopPass(lines, sources, facts).Run();
+}
+
+}  // namespace tarnwick::optimise
