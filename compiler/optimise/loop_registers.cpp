@@ -194,7 +194,8 @@ private:
                 const bool isInteger = label.starts_with("__INTEGER_");
                 std::string name = label.substr(isInteger ? 10 : 7);
                 std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-                if (facts_.interruptWords.contains(name)) continue;
+                // Interrupt routines read and write the variable in memory; save RAM keeps its own.
+                if (facts_.interruptWords.contains(name) || name.starts_with("EXT_")) continue;
                 Candidate candidate;
                 candidate.label = label;
                 candidate.size = isInteger ? 'w' : 'l';

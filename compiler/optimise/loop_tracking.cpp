@@ -102,7 +102,11 @@ bool CollectReachableWords(const std::vector<std::string>& source, std::vector<s
 // The line's statements allow the loop around them to keep variables in registers.
 bool LineAllowsRegisters(const CompileState& state) {
     if (!state.line.LineLabel.empty()) return false;
-    const std::vector<std::string> words = UpperWords(state.source.CurrentLine);
+    std::vector<std::string> words;
+    for (std::int32_t i = 0; i <= state.line.LastToken && i < kTokenSlots; ++i) {
+        const std::vector<std::string> tokenWords = UpperWords(state.line.Tokens[i].text);
+        words.insert(words.end(), tokenWords.begin(), tokenWords.end());
+    }
     return std::none_of(kRefusingWords.begin(), kRefusingWords.end(),
                         [&](std::string_view word) { return HasWord(words, word); });
 }
