@@ -23,6 +23,24 @@ constexpr std::array<std::string_view, 4> kWordSource{"mulu", "muls", "divu", "d
 
 bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+// The register is named by the line, also inside a register range ("d0-d7/a0-a6").
+bool NamesRegister(const AsmLine& line, std::string_view reg) {
+    if (LineMentions(line, reg)) return true;
+    for (const std::string& operand : line.operands) {
+        for (std::size_t dash = operand.find('-'); dash != std::string::npos; dash = operand.find('-', dash + 1)) {
+            if (dash < 2 || dash + 2 >= operand.size() + 0 || dash + 3 > operand.size()) continue;
+            const char kind = operand[dash - 2];
+            const char low = operand[dash - 1];
+            const char high = operand[dash + 2];
+            if (kind != reg[0] || operand[dash + 1] != kind || !std::isdigit(static_cast<unsigned char>(low)) ||
+                !std::isdigit(static_cast<unsigned char>(high)))
+                continue;
+            if (reg[1] >= low && reg[1] <= high) return true;
+        }
+    }
+    return false;
+}
+
 bool SameSource(const SourcePosition& a, const SourcePosition& b) { return a.file == b.file && a.line == b.line; }
 
 // The number after `prefix` up to the end or an underscore, when the label starts so.
@@ -218,7 +236,7 @@ private:
         std::vector<std::string> free;
         for (int r = 7; r >= 0; --r) {
             const std::string reg = "d" + std::to_string(r);
-            if (std::none_of(lines_.begin(), lines_.end(), [&](const Line& l) { return LineMentions(l.parsed, reg); }))
+            if (std::none_of(lines_.begin(), lines_.end(), [&](const Line& l) { return NamesRegister(l.parsed, reg); }))
                 free.push_back(reg);
         }
         std::erase_if(candidates_, [&](const Candidate& c) { return Gain(c) <= 0; });
@@ -282,11 +300,102 @@ private:
         Emit(skip + ":", line.from);
     }
 
+    const Candidate* Chosen(const std::string& operand) const {
+        for (const Candidate& c : candidates_)
+            if (operand == "(" + c.label + ")") return &c;
+        return nullptr;
+    }
+
+    // NEXT's test and step on a register, "cmpi #end; beq out; addq #step; bra top", become
+    // "addq #step; cmpi #end+step; bne top; subq #step": the same test taken modulo the size,
+    // one branch a pass instead of two. EXIT FOR still reaches the end label past the subq.
+    // Returns the index of the cmpi, or nothing.
+    std::optional<std::size_t> RotatableTest() const {
+        if (end_ < 4) return std::nullopt;
+        const std::size_t k = end_ - 4;
+        const AsmLine& test = lines_[k].parsed;
+        const AsmLine& exit = lines_[k + 1].parsed;
+        const AsmLine& step = lines_[k + 2].parsed;
+        const AsmLine& back = lines_[k + 3].parsed;
+        if (test.base != "cmpi" || test.operands.size() != 2 || !ImmediateValue(test.operands[0]))
+            return std::nullopt;
+        const Candidate* c = Chosen(test.operands[1]);
+        if (c == nullptr || test.size != c->size) return std::nullopt;
+        if (exit.base != "beq" || exit.operands != std::vector<std::string>{Number("__FOR_JUMP2_")})
+            return std::nullopt;
+        if ((step.base != "addq" && step.base != "subq") || step.size != c->size || step.operands.size() != 2 ||
+            step.operands[1] != test.operands[1] || !ImmediateValue(step.operands[0]))
+            return std::nullopt;
+        if (back.base != "bra" || back.operands != std::vector<std::string>{Number("__FOR_JUMP_")})
+            return std::nullopt;
+        for (std::size_t j = k; j <= k + 3; ++j)
+            if (synced_[lines_[j].group]) return std::nullopt;
+        return k;
+    }
+
+    void EmitRotatedTest(std::size_t k) {
+        const AsmLine& test = lines_[k].parsed;
+        const AsmLine& step = lines_[k + 2].parsed;
+        const Candidate& c = *Chosen(test.operands[1]);
+        const std::int64_t amount = *ImmediateValue(step.operands[0]);
+        const std::int64_t end = *ImmediateValue(test.operands[0]) + (step.base == "addq" ? amount : -amount);
+        const std::string undo = step.base == "addq" ? "subq" : "addq";
+        Emit(FormatInstruction(step.base, c.size, {step.operands[0], c.reg}), lines_[k + 2].from);
+        Emit(FormatInstruction("cmpi", c.size, {ImmediateText(end, c.size), c.reg}), lines_[k].from);
+        Emit(FormatInstruction("bne", 0, {Number("__FOR_JUMP_")}), lines_[k + 3].from);
+        Emit(FormatInstruction(undo, c.size, {step.operands[0], c.reg}), lines_[k + 3].from);
+    }
+
+    // An address register the loop sets only by one "lea label,aN" and otherwise only reads as
+    // a base: the lea moves before the loop (no calling line, which might change it).
+    // The registers, "a0".
+    std::vector<std::string> HoistableAddresses() const {
+        std::vector<std::string> hoisted;
+        if (std::any_of(synced_.begin(), synced_.end(), [](bool b) { return b; })) return hoisted;
+        for (int r = 0; r <= 6; ++r) {
+            const std::string reg = "a" + std::to_string(r);
+            std::string set;
+            bool ok = true;
+            for (const Line& line : lines_) {
+                if (!NamesRegister(line.parsed, reg)) continue;
+                const AsmLine& l = line.parsed;
+                if (l.base == "lea" && l.operands.size() == 2 && l.operands[1] == reg && IsPlainName(l.operands[0]) &&
+                    (set.empty() || set == l.operands[0])) {
+                    set = l.operands[0];
+                    continue;
+                }
+                for (const std::string& operand : l.operands) {
+                    const bool asBase = operand.find('(') != std::string::npos && !operand.ends_with(")+") &&
+                                        !operand.starts_with("-(");
+                    if (Mentions(operand, reg) && !asBase) ok = false;
+                }
+                if (NamesRegister(l, reg) && !LineMentions(l, reg)) ok = false;  // a range
+            }
+            if (ok && !set.empty()) hoisted.push_back(reg);
+        }
+        return hoisted;
+    }
+
+    std::string LeaLabel(const std::string& reg) const {
+        for (const Line& line : lines_)
+            if (line.parsed.base == "lea" && line.parsed.operands.size() == 2 && line.parsed.operands[1] == reg)
+                return line.parsed.operands[0];
+        return "";
+    }
+
     void Rewrite() {
         Loads(lines_[0].from);
+        const std::vector<std::string> hoisted = HoistableAddresses();
+        for (const std::string& reg : hoisted) Emit(FormatInstruction("lea", 0, {LeaLabel(reg), reg}), lines_[0].from);
+        const std::optional<std::size_t> rotated = RotatableTest();
         bool straight = false;
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const Line& line = lines_[i];
+            if (line.parsed.base == "lea" && line.parsed.operands.size() == 2 &&
+                std::find(hoisted.begin(), hoisted.end(), line.parsed.operands[1]) != hoisted.end())
+                continue;
+            if (rotated && i == *rotated) EmitRotatedTest(i);
+            if (rotated && i >= *rotated && i <= *rotated + 3) continue;
             const bool firstOfGroup = i == 0 || lines_[i - 1].group != line.group;
             const bool lastOfGroup = i + 1 == lines_.size() || lines_[i + 1].group != line.group;
             if (synced_[line.group]) {
