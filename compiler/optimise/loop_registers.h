@@ -20,7 +20,8 @@ struct LoopFacts {
     std::int32_t firstIf = 0;           // IF, WHILE and condition label numbers from these on
     std::int32_t firstWhile = 0;        // were opened inside the body
     std::int32_t firstCondition = 0;
-    std::set<std::string> interruptWords;  // upper-case words of the interrupt routines
+    std::set<std::string> interruptWords;  // upper-case names that stay in memory: the words of
+                                           // the interrupt routines, the variables VARPTR& takes
 };
 
 // The loop's text: lines[0] is its top label "__FOR_JUMP_n"; lines after its end label

@@ -27,6 +27,10 @@ constexpr std::array<std::string_view, 16> kRefusingWords{
     "CALL",     "GOSUB", "RETURN",  "INCASM",  "ASM",     "POKE",   "POKEINT", "POKELONG",
     "PEEK",     "PEEKINT", "PEEKLONG", "VARPTR", "REGMOVE", "INCLUDE", "LIBRARY", "ON"};
 
+// Statements of an interrupt routine that reach memory through an address.
+constexpr std::array<std::string_view, 10> kThroughAddressWords{
+    "POKE", "POKEINT", "POKELONG", "PEEK", "PEEKINT", "PEEKLONG", "MEMCOPY", "CALL", "VARPTR", "FASTTILECOPY"};
+
 // A loop body longer than this many lines of text is written out as usual.
 constexpr std::size_t kLongestHeldText = 4000;
 
@@ -175,15 +179,22 @@ void NoteInterruptRoutines(const CompileState& state) {
     follow.state = &state;
     follow.allowed = true;
     std::vector<std::string> handlers;
+    std::set<std::string> addressTaken;
     for (const std::string& line : state.source.SourceLines) {
         const std::vector<std::string> words = UpperWords(line);
-        if (HasWord(words, "VARPTR") || HasWord(words, "INCLUDE")) follow.allowed = false;
-        if (!HasWord(words, "ON")) continue;
-        for (std::size_t w = 0; w + 1 < words.size(); ++w)
-            if (words[w].ends_with("GOSUB")) handlers.push_back(words[w + 1]);
+        if (HasWord(words, "INCLUDE")) follow.allowed = false;
+        for (std::size_t w = 0; w + 1 < words.size(); ++w) {
+            if (words[w] == "VARPTR") addressTaken.insert(words[w + 1]);
+            if (words[w].ends_with("GOSUB") && HasWord(words, "ON")) handlers.push_back(words[w + 1]);
+        }
     }
     if (follow.allowed && !CollectReachableWords(state.source.SourceLines, handlers, follow.interruptWords))
         follow.allowed = false;
+    // An interrupt routine that writes or reads through an address may reach any variable.
+    if (std::any_of(kThroughAddressWords.begin(), kThroughAddressWords.end(),
+                    [](std::string_view word) { return follow.interruptWords.contains(std::string(word)); }))
+        follow.allowed = false;
+    follow.interruptWords.insert(addressTaken.begin(), addressTaken.end());
 }
 
 void FollowLoopText(CompileState& state) {

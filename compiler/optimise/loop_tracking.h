@@ -6,9 +6,11 @@
 
 namespace tarnwick {
 
-// Reads the program's lines once (with NoteRegisterStatements): the words the interrupt
-// routines use (from each ON ... GOSUB label until a RETURN line, following GOTO and GOSUB),
-// or that no variable may be kept in a register (VARPTR, INCLUDE, a label not found).
+// Reads the program's lines once (with NoteRegisterStatements): the variables that stay in
+// memory, those named in the interrupt routines (the lines from each ON ... GOSUB label until a
+// RETURN line, following GOTO and GOSUB) and those whose address VARPTR& takes; or that no
+// variable may be kept in a register (INCLUDE, a label not found, an interrupt routine that
+// reaches memory through an address).
 void NoteInterruptRoutines(const CompileState& state);
 
 // After each compiled line (its text optimised): starts following a FOR loop just opened,

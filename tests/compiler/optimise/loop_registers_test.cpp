@@ -107,7 +107,8 @@ TEST(LoopRegisters, EachUnsafeConstructKeepsMemoryOperands) {
         {"poke", {}, "\tPOKE &hFF8000, j", {}},
         {"pokelong", {}, "\tPOKELONG &hFF8000, j", {}},
         {"peek", {}, "\tk = PEEK(&hFF8000)", {}},
-        {"varptr_anywhere", {"\tp& = VARPTR&(j)"}, "\tk = 1", {}},
+        {"interrupt_routine_pokes", {"\tON VBLANKGOSUB tick"}, "\tk = 1",
+         {"\tEND", "tick:", "\tPOKEINT &hFF8000, 1", "\tRETURN"}},
         {"interrupt_routine_reads_both", {"\tON VBLANKGOSUB tick"}, "\tk = 1",
          {"\tEND", "tick:", "\tk = j + i", "\tRETURN"}},
         {"interrupt_routine_through_goto", {"\tON VBLANKGOSUB tick"}, "\tk = 1",
@@ -131,7 +132,8 @@ TEST(LoopRegisters, EachUnsafeConstructKeepsMemoryOperands) {
     }
 }
 
-// What one variable does keeps only that variable in memory: its place in save RAM, an interrupt routine that reads it; the loop's other variable still
+// What one variable does keeps only that variable in memory: its address taken anywhere, its
+// place in save RAM, an interrupt routine that reads it; the loop's other variable still
 // gets its register. The same loop without any of them keeps both (the table's control).
 TEST(LoopRegisters, OneVariableRefusedTheOtherKept) {
     struct Case {
@@ -143,6 +145,8 @@ TEST(LoopRegisters, OneVariableRefusedTheOtherKept) {
     const std::vector<Case> cases{
         {"control", {"\tFOR i = 0 TO 9", "\tj = j + i", "\tNEXT"}, "", "__INTEGER_j"},
         {"save_ram", {"\tFOR i = 0 TO 9", "\text_hits = ext_hits + i", "\tNEXT"}, "__INTEGER_ext_hits",
+         "__INTEGER_i"},
+        {"address_taken", {"\tp& = VARPTR&(j)", "\tFOR i = 0 TO 9", "\tj = j + i", "\tNEXT"}, "__INTEGER_j",
          "__INTEGER_i"},
         {"interrupt_reads_j",
          {"\tON VBLANKGOSUB tick", "\tFOR i = 0 TO 9", "\tj = j + i", "\tNEXT", "\tEND", "tick:", "\tk = j",
