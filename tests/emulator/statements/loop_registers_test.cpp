@@ -41,8 +41,9 @@ TEST_F(LoopRegisters, LoopsLeftEveryWayKeepTheirValues) {
     EXPECT_EQ(run.ReadWord(program.Address("__INTEGER_i")), 99);
     EXPECT_EQ(run.ReadWord(program.Address("__INTEGER_j")), 14);   // 1+...+14 = 105
     EXPECT_EQ(run.ReadWord(program.Address("__INTEGER_k")), 105);
-    EXPECT_EQ(run.ReadLong(program.Address("__LONG_n")), 71u);      // 2 * (1+...+71) = 5112
-    EXPECT_EQ(run.ReadLong(program.Address("__LONG_m")), 5112u);
+    // Left to right: m& = (m& + n&) * 2, past 5000 at n& = 11.
+    EXPECT_EQ(run.ReadLong(program.Address("__LONG_n")), 11u);
+    EXPECT_EQ(run.ReadLong(program.Address("__LONG_m")), 8166u);
     EXPECT_EQ(run.ReadWord(program.Address("__INTEGER_x")), 9);
     EXPECT_EQ(run.ReadWord(program.Address("__INTEGER_w")), 45);
     EXPECT_EQ(run.ReadWord(program.Address("__INTEGER_t")), 265);
