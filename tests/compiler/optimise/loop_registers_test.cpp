@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "compile_fixture.h"
+#include "optimise/loop_registers.h"
 
 namespace tarnwick::compile_test {
 namespace {
@@ -174,6 +175,55 @@ TEST(LoopRegisters, LiteralModeUnchanged) {
                               "move.w (__INTEGER_j),d0", "add.w (__INTEGER_i),d0", "move.w d0,(__INTEGER_j)",
                               "__FOR_JUMP3_0:", "move.l #9,d0", "cmp.w (__INTEGER_i),d0", "beq __FOR_JUMP2_0",
                               "move.l #1,d0", "add.w d0,(__INTEGER_i)", "bra __FOR_JUMP_0", "__FOR_JUMP2_0:"}));
+}
+
+}  // namespace
+}  // namespace tarnwick::compile_test
+
+namespace tarnwick::compile_test {
+namespace {
+
+// The pass on text alone: each line from its own BASIC line (so no line calls a routine unless
+// it has a jsr itself).
+std::vector<std::string> PassOn(const std::vector<std::string>& shortForms) {
+    std::vector<std::string> lines = Code(shortForms);
+    std::vector<SourcePosition> sources;
+    for (std::size_t i = 0; i < lines.size(); ++i) sources.push_back(SourcePosition{0, static_cast<std::int32_t>(i)});
+    optimise::LoopFacts facts;  // blocks numbered 0 were opened before the loop
+    facts.firstIf = facts.firstWhile = facts.firstCondition = 1;
+    if (!optimise::KeepLoopVariablesInRegisters(lines, sources, facts)) return {"<unchanged>"};
+    EXPECT_EQ(lines.size(), sources.size());
+    return lines;
+}
+
+TEST(LoopRegistersText, ExitsRangesAndAddressRegisters) {
+    // A conditional branch out of the loop branches round the stores (they change the flags).
+    EXPECT_EQ(PassOn({"__FOR_JUMP_0", "addq.w #1,(__INTEGER_s)", "tst.w (__INTEGER_s)", "bmi __LABEL_out",
+                      "__FOR_JUMP3_0:", "cmpi.w #9,(__INTEGER_i)", "beq __FOR_JUMP2_0", "addq.w #1,(__INTEGER_i)",
+                      "bra __FOR_JUMP_0", "__FOR_JUMP2_0:"}),
+              Code({"move.w (__INTEGER_s),d7", "move.w (__INTEGER_i),d6", "__FOR_JUMP_0", "addq.w #1,d7",
+                    "tst.w d7", "bpl __FOR_KEEP_0_0", "move.w d7,(__INTEGER_s)", "move.w d6,(__INTEGER_i)",
+                    "bra __LABEL_out", "__FOR_KEEP_0_0:", "__FOR_JUMP3_0:", "addq.w #1,d6", "cmpi.w #10,d6",
+                    "bne __FOR_JUMP_0", "subq.w #1,d6", "__FOR_JUMP2_0:", "move.w d7,(__INTEGER_s)",
+                    "move.w d6,(__INTEGER_i)"}));
+    // A register range names d5-d7 although it spells none of them: only d4 and below are free,
+    // and d0-d4 are all named.
+    EXPECT_EQ(PassOn({"__FOR_JUMP_0", "movem.l d0-d7,-(a7)", "move.w d0,d1", "move.w d2,d3", "move.w d4,d4",
+                      "movem.l (a7)+,d0-d7", "__FOR_JUMP3_0:", "cmpi.w #9,(__INTEGER_i)", "beq __FOR_JUMP2_0",
+                      "addq.w #1,(__INTEGER_i)", "bra __FOR_JUMP_0", "__FOR_JUMP2_0:"}),
+              std::vector<std::string>{"<unchanged>"});
+    // An address register also stepped by (a0)+ keeps its lea in the loop.
+    const std::vector<std::string> stepped =
+        PassOn({"__FOR_JUMP_0", "lea __INTEGER_a,a0", "move.w (a0)+,d0", "add.w d0,(__INTEGER_s)", "__FOR_JUMP3_0:",
+                "cmpi.w #9,(__INTEGER_i)", "beq __FOR_JUMP2_0", "addq.w #1,(__INTEGER_i)", "bra __FOR_JUMP_0",
+                "__FOR_JUMP2_0:"});
+    EXPECT_NE(std::find(stepped.begin(), stepped.end(), Code({"lea __INTEGER_a,a0"})[0]), stepped.end());
+    EXPECT_EQ(stepped[2], "__FOR_JUMP_0");
+    // A label of a block opened before the loop: control may enter the body there.
+    EXPECT_EQ(PassOn({"__FOR_JUMP_0", "addq.w #1,(__INTEGER_s)", "IF_JUMP_0:", "__FOR_JUMP3_0:",
+                      "cmpi.w #9,(__INTEGER_i)", "beq __FOR_JUMP2_0", "addq.w #1,(__INTEGER_i)", "bra __FOR_JUMP_0",
+                      "__FOR_JUMP2_0:"}),
+              std::vector<std::string>{"<unchanged>"});
 }
 
 }  // namespace
