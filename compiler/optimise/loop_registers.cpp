@@ -7,6 +7,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "optimise/asm_line.h"
 
@@ -270,11 +271,25 @@ private:
         for (std::size_t k = 0; k < operands.size(); ++k)
             for (const Candidate& c : candidates_) {
                 if (operands[k] != "(" + c.label + ")" || !Renamable(line.parsed, c.size)) continue;
-                if (readsOnly && Writes(line.parsed, k)) continue;
+                if (readsOnly && (Writes(line.parsed, k) || touched_.contains(c.label))) continue;
                 operands[k] = c.reg;
                 changed = true;
             }
         return changed ? FormatInstruction(line.parsed.base, line.parsed.size, operands) : line.text;
+    }
+
+    // The variables a calling line's text writes, or uses otherwise than by reading it whole:
+    // from there on the register no longer holds what the text means by the variable.
+    void NoteTouched(const Line& line) {
+        for (const Candidate& c : candidates_) {
+            const int mentions = WordCount(line.text, c.label);
+            if (mentions == 0) continue;
+            int reads = 0;
+            if (line.parsed.kind == LineKind::Instruction && Renamable(line.parsed, c.size))
+                for (std::size_t k = 0; k < line.parsed.operands.size(); ++k)
+                    if (line.parsed.operands[k] == "(" + c.label + ")" && !Writes(line.parsed, k)) ++reads;
+            if (reads != mentions) touched_.insert(c.label);
+        }
     }
 
     // A calling line's text up to its first call, label or branch: the registers still hold
@@ -403,8 +418,10 @@ private:
                     Stores(line.from);
                     straight = true;
                 }
+                if (firstOfGroup) touched_.clear();
                 straight = straight && !EndsStraightPart(line.parsed);
                 Emit(straight ? Renamed(line, true) : line.text, line.from);
+                NoteTouched(line);
                 if (lastOfGroup) Loads(line.from);
                 continue;
             }
@@ -430,6 +447,7 @@ private:
     std::vector<std::string> outTexts_;
     std::vector<SourcePosition> outSources_;
     int skips_ = 0;
+    std::set<std::string> touched_;  // in the calling line being written
 };
 
 }  // namespace

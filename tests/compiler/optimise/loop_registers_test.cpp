@@ -228,3 +228,27 @@ TEST(LoopRegistersText, ExitsRangesAndAddressRegisters) {
 
 }  // namespace
 }  // namespace tarnwick::compile_test
+
+namespace tarnwick::compile_test {
+namespace {
+
+// A calling line reads the loop's registers only until its text writes the variable itself.
+TEST(LoopRegistersText, CallingLineReadsRegistersUntilItWritesTheVariable) {
+    // Lines 10 to 13 update s (each its own BASIC line), line 14 calls a routine, line 20 is NEXT.
+    std::vector<std::string> lines = Code({"__FOR_JUMP_0", "addq.w #1,(__INTEGER_s)", "addq.w #1,(__INTEGER_s)",
+                                           "addq.w #1,(__INTEGER_s)", "move.w (__INTEGER_s),(a5)+",
+                                           "move.w d0,(__INTEGER_s)", "move.w (__INTEGER_s),(a5)+", "jsr drawtile",
+                                           "__FOR_JUMP3_0:", "cmpi.w #9,(__INTEGER_i)", "beq __FOR_JUMP2_0",
+                                           "addq.w #1,(__INTEGER_i)", "bra __FOR_JUMP_0", "__FOR_JUMP2_0:"});
+    std::vector<SourcePosition> sources(lines.size(), SourcePosition{0, 20});
+    for (std::size_t i = 0; i < 8; ++i) sources[i].line = static_cast<std::int32_t>(std::min<std::size_t>(i, 4)) + 10;
+    ASSERT_TRUE(optimise::KeepLoopVariablesInRegisters(lines, sources, optimise::LoopFacts{}));
+    EXPECT_EQ(lines, Code({"move.w (__INTEGER_s),d7", "__FOR_JUMP_0", "addq.w #1,d7", "addq.w #1,d7", "addq.w #1,d7",
+                           "move.w d7,(__INTEGER_s)", "move.w d7,(a5)+", "move.w d0,(__INTEGER_s)",
+                           "move.w (__INTEGER_s),(a5)+", "jsr drawtile", "move.w (__INTEGER_s),d7", "__FOR_JUMP3_0:",
+                           "cmpi.w #9,(__INTEGER_i)", "beq __FOR_JUMP2_0", "addq.w #1,(__INTEGER_i)",
+                           "bra __FOR_JUMP_0", "__FOR_JUMP2_0:", "move.w d7,(__INTEGER_s)"}));
+}
+
+}  // namespace
+}  // namespace tarnwick::compile_test
