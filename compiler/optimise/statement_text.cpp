@@ -2,6 +2,7 @@
 #include "optimise/statement_text.h"
 
 #include "core/symbols.h"
+#include "optimise/loop_tracking.h"
 #include "optimise/peephole.h"
 
 namespace tarnwick {
@@ -95,15 +96,14 @@ void NoteRegisterStatements(const CompileState& state) {
     registerNote = {&state, false};
     for (const std::string& line : state.source.SourceLines)
         if (MentionsRegisterStatements(line)) registerNote.registersOutliveLines = true;
+    NoteInterruptRoutines(state);
 }
 
 void OptimiseCompiledLine(CompileState& state, const CodeMark& mark) {
     if (!state.Optimize || state.CompileFailed) return;
-    if (LineHasAssembly(state)) {
-        registerNote = {&state, true};  // an included file's, found only now
-        return;
-    }
-    OptimiseCodeSince(state, mark, RegistersOutliveLines(state) || NextLineMayBeAssembly(state));
+    if (LineHasAssembly(state)) registerNote = {&state, true};  // an included file's, found only now
+    else OptimiseCodeSince(state, mark, RegistersOutliveLines(state) || NextLineMayBeAssembly(state));
+    FollowLoopText(state);
 }
 
 std::vector<std::string> OptimiseLines(const std::vector<std::string>& lines, bool registersLiveAtEnd) {

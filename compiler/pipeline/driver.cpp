@@ -16,6 +16,7 @@
 #include "core/names.h"
 #include "core/paths.h"
 #include "core/symbols.h"
+#include "optimise/loop_tracking.h"
 #include "optimise/statement_text.h"
 #include "statements/data_picture.h"
 #include "statements/generators.h"
@@ -279,7 +280,7 @@ void MainPass(CompileState& state) {
             state.source.IncludeSwitched = false;
             continue;
         }
-        CountCompiledLine(state);
+        if (!LoopTextHeld(state)) CountCompiledLine(state);  // a loop's text stays whole until its NEXT
     }
 }
 
