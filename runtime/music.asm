@@ -527,14 +527,22 @@ sound_bus_give:
 	move.w	#$0000,Z80_BUSREQ
 @kept	rts
 
-; Samples in one frame of this console (uses d0), and the vertical-blank interrupt on.
+; Samples in one frame of this console (uses d0 and d1), and the vertical-blank interrupt on.
+; The video chip holds a frame's interrupt while it is switched off and raises it as soon as it
+; is switched on: so that the driver's first frame is a frame's start, it is switched on at one.
 sound_start:
 	move.l	#FRAME_SAMPLES_NTSC,d0
 	btst	#6,VERSION_PORT
 	beq.s	@ntsc
 	move.l	#FRAME_SAMPLES_PAL,d0
 @ntsc	move.l	d0,SND_RATE(a2)
-	ori.b	#$20,VDP_MODE2
+	btst	#5,VDP_MODE2
+	bne.s	@on
+@leave	bsr	in_vblank
+	bne.s	@leave
+@enter	bsr	in_vblank
+	beq.s	@enter
+@on	ori.b	#$20,VDP_MODE2
 	moveq	#0,d0
 	move.b	VDP_MODE2,d0
 	ori.w	#VDP_REG_MODE2,d0

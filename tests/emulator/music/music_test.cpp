@@ -3,6 +3,7 @@
 // main program runs on meanwhile, and an effect takes a channel and gives it back as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,19 +106,24 @@ void ExpectSongInTime(const SoundRun& run, double framesPerSecond, double second
                                          run.writes.end());
     const std::vector<SoundWrite> expected = ExpectedWrites(seconds + 5);
     const double frame = 1.0 / framesPerSecond;
-    const double start = played.front().seconds;
     std::size_t due = 0;  // writes whose time fell a frame before the run's end
     for (const SoundWrite& write : expected) due += write.seconds < seconds - 2 * frame;
     ASSERT_GE(played.size(), due) << "the song stopped early";
+    // How late each write is after MUSICPLAY: never early, and all within one frame of each other
+    // (the song's clock is the first frame after MUSICPLAY, which may come at once if it was
+    // already due while MUSICPLAY held the interrupts).
+    double earliest = 1e9, latest = -1e9;
     for (std::size_t i = 0; i < played.size(); ++i) {
         ASSERT_LT(i, expected.size());
         ASSERT_EQ(played[i], expected[i]) << "write " << i << ": " << Describe(played[i]) << ", expected "
                                           << Describe(expected[i]);
-        const double late = (played[i].seconds - start) - expected[i].seconds;
-        // Played in the first frame at or after its time (the writes of one frame take a little while).
-        ASSERT_GT(late, -0.001) << "write " << i << " early: " << Describe(played[i]);
-        ASSERT_LT(late, frame + 0.002) << "write " << i << " late: " << Describe(played[i]);
+        const double late = (played[i].seconds - run.markerSeconds) - expected[i].seconds;
+        ASSERT_GT(late, 0.0) << "write " << i << " early: " << Describe(played[i]);
+        earliest = std::min(earliest, late);
+        latest = std::max(latest, late);
     }
+    EXPECT_LT(latest - earliest, frame + 0.001) << "writes from " << earliest << " to " << latest << " s late";
+    EXPECT_LT(earliest, frame + 0.001) << "the song started late";
 }
 
 class Music : public MameTest {};
