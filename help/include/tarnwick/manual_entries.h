@@ -62,7 +62,8 @@ inline constexpr std::string_view kManualNavigation =
     "<a href=\"tutorial.html\">Tutorial</a> | <a href=\"surprises.html\">Surprises</a> | <a href=\"language.html\">The language</a> | "
     "<a href=\"reference.html\">Statements and functions</a> | <a href=\"console.html\">The console</a> | "
     "<a href=\"segacd.html\">Sega CD</a> | <a href=\"ide.html\">The IDE</a> | "
-    "<a href=\"command-line.html\">The command line</a> | <a href=\"optimiser.html\">The optimiser</a>\n"
+    "<a href=\"command-line.html\">The command line</a> | <a href=\"optimiser.html\">The optimiser</a> | "
+    "<a href=\"music.html\">Music and sound</a>\n"
     "<span class=\"search\"><input type=\"search\" id=\"search\" placeholder=\"Search\" "
     "aria-label=\"Search the manual\"><span id=\"search-results\"></span></span></nav>\n";
 
