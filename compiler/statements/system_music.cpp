@@ -69,7 +69,7 @@ void GenerateDataMusic(CompileState& state) {
         return ReportCompileError(state, "Cannot Find File!\r\n" + state.SourceFolder + name);
     }
     const SongConversion song = ConvertSongFile(path);
-    if (!song.error.empty()) return ReportCompileError(state, "Cannot use the song " + name + ": " + song.error);
+    if (!song.error.empty()) return ReportCompileError(state, "Cannot use the song: " + name + ": " + song.error);
     state.source.InputFiles.push_back(path);
     WriteSongLines(state, song.stream);
 }

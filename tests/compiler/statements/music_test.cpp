@@ -35,7 +35,7 @@ TEST(MusicStatements, DataMusicWritesTheConvertedSong) {
               (std::vector<std::string>{"\tEVEN", "\tdc.b\t$00,$00,$00,$02,$03,$9F,$02,$A4,$22,$04,$02,$DF,$00"}));
     EXPECT_EQ(CompileLines({"\tDATAMUSIC \"song.vgm\""}, inFolder).data.size(), 2u);
     EXPECT_EQ(CompileLines({"\tDATAMUSIC chip.vgm"}, inFolder).error,
-              "Cannot use the song chip.vgm: it uses the YM2151, a chip the console does not have (only the "
+              "Cannot use the song: chip.vgm: it uses the YM2151, a chip the console does not have (only the "
               "YM2612 and the PSG play)");
     EXPECT_EQ(CompileLines({"\tDATAMUSIC none.vgm"}, inFolder).error, "Cannot Find File!\r\n" + prefix + "none.vgm");
     EXPECT_EQ(CompileLines({"\tDATAMUSIC"}, inFolder).error, "Data statement has no data!");
