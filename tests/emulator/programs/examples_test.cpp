@@ -146,6 +146,10 @@ const BothWaysRun kBothWaysRuns[] = {
      {PadPress{60, {"Right"}, 30}, PadPress{100, {"Down"}, 40}, PadPress{150, {"Left"}, 50}, PadPress{210, {"Up"}, 20}},
      {}},
     {"sound.twk", 420, {PadPress{380, {"Start"}, 2}}, {}},
+    // The sound driver keeps ROM addresses (of the song, its loop, the effect, the patches), which
+    // move with the code.
+    {"music.twk", 240, {PadPress{60, {"A"}, 2}, PadPress{120, {"C"}, 2}, PadPress{180, {"Down"}, 2}},
+     {"SOUND_RAM+4:8", "SOUND_RAM+22:4", "SOUND_RAM+52:24"}},
     {"guess.twk", 90, {}, {"__INTEGER_secret"}},
     {"hiscore.twk", 90, {}, {"__INTEGER_seed"}},
 };
@@ -161,10 +165,16 @@ std::vector<AddressRange> TimedRanges(const fs::path& source, const std::vector<
              folder.path(), {}, 120);
     const auto symbols = EquatesOf(ReadFileText(folder.path() / "emit" / "basic.s"));
     std::vector<AddressRange> ranges = {kRandomState};
+    // "NAME" is a 2-byte variable; "NAME+OFFSET:SIZE" the SIZE bytes at OFFSET after it.
     for (const std::string& label : labels) {
-        const auto found = symbols.find(label);
+        const std::size_t plus = label.find('+');
+        const std::size_t colon = label.find(':');
+        const auto found = symbols.find(label.substr(0, std::min(plus, colon)));
         EXPECT_NE(found, symbols.end()) << label;
-        if (found != symbols.end()) ranges.push_back({found->second, found->second + 1});
+        if (found == symbols.end()) continue;
+        const std::uint32_t offset = plus == std::string::npos ? 0 : std::stoul(label.substr(plus + 1, colon - plus - 1));
+        const std::uint32_t size = colon == std::string::npos ? 2 : std::stoul(label.substr(colon + 1));
+        ranges.push_back({found->second + offset, found->second + offset + size - 1});
     }
     return ranges;
 }
