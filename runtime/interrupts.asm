@@ -3,9 +3,13 @@
 ; Called by generated code: nothing (the vector table leads here).
 ; ---------------------------------------------------------------------------------------------
 
-; Vertical blank (level 6): runs the program's VBLANK routine, if any, with its own heap area
-; (interrupt_with_heap); the routine cannot move the main cursor.
+; Vertical blank (level 6): the sound driver's frame in programs that play music, then the
+; program's VBLANK routine, if any, with its own heap area (interrupt_with_heap); the routine
+; cannot move the main cursor.
 __vblank:
+	if def(SoundDriver)
+	bsr	sound_frame
+	endif
 	tst.l	VBLANK_JUMP
 	bne.s	@run
 	rte

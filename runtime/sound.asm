@@ -1,8 +1,11 @@
 ; PSG sound.
 ; Called by generated code: psg_sound, psg_volume.
+; Interrupts are masked while a routine writes, so a sound driver in the vertical-blank
+; interrupt never puts its bytes between a latch and its data byte.
 
 ; Programs PSG channel d7: 0-2 tone with the complemented period in d0, 3 noise with mode d0.
 psg_sound:
+	irq_mask
 	movem.l	d0-d2,-(a7)
 	move.b	d7,d1
 	andi.b	#3,d1
@@ -23,10 +26,12 @@ psg_sound:
 	andi.b	#$3F,d0
 	move.b	d0,PSG_PORT
 @done	movem.l	(a7)+,d0-d2
+	irq_restore
 	rts
 
 ; Sets the volume of PSG channel d7 to d0 (15 loudest, 0 silent).
 psg_volume:
+	irq_mask
 	movem.l	d0-d1,-(a7)
 	move.b	d7,d1
 	andi.b	#3,d1
@@ -37,4 +42,5 @@ psg_volume:
 	or.b	d0,d1
 	move.b	d1,PSG_PORT
 	movem.l	(a7)+,d0-d1
+	irq_restore
 	rts

@@ -56,6 +56,9 @@ __init_start:
 	movem.l	$FF0000,d0-d7/a0-a6
 	movea.l	$0,sp
 	bsr	_vdp_init
+	if def(SoundDriver)
+	bsr	sound_reset
+	endif
 	jmp	__proggy_start
 
 ; First VDP set-up: the register list, then VRAM, CRAM and VSRAM cleared.

@@ -209,11 +209,15 @@ struct OutputBuffers {
     NameTable WordDataLabels;      // labels word or long readers use
     NameTable RestoredLabels;      // labels RESTORE / RELOAD point a6 at
     bool ReadsWordData = false;    // READINT or READLONG appears
+    bool UsesSoundDriver = false;  // a music statement appears: the runtime's sound driver and its RAM
     // Text collected for the end of the program.
     std::string LibraryIncludes;  // LIBRARY / INCASM
     std::vector<IncludedAssembly> LibraryFiles;
     std::string CdProgramText;    // ADDSCD
 };
+
+// Work RAM of the runtime's sound driver (SOUND_RAM_BYTES in runtime/music.asm).
+inline constexpr std::uint32_t kSoundDriverRamBytes = 366;
 
 // The whole state of one compilation; a default member initialiser is each field's start value.
 struct CompileState {

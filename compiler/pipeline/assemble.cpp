@@ -103,8 +103,11 @@ std::string RuntimeFileText() {
 
 std::vector<std::string> AssemblerCommand(const AssemblyJob& job) {
     const Target target = job.options.OutputTarget;
-    return {job.assemblerPath.string(), "-p", "-dmax", std::to_string(kAssemblerDepth), "-e",
-            std::string(RowOf(target).symbol), std::string(kAssemblerSource) + "," + ImageFileName(target)};
+    std::vector<std::string> command{job.assemblerPath.string(), "-p", "-dmax", std::to_string(kAssemblerDepth), "-e",
+                                     std::string(RowOf(target).symbol)};
+    if (job.soundDriver) command.insert(command.end(), {"-e", std::string(kSoundDriverSymbol)});
+    command.push_back(std::string(kAssemblerSource) + "," + ImageFileName(target));
+    return command;
 }
 
 // What the bundled assembler reads from memory: the generated files, the tail and the runtime.

@@ -34,6 +34,7 @@ struct AssemblyJob {
     bool binToFolder = false;      // BinToFolder
     std::string documentPath;      // "" for an untitled document
     std::string cdProgramText;     // ADDSCD text for a boot CD's tail
+    bool soundDriver = false;      // the runtime's sound driver assembled in (symbol SoundDriver)
     std::filesystem::path securityCodePath;  // boot CD: the user's security-code file ("" = none)
     double compileSeconds = 0;     // start of compilation to end of variable allocation
     LineMap lineMap;               // generated lines back to source lines
@@ -44,6 +45,8 @@ struct AssemblyJob {
 // The assembler's command line: its main source and the nesting depth it allows (-dmax).
 inline constexpr const char* kAssemblerSource = "basic.s";
 inline constexpr int kAssemblerDepth = 18;
+// Defined for programs that play music: the runtime assembles its sound driver only then.
+inline constexpr const char* kSoundDriverSymbol = "SoundDriver";
 
 // The assembler program's path: the request's, or snasm68k beside the running program.
 std::filesystem::path ResolveAssemblerPath(const CompileRequest& request);

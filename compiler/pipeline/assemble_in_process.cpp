@@ -24,6 +24,7 @@ as::AssembleOptions OptionsFor(const AssemblyJob& job, const AssemblerSources& s
     as::AssembleOptions options;
     options.sourcePath = kAssemblerSource;
     options.defines.push_back({std::string(RowOf(job.options.OutputTarget).symbol), 1});
+    if (job.soundDriver) options.defines.push_back({kSoundDriverSymbol, 1});
     options.maxDepth = kAssemblerDepth;
     for (const auto& [name, text] : sources) options.sources.emplace(name, text);
     // Names the generated text includes without a folder are read from the work folder, where

@@ -309,6 +309,10 @@ void AllocateVariables(CompileState& state) {
         state.output.CodeFile.WriteLine(label + "\tEQU\t$" + HexText(counter));
         counter += static_cast<std::uint32_t>(state.symbols.VariableSizes[i]);
     }
+    if (state.output.UsesSoundDriver) {
+        state.output.CodeFile.WriteLine("SOUND_RAM\tEQU\t$" + HexText(ram));
+        ram += kSoundDriverRamBytes;
+    }
     state.output.CodeFile.WriteLine("HEAPSTART\tEQU\t$" + HexText(ram));
     state.HeapStart = ram;
     for (const std::string& equate : WordDataEquates(state)) state.output.CodeFile.WriteLine(equate);
@@ -378,6 +382,7 @@ AssemblyJob MakeAssemblyJob(CompileState& state, const CompileRequest& request, 
     job.documentPath = request.uniqueFileName ? state.DocumentPath : std::string();
     job.generated = {state.output.CodeFile.TakeHeldText(), state.output.StringFile.TakeHeldText(), state.output.DataFile.TakeHeldText()};
     job.cdProgramText = state.output.CdProgramText;
+    job.soundDriver = state.output.UsesSoundDriver;
     job.securityCodePath = options.securityCode;
     job.compileSeconds = seconds;
     job.lineMap = LineMapOf(state);

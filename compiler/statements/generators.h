@@ -131,6 +131,17 @@ void GenerateIncAsm(CompileState& state);
 void GenerateCallStatement(CompileState& state);
 void GeneratePsg(CompileState& state);
 void GeneratePsgVol(CompileState& state);
+
+// music and FM sound (statements/system_music.cpp)
+void GenerateDataMusic(CompileState& state);
+void GenerateMusicPlay(CompileState& state);
+void GenerateMusicStop(CompileState& state);
+void GenerateMusicPause(CompileState& state);
+void GenerateMusicResume(CompileState& state);
+void GenerateMusicVol(CompileState& state);
+void GenerateSfxPlay(CompileState& state);
+void GenerateFmPatch(CompileState& state);
+void GenerateFmNote(CompileState& state);
 void GenerateRandomize(CompileState& state);
 void GenerateTrapCpu(CompileState& state);
 void GenerateHalt(CompileState& state);

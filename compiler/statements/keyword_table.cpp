@@ -116,8 +116,17 @@ constexpr std::array kRows = {
     KeywordRow{"INCLUDE", nullptr, kInclude},
     KeywordRow{"LET", nullptr, kNothing},
     KeywordRow{"REM", nullptr, kNothing},
+    KeywordRow{"DATAMUSIC", GenerateDataMusic},
+    KeywordRow{"MUSICPLAY", GenerateMusicPlay},
+    KeywordRow{"MUSICSTOP", GenerateMusicStop},
+    KeywordRow{"MUSICPAUSE", GenerateMusicPause},
+    KeywordRow{"MUSICRESUME", GenerateMusicResume},
+    KeywordRow{"MUSICVOL", GenerateMusicVol},
+    KeywordRow{"SFXPLAY", GenerateSfxPlay},
+    KeywordRow{"FMPATCH", GenerateFmPatch},
+    KeywordRow{"FMNOTE", GenerateFmNote},
 };
-static_assert(kRows.size() == 101, "one row per statement keyword");
+static_assert(kRows.size() == 110, "one row per statement keyword");
 
 }  // namespace
 

@@ -73,7 +73,7 @@ TEST_F(DebianPackage, NameVersionAndArchitecture) {
 TEST_F(DebianPackage, DependsOnQtAndQScintillaAndSuggestsTheEmulators) {
     const std::string depends = Field("Depends");
     for (const char* package : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins", "libqscintilla2-qt6-15",
-                                "libpng16-16", "libstdc++6", "libc6"})
+                                "libpng16-16", "zlib1g", "libstdc++6", "libc6"})
         EXPECT_NE(depends.find(package), std::string::npos) << package << " missing from: " << depends;
     EXPECT_EQ(depends.find("blastem"), std::string::npos);
     EXPECT_EQ(Field("Suggests"), "blastem, mame");

@@ -64,7 +64,7 @@ inline constexpr std::string_view kManualNavigation =
     "<a href=\"console.html\">The console</a> | "
     "<a href=\"segacd.html\">Sega CD</a> | <a href=\"ide.html\">The IDE</a> | "
     "<a href=\"command-line.html\">The command line</a> | <a href=\"optimiser.html\">The optimiser</a> | "
-    "<a href=\"images.html\">Graphics from images</a>\n"
+    "<a href=\"images.html\">Graphics from images</a> | <a href=\"music.html\">Music and sound</a>\n"
     "<span class=\"search\"><input type=\"search\" id=\"search\" placeholder=\"Search\" "
     "aria-label=\"Search the manual\"><span id=\"search-results\"></span></span></nav>\n";
 

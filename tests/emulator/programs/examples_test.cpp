@@ -81,6 +81,11 @@ const FirstScreen kFirstScreens[] = {
      {{0, "PSG SOUND DEMO"},
       {2, "ODE TO JOY, THREE CHANNELS"},
       {3, "START: PLAY IT AGAIN"}}},
+    {"music.twk", 60,
+     {{0, "FM MUSIC DEMO"},
+      {2, "A: ZAP       B: PAUSE/RESUME"},
+      {3, "C: FM NOTE   UP/DOWN: VOLUME"},
+      {6, "VOLUME 15"}}},
     {"hiscore.twk", 60,
      {{2, "            HIGH SCORES"},
       {3, "            ==========="},
@@ -145,6 +150,10 @@ const BothWaysRun kBothWaysRuns[] = {
      {PadPress{60, {"Down"}, 40}, PadPress{110, {"Right"}, 30}, PadPress{150, {"Left"}, 50}, PadPress{210, {"Up"}, 20}},
      {"__INTEGER_stir"}},
     {"sound.twk", 420, {PadPress{380, {"Start"}, 2}}, {}},
+    // The sound driver keeps ROM addresses (of the song, its loop, the effect, the patches), which
+    // move with the code.
+    {"music.twk", 240, {PadPress{60, {"A"}, 2}, PadPress{120, {"C"}, 2}, PadPress{180, {"Down"}, 2}},
+     {"SOUND_RAM+4:8", "SOUND_RAM+22:4", "SOUND_RAM+52:24"}},
     {"guess.twk", 90, {}, {"__INTEGER_secret"}},
     {"hiscore.twk", 90, {}, {"__INTEGER_seed"}},
     {"picnic.twk", 160, {PadPress{60, {"Right"}, 40}, PadPress{110, {"Left"}, 30}}, {}},
@@ -161,10 +170,16 @@ std::vector<AddressRange> TimedRanges(const fs::path& source, const std::vector<
              folder.path(), {}, 120);
     const auto symbols = EquatesOf(ReadFileText(folder.path() / "emit" / "basic.s"));
     std::vector<AddressRange> ranges = {kRandomState};
+    // "NAME" is a 2-byte variable; "NAME+OFFSET:SIZE" the SIZE bytes at OFFSET after it.
     for (const std::string& label : labels) {
-        const auto found = symbols.find(label);
+        const std::size_t plus = label.find('+');
+        const std::size_t colon = label.find(':');
+        const auto found = symbols.find(label.substr(0, std::min(plus, colon)));
         EXPECT_NE(found, symbols.end()) << label;
-        if (found != symbols.end()) ranges.push_back({found->second, found->second + 1});
+        if (found == symbols.end()) continue;
+        const std::uint32_t offset = plus == std::string::npos ? 0 : std::stoul(label.substr(plus + 1, colon - plus - 1));
+        const std::uint32_t size = colon == std::string::npos ? 2 : std::stoul(label.substr(colon + 1));
+        ranges.push_back({found->second + offset, found->second + offset + size - 1});
     }
     return ranges;
 }
