@@ -10,6 +10,7 @@
 
 #include "core/symbols.h"
 #include "statements/statement_args.h"
+#include "tarnwick/compile_messages.h"
 #include "tarnwick/image_convert.h"
 
 namespace tarnwick {
@@ -32,9 +33,6 @@ constexpr std::array<PictureOption, 7> kPictureOptions{{
     {"INK", PictureWord::Ink, true},
     {"FIRST", PictureWord::First, true},
 }};
-
-constexpr std::string_view kOptionsMessage =
-    "DATAFILE of a picture takes PALETTE label, MAP label, SPRITE WxH, FOLDFLIPS, PRIORITY, INK palette and FIRST pattern";
 
 struct PictureRequest {
     image::ConvertOptions options;
@@ -85,12 +83,12 @@ bool TakePictureOptions(CompileState& state, PictureRequest& request) {
         const std::string argument = TakeArgument(state);
         const auto option = SplitOption(argument);
         if (!option || !ApplyOption(option->first, option->second, request)) {
-            ReportCompileError(state, kOptionsMessage);
+            ReportCompileError(state, MessageText(Message::PictureOptionUnknown));
             return false;
         }
     }
     if (const std::string problem = image::CheckOptions(request.options); !problem.empty()) {
-        ReportCompileError(state, "DATAFILE: " + problem);
+        ReportCompileError(state, FormatMessage(Message::PictureOptionsConflict, problem));
         return false;
     }
     return true;
@@ -99,9 +97,9 @@ bool TakePictureOptions(CompileState& state, PictureRequest& request) {
 // The converter's findings at the BASIC line: warnings shown, the first error fails the line.
 bool ReportFindings(CompileState& state, const image::Conversion& conversion, const std::string& name) {
     for (const image::Diagnostic& diagnostic : conversion.diagnostics) {
-        std::string text = name + ": ";
-        if (diagnostic.x >= 0) text += "pixel " + std::to_string(diagnostic.x) + "," + std::to_string(diagnostic.y) + ": ";
-        text += diagnostic.message;
+        std::string where = name;
+        if (diagnostic.x >= 0) where += ": pixel " + std::to_string(diagnostic.x) + "," + std::to_string(diagnostic.y);
+        const std::string text = FormatMessage(Message::PictureFinding, where, diagnostic.message);
         if (diagnostic.severity == image::Severity::Error) {
             ReportCompileError(state, text);
             return false;
@@ -146,7 +144,7 @@ void EnterPictureLabels(CompileState& state) {
         for (int j = i + 2; j <= state.line.LastToken && j < kTokenSlots && state.line.Tokens[j].IsArgument(); ++j) {
             const auto option = SplitOption(state.line.Tokens[j].text);
             if (!option || (option->first != PictureWord::PaletteLabel && option->first != PictureWord::MapLabel)) continue;
-            if (!IsNewLabel(state, option->second)) return ReportCompileError(state, "Label Already Exists!");
+            if (!IsNewLabel(state, option->second)) return ReportCompileError(state, MessageText(Message::LabelAlreadyExists));
             AddLabel(state, option->second);
         }
     }

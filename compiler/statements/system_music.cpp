@@ -11,6 +11,7 @@
 #include "statements/generators.h"
 #include "statements/statement_args.h"
 #include "statements/video_common.h"
+#include "tarnwick/compile_messages.h"
 #include "tarnwick/song.h"
 
 namespace tarnwick {
@@ -41,7 +42,7 @@ void CallDriver(CompileState& state, std::string_view routine) {
 
 // The label argument of a song, an effect or a patch, loaded into a0.
 bool TakeSoundLabel(CompileState& state, std::string& label) {
-    return video::TakeDataLabel(state, "Label Does Not Exist", label);
+    return video::TakeDataLabel(state, MessageText(Message::LabelDoesNotExistTitle), label);
 }
 
 // The current numeric argument into d0; false after an error.
@@ -60,16 +61,16 @@ bool CompileNumber(CompileState& state) {
 // before it names it for MUSICPLAY or SFXPLAY.
 void GenerateDataMusic(CompileState& state) {
     WriteDataLine(state, "\tEVEN");
-    if (!ArgumentAt(state)) return ReportCompileError(state, "Data statement has no data!");
+    if (!ArgumentAt(state)) return ReportCompileError(state, MessageText(Message::DataStatementHasNoData));
     std::string name = TakeArgument(state);
     if (name.size() >= 2 && StartsWith(name, "\"") && EndsWith(name, "\"")) name = name.substr(1, name.size() - 2);
     const std::string path = state.SourceFolderShort + name;
     std::error_code error;
     if (name.empty() || !std::filesystem::is_regular_file(path, error)) {
-        return ReportCompileError(state, "Cannot Find File!\r\n" + state.SourceFolder + name);
+        return ReportCompileError(state, FormatMessage(Message::CannotFindFileAndPath, state.SourceFolder + name));
     }
     const SongConversion song = ConvertSongFile(path);
-    if (!song.error.empty()) return ReportCompileError(state, "Cannot use the song: " + name + ": " + song.error);
+    if (!song.error.empty()) return ReportCompileError(state, FormatMessage(Message::SongUnusable, name + ": " + song.error));
     state.source.InputFiles.push_back(path);
     WriteSongLines(state, song.stream);
 }

@@ -53,6 +53,7 @@ enum class Message : std::uint16_t {
     RegMoveVariableType, RegMoveVariableConstantType, LabelNamedLikeStatement, ForMissesEndValue,
     ForStepZeroMissesEndValue, ColumnOneLabel, NotAStatement, NotAStatementNearest, IndentedColonWord,
     PlainWordOperator, AddressMustBeLong, ArgumentMissingOrEmpty, IncludedHereBy, DidYouMeanLabel,
+    PictureOptionUnknown, PictureOptionsConflict, PictureFinding, SongUnusable,
 };
 
 // A hint is added to the end of an error's text.
@@ -242,6 +243,11 @@ inline constexpr MessageRow kCompileMessages[] = {
     {Message::ArgumentMissingOrEmpty, "ArgumentMissingOrEmpty", MessageKind::Note, "argument %s of %s is missing or empty"},
     {Message::IncludedHereBy, "IncludedHereBy", MessageKind::Note, "%s is included here by %s"},
     {Message::DidYouMeanLabel, "DidYouMeanLabel", MessageKind::Hint, " Did you mean '%s'?"},
+    {Message::PictureOptionUnknown, "PictureOptionUnknown", MessageKind::Error,
+     "DATAFILE of a picture takes PALETTE label, MAP label, SPRITE WxH, FOLDFLIPS, PRIORITY, INK palette and FIRST pattern"},
+    {Message::PictureOptionsConflict, "PictureOptionsConflict", MessageKind::Error, "DATAFILE: %s"},
+    {Message::PictureFinding, "PictureFinding", MessageKind::Error, "%s: %s"},
+    {Message::SongUnusable, "SongUnusable", MessageKind::Error, "Cannot use the song: %s"},
 };
 
 constexpr bool MessagesInEnumOrder() {
