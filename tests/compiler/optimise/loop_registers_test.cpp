@@ -72,8 +72,8 @@ TEST(LoopRegisters, ExactCode) {
          {"\tFOR x = 0 TO 39", "\tt = x + 256", "\tDRAWTILE t, x, 3", "\tNEXT"},
          {
            "move.w #0,(__INTEGER_x)", "move.w (__INTEGER_x),d7", "__FOR_JUMP_0", "move.w d7,d0",
-           "add.w #256,d0", "move.w d0,(__INTEGER_t)", "move.w d7,(__INTEGER_x)", "move.w (__INTEGER_t),(a5)+",
-           "move.w d7,(a5)+", "moveq #3,d0", "jsr drawtile", "move.w (__INTEGER_x),d7", "__FOR_JUMP3_0:",
+           "add.w #256,d0", "move.w d0,(__INTEGER_t)", "move.w d7,(__INTEGER_x)", "move.w (__INTEGER_t),d1",
+           "move.w d7,d2", "moveq #3,d0", "jsr drawtile_fast", "move.w (__INTEGER_x),d7", "__FOR_JUMP3_0:",
            "addq.w #1,d7", "cmpi.w #40,d7", "bne __FOR_JUMP_0", "subq.w #1,d7", "__FOR_JUMP2_0:",
            "move.w d7,(__INTEGER_x)"}},
     });
