@@ -7,6 +7,7 @@
 #include "tarnwick/assembler.h"
 #include "tarnwick/command_line_messages.h"
 #include "tarnwick/compile_messages.h"
+#include "html_text.h"
 
 namespace tarnwick {
 namespace {
@@ -66,19 +67,6 @@ std::string CheckEntry(const MessageExplanation& entry) {
     return "";
 }
 
-std::string Escape(std::string_view text) {
-    std::string result;
-    for (char c : text) {
-        switch (c) {
-            case '<': result += "&lt;"; break;
-            case '>': result += "&gt;"; break;
-            case '&': result += "&amp;"; break;
-            case '"': result += "&quot;"; break;
-            default: result += c;
-        }
-    }
-    return result;
-}
 
 // `code` spans of an explanation as code.
 std::string Inline(std::string_view text) {
@@ -86,10 +74,10 @@ std::string Inline(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::size_t end = text[i] == '`' ? text.find('`', i + 1) : std::string_view::npos;
         if (end == std::string_view::npos) {
-            result += Escape(text.substr(i, 1));
+            result += EscapeHtml(text.substr(i, 1));
             continue;
         }
-        result += "<code>" + Escape(text.substr(i + 1, end - i - 1)) + "</code>";
+        result += "<code>" + EscapeHtml(text.substr(i + 1, end - i - 1)) + "</code>";
         i = end;
     }
     return result;
@@ -103,7 +91,7 @@ std::string ShownText(std::string_view text) {
             result += "⟨…⟩";
             ++i;
         } else {
-            result += Escape(text.substr(i, 1));
+            result += EscapeHtml(text.substr(i, 1));
         }
     }
     return result;
@@ -111,7 +99,7 @@ std::string ShownText(std::string_view text) {
 
 std::string ProgramBlock(const char* style, const std::vector<std::string>& lines) {
     std::string html = "<pre class=\"" + std::string(style) + "\">";
-    for (const std::string& line : lines) html += Escape(line) + "\n";
+    for (const std::string& line : lines) html += EscapeHtml(line) + "\n";
     return html + "</pre>\n";
 }
 
@@ -126,7 +114,7 @@ std::map<std::string, std::string> ReportingEntries(const ManualReference& refer
             std::string& list = links[message->anchor];
             const std::string shownName = entry.names.front();
             list += (list.empty() ? "" : ", ") + std::string("<a href=\"reference.html#") + ManualAnchor(entry) +
-                    "\"><code>" + Escape(shownName) + "</code></a>";
+                    "\"><code>" + EscapeHtml(shownName) + "</code></a>";
         }
     return links;
 }
@@ -138,7 +126,7 @@ std::string MessageSection(const ManualMessage& message, const MessageExplanatio
     if (explanation == nullptr) return html + "</section>\n";
     html += "<p>" + Inline(explanation->when) + "</p>\n";
     if (!explanation->wrong.empty()) {
-        const std::string target = explanation->target.empty() ? "" : " (built with <code>--target " + Escape(explanation->target) + "</code>)";
+        const std::string target = explanation->target.empty() ? "" : " (built with <code>--target " + EscapeHtml(explanation->target) + "</code>)";
         html += "<p>A program that gives it" + target + ":</p>\n" + ProgramBlock("wrong", explanation->wrong);
         // Assembly is no BASIC example: the page tests compile only the "example" blocks.
         const char* rightStyle = message.table == "compiler" ? "example" : message.table == "assembler" ? "asm" : "command";

@@ -4,23 +4,11 @@
 
 #include "tarnwick/manual_entries.h"
 #include "tarnwick/manual_messages.h"
+#include "html_text.h"
 
 namespace tarnwick {
 namespace {
 
-std::string Escape(std::string_view text) {
-    std::string result;
-    for (char c : text) {
-        switch (c) {
-            case '<': result += "&lt;"; break;
-            case '>': result += "&gt;"; break;
-            case '&': result += "&amp;"; break;
-            case '"': result += "&quot;"; break;
-            default: result += c;
-        }
-    }
-    return result;
-}
 
 std::string AnchorFor(EntryKind kind, const std::string& name) {
     ManualEntry probe;
@@ -38,7 +26,7 @@ std::string Inline(const ManualReference& reference, std::string_view text) {
         if (text[i] == '`') {
             const std::size_t end = text.find('`', i + 1);
             if (end != std::string_view::npos) {
-                result += "<code>" + Escape(text.substr(i + 1, end - i - 1)) + "</code>";
+                result += "<code>" + EscapeHtml(text.substr(i + 1, end - i - 1)) + "</code>";
                 i = end + 1;
                 continue;
             }
@@ -52,15 +40,15 @@ std::string Inline(const ManualReference& reference, std::string_view text) {
                     // An operator is shown as written in a program, with its brackets.
                     const ManualEntry& entry = *found.front();
                     const std::string shown = entry.kind == EntryKind::Operator ? entry.names.front() : name;
-                    result += "<a href=\"#" + AnchorFor(entry.kind, name) + "\"><code>" + Escape(shown) + "</code></a>";
+                    result += "<a href=\"#" + AnchorFor(entry.kind, name) + "\"><code>" + EscapeHtml(shown) + "</code></a>";
                 } else {
-                    result += "<code>" + Escape(name) + "</code>";
+                    result += "<code>" + EscapeHtml(name) + "</code>";
                 }
                 i = end + 2;
                 continue;
             }
         }
-        result += Escape(text.substr(i, 1));
+        result += EscapeHtml(text.substr(i, 1));
         ++i;
     }
     return result;
@@ -79,7 +67,7 @@ std::string Index(const ManualReference& reference, EntryKind kind, const char* 
         if (entry.kind == kind)
             for (const std::string& name : entry.names) links[name] = AnchorFor(kind, name);
     std::string html = "<h3>" + std::string(title) + "</h3>\n<p class=\"index\">\n";
-    for (const auto& [name, anchor] : links) html += "<a href=\"#" + anchor + "\">" + Escape(name) + "</a>\n";
+    for (const auto& [name, anchor] : links) html += "<a href=\"#" + anchor + "\">" + EscapeHtml(name) + "</a>\n";
     return html + "</p>\n";
 }
 
@@ -88,15 +76,15 @@ std::string Entry(const ManualReference& reference, const ManualEntry& entry) {
     for (std::size_t i = 1; i < entry.names.size(); ++i)
         html += "<a id=\"" + AnchorFor(entry.kind, entry.names[i]) + "\"></a>\n";
     std::string title;
-    for (const std::string& name : entry.names) title += (title.empty() ? "" : ", ") + Escape(name);
+    for (const std::string& name : entry.names) title += (title.empty() ? "" : ", ") + EscapeHtml(name);
     html += "<h3>" + title + " <span class=\"kind\">" +
             KindName(entry.kind) + "</span></h3>\n";
     html += "<pre class=\"syntax\">";
-    for (const std::string& form : entry.syntax) html += Escape(form) + "\n";
+    for (const std::string& form : entry.syntax) html += EscapeHtml(form) + "\n";
     html += "</pre>\n<p class=\"summary\">" + Inline(reference, entry.summary) + "</p>\n";
     for (const std::string& paragraph : entry.paragraphs) html += "<p>" + Inline(reference, paragraph) + "</p>\n";
     html += "<h4>Example</h4>\n<pre class=\"example\">";
-    for (const std::string& line : entry.example) html += Escape(line) + "\n";
+    for (const std::string& line : entry.example) html += EscapeHtml(line) + "\n";
     html += "</pre>\n<h4>Messages</h4>\n";
     if (entry.messages.empty()) {
         html += "<p>None of its own.</p>\n";
@@ -106,7 +94,7 @@ std::string Entry(const ManualReference& reference, const ManualEntry& entry) {
         for (const std::string& message : entry.messages) {
             // Each message links to its explanation on the page of every message.
             const ManualMessage* listed = FindManualMessage(kMessages, message);
-            const std::string code = "<code>" + Escape(message) + "</code>";
+            const std::string code = "<code>" + EscapeHtml(message) + "</code>";
             html += "<li>" + (listed ? "<a href=\"messages.html#" + listed->anchor + "\">" + code + "</a>" : code) + "</li>\n";
         }
         html += "</ul>\n";
@@ -135,14 +123,14 @@ std::string RenderReferenceHtml(const ManualReference& reference) {
         "and <a href=\"#op-XOR\"><code>[XOR]</code></a>.</p>\n"
         "<h2>Index</h2>\n<ul>\n";
     for (std::size_t i = 0; i < reference.sections.size(); ++i)
-        html += "<li><a href=\"#" + SectionId(i) + "\">" + Escape(reference.sections[i].title) + "</a></li>\n";
+        html += "<li><a href=\"#" + SectionId(i) + "\">" + EscapeHtml(reference.sections[i].title) + "</a></li>\n";
     html += "</ul>\n";
     html += Index(reference, EntryKind::Statement, "Statements");
     html += Index(reference, EntryKind::Function, "Functions");
     html += Index(reference, EntryKind::Operator, "Operators");
     for (std::size_t i = 0; i < reference.sections.size(); ++i) {
         const ManualSection& section = reference.sections[i];
-        html += "<h2 id=\"" + SectionId(i) + "\">" + Escape(section.title) + "</h2>\n";
+        html += "<h2 id=\"" + SectionId(i) + "\">" + EscapeHtml(section.title) + "</h2>\n";
         for (const std::string& paragraph : section.paragraphs) html += "<p>" + Inline(reference, paragraph) + "</p>\n";
         for (const ManualEntry& entry : reference.entries)
             if (entry.section == section.title) html += Entry(reference, entry);

@@ -130,14 +130,8 @@ void GenerateDataLong(CompileState& state) { GenerateDataLine(state, "dc.l", tru
 // assembler data lines; a PNG picture without BIN is converted (statements/data_picture.cpp).
 void GenerateDataFile(CompileState& state) {
     WriteDataLine(state, "\tEVEN");
-    if (!ArgumentAt(state)) return ReportCompileError(state, MessageText(Message::DataStatementHasNoData));
-    std::string name = TakeArgument(state);
-    if (name.size() >= 2 && StartsWith(name, "\"") && EndsWith(name, "\"")) name = name.substr(1, name.size() - 2);
-    const std::string path = state.SourceFolderShort + name;
-    std::error_code error;
-    if (name.empty() || !std::filesystem::is_regular_file(path, error)) {
-        return ReportCompileError(state, FormatMessage(Message::CannotFindFileAndPath, state.SourceFolder + name));
-    }
+    std::string name, path;
+    if (!TakeSourceFileArgument(state, name, path)) return;
     const bool binary = ToUpper(ArgumentText(state)) == "BIN";
     if (binary) TakeArgument(state);
     state.source.InputFiles.push_back(path);

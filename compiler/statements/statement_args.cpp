@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "core/symbols.h"
@@ -47,5 +48,21 @@ std::string NumberedLabel(std::string_view prefix, std::int32_t number) {
 }
 
 std::string IntegerPartText(double value) { return DecimalText(std::trunc(value)); }
+
+bool TakeSourceFileArgument(CompileState& state, std::string& name, std::string& path) {
+    if (!ArgumentAt(state)) {
+        ReportCompileError(state, MessageText(Message::DataStatementHasNoData));
+        return false;
+    }
+    name = TakeArgument(state);
+    if (name.size() >= 2 && StartsWith(name, "\"") && EndsWith(name, "\"")) name = name.substr(1, name.size() - 2);
+    path = state.SourceFolderShort + name;
+    std::error_code error;
+    if (name.empty() || !std::filesystem::is_regular_file(path, error)) {
+        ReportCompileError(state, FormatMessage(Message::CannotFindFileAndPath, state.SourceFolder + name));
+        return false;
+    }
+    return true;
+}
 
 }  // namespace tarnwick

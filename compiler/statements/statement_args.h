@@ -21,6 +21,11 @@ std::string TakeArgument(CompileState& state);
 // the statement it belongs to.
 void ReportMissingExpression(CompileState& state, int offset = 0);
 
+// The data file the current argument names (quotes taken off), found in the source's folder:
+// its name as written and the path it is read from. Reports the missing argument or file and
+// returns false.
+bool TakeSourceFileArgument(CompileState& state, std::string& name, std::string& path);
+
 // "name" + number without blanks, as block labels and generated symbols are written.
 std::string NumberedLabel(std::string_view prefix, std::int32_t number);
 

@@ -61,14 +61,8 @@ bool CompileNumber(CompileState& state) {
 // before it names it for MUSICPLAY or SFXPLAY.
 void GenerateDataMusic(CompileState& state) {
     WriteDataLine(state, "\tEVEN");
-    if (!ArgumentAt(state)) return ReportCompileError(state, MessageText(Message::DataStatementHasNoData));
-    std::string name = TakeArgument(state);
-    if (name.size() >= 2 && StartsWith(name, "\"") && EndsWith(name, "\"")) name = name.substr(1, name.size() - 2);
-    const std::string path = state.SourceFolderShort + name;
-    std::error_code error;
-    if (name.empty() || !std::filesystem::is_regular_file(path, error)) {
-        return ReportCompileError(state, FormatMessage(Message::CannotFindFileAndPath, state.SourceFolder + name));
-    }
+    std::string name, path;
+    if (!TakeSourceFileArgument(state, name, path)) return;
     const SongConversion song = ConvertSongFile(path);
     if (!song.error.empty()) return ReportCompileError(state, FormatMessage(Message::SongUnusable, name + ": " + song.error));
     state.source.InputFiles.push_back(path);

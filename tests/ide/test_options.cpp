@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(ide.Setting("CompileOps", "SecurityCode"), file);
 
         ide.Active()->Editor()->setText("\tPRINT 1\n");
-        ide.Item("mnuCompile")->trigger();
+        ide.Compile();
         for (const ShownMessage& message : ide.ui.messages)
             QVERIFY2(!message.text.startsWith("No security code file is set"), qPrintable(message.text));
         QFile image(ide.Path("basic.iso"));

@@ -14,10 +14,13 @@ namespace {
 const std::filesystem::path kSourceDir = TARNWICK_SOURCE_DIR;
 // The set-up (tiles, colours, the background and the first gem) is done well before this frame.
 constexpr int kFirstPlayFrame = 60;
+// The game stirs RND once a frame from the end of its set-up, which the optimised build reaches
+// sooner: the generator's state (rnd_seed) differs between the builds by design.
+constexpr AddressRange kRandomState{0xFF000A, 0xFF0011};
 
-BuildResult CompileCollector() {
-    return CompileBasic(ReadFileText(kSourceDir / "examples" / "collector.twk"));
-}
+std::string CollectorSource() { return ReadFileText(kSourceDir / "examples" / "collector.twk"); }
+
+BuildResult CompileCollector() { return CompileBasic(CollectorSource()); }
 
 TEST_F(MameTest, CollectorFirstFrameMatchesTheReferencePicture) {
     const BuildResult build = CompileCollector();
@@ -25,6 +28,7 @@ TEST_F(MameTest, CollectorFirstFrameMatchesTheReferencePicture) {
     RunOptions options;
     options.snapshotFrame = kFirstPlayFrame;
     options.frames = kFirstPlayFrame + 1;
+    options.differsByDesign = {kRandomState};
     const RunResult run = RunBuiltImage(build, options);
     ASSERT_TRUE(run.ran) << run.error;
     ASSERT_FALSE(run.snapshotPng.empty()) << "MAME wrote no snapshot";
@@ -57,22 +61,27 @@ TEST_F(MameTest, CollectorFirstFrameMatchesTheReferencePicture) {
 }
 
 // The ball starts with its middle on cell (20, 15) and the first gem lies at (24, 15): holding
-// Right brings the ball over it.
+// Right brings the ball over it. The next gem lands where RND puts it, which differs between the
+// builds (see kRandomState), so each build is played on its own.
 TEST_F(MameTest, CollectorScoresAGemPickedUpWithThePad) {
-    const BuildResult build = CompileCollector();
-    ASSERT_TRUE(build.ok) << build.log;
-    RunOptions options;
-    options.presses = {PadPress{kFirstPlayFrame, {"Right"}, 30}};
-    options.frames = kFirstPlayFrame + 40;
-    const RunResult run = RunBuiltImage(build, options);
-    ASSERT_TRUE(run.ran) << run.error;
-    EXPECT_NE(run.screen[0].find("SCORE 1"), std::string::npos) << run.ScreenDump();
-    EXPECT_EQ(run.VramWord(PlaneCell(kPlaneA, 24, 15)) & 0x7FF, 0u) << "the gem is gone";
-    EXPECT_GT(run.VramWord(SpriteWord(0, 3)), 152u + 128 + 32) << "the ball moved right";
-    int gems = 0;
-    for (int row = 0; row < 28; ++row)
-        for (int column = 0; column < 40; ++column) gems += (run.VramWord(PlaneCell(kPlaneA, column, row)) & 0x7FF) == 258;
-    EXPECT_EQ(gems, 1) << "a new gem appeared";
+    for (const CodeMode mode : {CodeMode::Optimised, CodeMode::Literal}) {
+        SCOPED_TRACE(mode == CodeMode::Optimised ? "optimised" : "literal");
+        const BuildResult build = CompileBasicAs(CollectorSource(), mode);
+        ASSERT_TRUE(build.ok) << build.log;
+        RunOptions options;
+        options.presses = {PadPress{kFirstPlayFrame, {"Right"}, 30}};
+        options.frames = kFirstPlayFrame + 40;
+        const RunResult run = RunBuiltImage(build, options);
+        ASSERT_TRUE(run.ran) << run.error;
+        EXPECT_NE(run.screen[0].find("SCORE 1"), std::string::npos) << run.ScreenDump();
+        EXPECT_EQ(run.VramWord(PlaneCell(kPlaneA, 24, 15)) & 0x7FF, 0u) << "the gem is gone";
+        EXPECT_GT(run.VramWord(SpriteWord(0, 3)), 152u + 128 + 32) << "the ball moved right";
+        int gems = 0;
+        for (int row = 0; row < 28; ++row)
+            for (int column = 0; column < 40; ++column)
+                gems += (run.VramWord(PlaneCell(kPlaneA, column, row)) & 0x7FF) == 258;
+        EXPECT_EQ(gems, 1) << "a new gem appeared";
+    }
 }
 
 }  // namespace
